@@ -1,0 +1,100 @@
+#include "platform/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+uint32_t premultiply(uint32_t argb) {
+  uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (m((argb >> 16) & 255) << 16) | (m((argb >> 8) & 255) << 8) | m(argb & 255);
+}
+uint32_t unpremultiply(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 255 || a == 0) return a == 0 ? 0 : p;
+  auto u = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (u((p >> 16) & 255) << 16) | (u((p >> 8) & 255) << 8) | u(p & 255);
+}
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
+  if (!transparent_) fillColor |= 0xFF000000u;
+  pixels_.assign(size_t(width_) * height_, premultiply(fillColor));
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::vector<uint32_t> pixels)
+    : width_(width), height_(height), transparent_(transparent), pixels_(std::move(pixels)) {
+  pixels_.resize(size_t(width_) * height_);
+  if (!transparent_)
+    for (auto& p : pixels_) p |= 0xFF000000u;
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return unpremultiply(pixels_[size_t(y) * width_ + x]);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  pixels_[size_t(y) * width_ + x] = premultiply(argb);
+  touch();
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+  if (!transparent_) argb |= 0xFF000000u;
+  uint32_t p = premultiply(argb);
+  int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
+  int x1 = std::min(width_, int(std::ceil(r.right()))),
+      y1 = std::min(height_, int(std::ceil(r.bottom())));
+  for (int y = y0; y < y1; ++y)
+    std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1,
+              p);
+  touch();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
+                            Point destPoint) {
+  int sx = int(std::floor(sourceRect.x)), sy = int(std::floor(sourceRect.y));
+  int w = int(std::ceil(sourceRect.width)), h = int(std::ceil(sourceRect.height));
+  int dx = int(std::floor(destPoint.x)), dy = int(std::floor(destPoint.y));
+  // Clip against both pictures.
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  w = std::min({w, source.width_ - sx, width_ - dx});
+  h = std::min({h, source.height_ - sy, height_ - dy});
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = source.pixels_.data() + size_t(sy + y) * source.width_ + sx;
+    uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
+    if (transparent_) {
+      std::copy(s, s + w, d);
+    } else {
+      for (int x = 0; x < w; ++x) d[x] = s[x] | 0xFF000000u;
+    }
+  }
+  touch();
+}
+
+void BitmapData::dispose() {
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  width_ = height_ = 0;
+  disposed_ = true;
+  touch();
+}
+
+std::shared_ptr<BitmapData> BitmapData::rotated180() const {
+  auto out = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+  std::reverse_copy(pixels_.begin(), pixels_.end(), out->pixels_.begin());
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+#include "platform/display/Rectangle.h"
+
+namespace platform {
+
+class DisplayObject;
+
+enum class StageQuality { Low, Medium, High };
+
+// Pixels shared by any number of Bitmaps: ARGB32, premultiplied alpha, rows of width*4 bytes
+// (the layout cairo's image surfaces use, so the canvas can draw from it without a copy).
+// An opaque BitmapData ignores alpha when written and always reads as fully opaque.
+class BitmapData {
+ public:
+  BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+  // Takes over decoded pixels (premultiplied ARGB32, width*height entries).
+  BitmapData(int width, int height, bool transparent, std::vector<uint32_t> pixels);
+
+  static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
+                                            uint32_t fillColor = 0xFFFFFFFF) {
+    return std::make_shared<BitmapData>(width, height, transparent, fillColor);
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
+  bool disposed() const { return disposed_; }
+
+  // Unpremultiplied 0xAARRGGBB.
+  uint32_t getPixel32(int x, int y) const;
+  void setPixel32(int x, int y, uint32_t argb);
+  // `argb` is unpremultiplied; the rectangle is clipped to the picture.
+  void fillRect(const Rectangle& r, uint32_t argb);
+  void copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint);
+  // Draws `source` in its own coordinate space (its own transform and alpha are not applied)
+  // through `matrix`. Quality Medium/High downscales pictures with an area filter.
+  void draw(const DisplayObject& source, const Matrix& matrix = {},
+            StageQuality quality = StageQuality::High, bool smoothing = true);
+  // Releases the pixels; the object then reads as 0 x 0.
+  void dispose();
+
+  // A new picture of the same size, flipped both ways (turned half a circle).
+  std::shared_ptr<BitmapData> rotated180() const;
+
+  uint32_t* data() { return pixels_.data(); }
+  const uint32_t* data() const { return pixels_.data(); }
+  int stride() const { return width_ * 4; }
+  // Bumped on every change of the pixels, so drawers can keep derived copies.
+  uint64_t version() const { return version_; }
+  void touch() { ++version_; }
+
+ private:
+  int width_;
+  int height_;
+  bool transparent_;
+  bool disposed_ = false;
+  uint64_t version_ = 1;
+  std::vector<uint32_t> pixels_;
+};
+
+}  // namespace platform

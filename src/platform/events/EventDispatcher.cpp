@@ -1,0 +1,138 @@
+#include "platform/events/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+ListenerId nextId = 1;
+
+// Dispatchers with frame listeners, in the order they registered. Entries are nulled (not
+// erased) while a broadcast runs so that the iteration stays valid.
+struct FrameRegistry {
+  std::vector<EventDispatcher*> list;
+  int broadcasting = 0;
+  bool dirty = false;
+};
+FrameRegistry& frameRegistry() {
+  static FrameRegistry r;
+  return r;
+}
+}  // namespace
+
+EventDispatcher::~EventDispatcher() {
+  for (auto& e : entries_) e->alive = false;
+  if (inFrameRegistry_) {
+    auto& r = frameRegistry();
+    auto it = std::find(r.list.begin(), r.list.end(), this);
+    if (it != r.list.end()) {
+      if (r.broadcasting) {
+        *it = nullptr;
+        r.dirty = true;
+      } else {
+        r.list.erase(it);
+      }
+    }
+  }
+}
+
+ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener,
+                                             bool useCapture, int priority) {
+  auto entry = std::make_shared<Entry>(Entry{nextId++, type, std::move(listener), useCapture,
+                                             priority});
+  // Keep the list sorted by priority; equal priorities keep registration order.
+  auto pos = std::find_if(entries_.begin(), entries_.end(),
+                          [&](const auto& e) { return e->priority < priority; });
+  ListenerId id = entry->id;
+  entries_.insert(pos, std::move(entry));
+  if (type == Event::ENTER_FRAME) updateFrameRegistration();
+  return id;
+}
+
+void EventDispatcher::removeEventListener(ListenerId id) {
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [&](const auto& e) { return e->id == id; });
+  if (it == entries_.end()) return;
+  bool frame = (*it)->type == Event::ENTER_FRAME;
+  (*it)->alive = false;
+  entries_.erase(it);
+  if (frame) updateFrameRegistration();
+}
+
+void EventDispatcher::removeAllListeners() {
+  for (auto& e : entries_) e->alive = false;
+  entries_.clear();
+  updateFrameRegistration();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& e) { return e->type == type; });
+}
+
+void EventDispatcher::updateFrameRegistration() {
+  bool want = hasEventListener(Event::ENTER_FRAME);
+  if (want == inFrameRegistry_) return;
+  auto& r = frameRegistry();
+  if (want) {
+    r.list.push_back(this);
+  } else {
+    auto it = std::find(r.list.begin(), r.list.end(), this);
+    if (it != r.list.end()) {
+      if (r.broadcasting) {
+        *it = nullptr;
+        r.dirty = true;
+      } else {
+        r.list.erase(it);
+      }
+    }
+  }
+  inFrameRegistry_ = want;
+}
+
+void EventDispatcher::invokeListeners(Event& event, Event::Phase phase) {
+  bool capture = phase == Event::Phase::Capturing;
+  // Snapshot: listeners added meanwhile wait for the next dispatch.
+  std::vector<std::shared_ptr<Entry>> snapshot;
+  for (auto& e : entries_)
+    if (e->capture == capture && e->type == event.type()) snapshot.push_back(e);
+  if (snapshot.empty()) return;
+  event.phase_ = phase;
+  event.currentTarget_ = this;
+  for (auto& e : snapshot) {
+    if (!e->alive) continue;
+    // The snapshot keeps the entry (and its function) alive if the listener removes itself.
+    e->fn(event);
+    if (event.stoppedImmediate_) break;
+  }
+}
+
+bool EventDispatcher::dispatchEvent(Event& event) {
+  event.target_ = this;
+  invokeListeners(event, Event::Phase::AtTarget);
+  return !event.prevented_;
+}
+
+void EventDispatcher::broadcastEnterFrame() {
+  auto& r = frameRegistry();
+  ++r.broadcasting;
+  // Dispatchers that register during the broadcast wait for the next frame.
+  size_t n = r.list.size();
+  for (size_t i = 0; i < n && i < r.list.size(); ++i) {
+    EventDispatcher* d = r.list[i];
+    if (!d) continue;
+    Event e(Event::ENTER_FRAME);
+    d->dispatchEvent(e);
+  }
+  if (--r.broadcasting == 0 && r.dirty) {
+    r.list.erase(std::remove(r.list.begin(), r.list.end(), nullptr), r.list.end());
+    r.dirty = false;
+  }
+}
+
+bool EventDispatcher::hasEnterFrameListeners() {
+  auto& r = frameRegistry();
+  return std::any_of(r.list.begin(), r.list.end(), [](auto* d) { return d != nullptr; });
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// The user-interface thread's loop, as the host drives it: work posted from other threads,
+// pollers called once per frame, and the host clock. Nothing else reads time.
+class RunLoop {
+ public:
+  using Task = std::function<void()>;
+  using PollerId = uint64_t;
+
+  static RunLoop& main();
+
+  // Thread-safe: runs `task` on the UI thread at the next drain.
+  void post(Task task);
+  // UI thread only: called once per frame until removed.
+  PollerId addPoller(Task poller);
+  void removePoller(PollerId id);
+
+  // Host side: runs posted tasks (including those posted while draining) and the pollers.
+  void runPending();
+  // Host side: blocks up to `seconds` until a task is posted (used by the window host between
+  // frames); returns at once when something is pending.
+  void waitForWork(double seconds);
+  bool hasPendingTasks();
+  bool hasPollers() const { return !pollers_.empty(); }
+
+  // Seconds since the host started, advanced by the host only.
+  double now() const { return now_; }
+  void setNow(double seconds) { now_ = seconds; }
+
+  // Drops posted tasks and pollers; for tests between cases.
+  void reset();
+
+ private:
+  std::mutex mutex_;
+  std::vector<Task> tasks_;
+  std::vector<std::pair<PollerId, Task>> pollers_;
+  PollerId nextPoller_ = 1;
+  double now_ = 0;
+};
+
+}  // namespace platform
