@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <atomic>
+
+#include "platform/display/CairoCanvas.h"
+#include "platform/display/Renderer.h"
+
 namespace platform {
 
 namespace {
+std::atomic<uint64_t> changes{1};
+
 uint32_t premultiply(uint32_t argb) {
   uint32_t a = argb >> 24;
   if (a == 255) return argb;
@@ -88,6 +95,23 @@ void BitmapData::dispose() {
   pixels_.shrink_to_fit();
   width_ = height_ = 0;
   disposed_ = true;
+  touch();
+}
+
+void BitmapData::touch() {
+  ++version_;
+  changes.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t BitmapData::globalVersion() { return changes.load(std::memory_order_relaxed); }
+
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQuality quality,
+                      bool smoothing) {
+  if (width_ == 0 || height_ == 0) return;
+  CairoCanvas canvas(pixels_.data(), width_, height_, quality, !transparent_);
+  canvas.setForceSmoothing(smoothing);
+  Renderer::render(source, canvas, matrix, false);
+  canvas.flush();
   touch();
 }
 

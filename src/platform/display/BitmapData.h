@@ -54,7 +54,9 @@ class BitmapData {
   int stride() const { return width_ * 4; }
   // Bumped on every change of the pixels, so drawers can keep derived copies.
   uint64_t version() const { return version_; }
-  void touch() { ++version_; }
+  void touch();
+  // Bumped by a change of any picture: a stage showing pictures redraws when it moves.
+  static uint64_t globalVersion();
 
  private:
   int width_;

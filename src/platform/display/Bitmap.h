@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+// Shows a BitmapData; any number of Bitmaps may share one.
+class Bitmap : public DisplayObject {
+ public:
+  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
+      : data_(std::move(data)), smoothing_(smoothing) {}
+  static std::shared_ptr<Bitmap> create(std::shared_ptr<BitmapData> data, bool smoothing = false) {
+    return std::make_shared<Bitmap>(std::move(data), smoothing);
+  }
+
+  const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+  void setBitmapData(std::shared_ptr<BitmapData> data);
+  bool smoothing() const { return smoothing_; }
+  void setSmoothing(bool v);
+
+  Rectangle contentBounds() const override;
+  void renderContent(Canvas& canvas, double alpha) const override;
+
+ private:
+  std::shared_ptr<BitmapData> data_;
+  bool smoothing_;
+};
+
+using BitmapPtr = std::shared_ptr<Bitmap>;
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/display/Canvas.h"
+
+namespace platform {
+
+// Canvas over a cairo image surface: the window's frame buffer or a BitmapData's pixels.
+class CairoCanvas : public Canvas {
+ public:
+  // Draws into `pixels` (premultiplied ARGB32, rows of width*4 bytes); not owned.
+  // `opaque`: the pixels' alpha is ignored and stays full.
+  CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality = StageQuality::Low,
+              bool opaque = false);
+  ~CairoCanvas() override;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  void setTransform(const Matrix& m) override;
+  const Matrix& transform() const override { return transform_; }
+  void drawBitmap(const BitmapData& data, double alpha, bool smoothing) override;
+  void drawGraphics(const Graphics& g, double alpha) override;
+  void pushClip(const Rectangle& r) override;
+  void popClip() override;
+  void beginLayer(double alpha) override;
+  void endLayer() override;
+  Rectangle deviceBounds() const override { return {0, 0, double(width_), double(height_)}; }
+  StageQuality quality() const override { return quality_; }
+
+  // Clears the whole surface to an opaque colour.
+  void clear(uint32_t rgb);
+  // Smooth every picture, whatever its own setting (BitmapData::draw with smoothing).
+  void setForceSmoothing(bool v) { forceSmoothing_ = v; }
+  // Finishes pending drawing into the pixels.
+  void flush();
+  cairo_t* context() { return cr_; }
+
+ private:
+  void applyTransform();
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  int width_, height_;
+  StageQuality quality_;
+  Matrix transform_;
+  std::vector<double> layerAlpha_;
+  bool forceSmoothing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "platform/display/DisplayObject.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+
+namespace platform {
+
+DisplayObject::~DisplayObject() = default;
+
+#define SET_TRANSFORM_FIELD(field, v) \
+  if (field == v) return;             \
+  field = v;                          \
+  transformChanged()
+
+void DisplayObject::setX(double v) { SET_TRANSFORM_FIELD(x_, v); }
+void DisplayObject::setY(double v) { SET_TRANSFORM_FIELD(y_, v); }
+void DisplayObject::setScaleX(double v) { SET_TRANSFORM_FIELD(scaleX_, v); }
+void DisplayObject::setScaleY(double v) { SET_TRANSFORM_FIELD(scaleY_, v); }
+void DisplayObject::setRotation(double degrees) {
+  double r = std::fmod(degrees, 360.0);
+  if (r > 180) r -= 360;
+  if (r <= -180) r += 360;
+  SET_TRANSFORM_FIELD(rotation_, r);
+}
+#undef SET_TRANSFORM_FIELD
+
+void DisplayObject::setAlpha(double v) {
+  if (alpha_ == v) return;
+  alpha_ = v;
+  invalidate();
+}
+
+void DisplayObject::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  invalidate();
+}
+
+void DisplayObject::setClipRect(std::optional<Rectangle> r) {
+  clipRect_ = r;
+  invalidate();
+}
+
+void DisplayObject::transformChanged() {
+  matrixDirty_ = true;
+  invalidate();
+}
+
+void DisplayObject::invalidate() const {
+  if (stage_) stage_->markDirty();
+}
+
+void DisplayObject::setStage(Stage* stage) {
+  if (stage_ == stage) return;
+  bool leaving = stage_ && !stage;
+  bool arriving = !stage_ && stage;
+  if (leaving) {
+    Event e(Event::REMOVED_FROM_STAGE);
+    dispatchEvent(e);
+  }
+  stage_ = stage;
+  if (arriving) {
+    Event e(Event::ADDED_TO_STAGE);
+    dispatchEvent(e);
+  }
+}
+
+DisplayObject* DisplayObject::owner() const {
+  return parent_ ? static_cast<DisplayObject*>(parent_) : host_;
+}
+
+const DisplayObject* DisplayObject::root() const {
+  const DisplayObject* o = this;
+  while (o->owner()) o = o->owner();
+  return o;
+}
+
+const Matrix& DisplayObject::localMatrix() const {
+  if (matrixDirty_) {
+    matrix_ = Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_);
+    matrixDirty_ = false;
+  }
+  return matrix_;
+}
+
+Matrix DisplayObject::concatenatedMatrix() const { return transformTo(nullptr); }
+
+Matrix DisplayObject::transformTo(const DisplayObject* space) const {
+  Matrix m;
+  const DisplayObject* o = this;
+  // The root's own transform counts (a stage has none).
+  while (o && o != space) {
+    m = m.concat(o->localMatrix());
+    o = o->owner();
+  }
+  if (!space || o == space) return m;
+  // `space` is not an ancestor: go through the root's space.
+  return m.concat(space->concatenatedMatrix().inverted());
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+  Rectangle local = localBounds();
+  if (targetSpace == this) return local;
+  Matrix toRoot = concatenatedMatrix();
+  if (!targetSpace) return toRoot.apply(local);
+  return toRoot.concat(targetSpace->concatenatedMatrix().inverted()).apply(local);
+}
+
+double DisplayObject::width() const { return localMatrix().apply(localBounds()).width; }
+double DisplayObject::height() const { return localMatrix().apply(localBounds()).height; }
+
+void DisplayObject::setWidth(double w) {
+  Rectangle b = localBounds();
+  if (b.width <= 0) return;
+  if (rotation_ == 0) {
+    setScaleX(w / b.width);
+    return;
+  }
+  double cur = width();
+  if (cur > 0) setScaleX(scaleX_ * w / cur);
+}
+
+void DisplayObject::setHeight(double h) {
+  Rectangle b = localBounds();
+  if (b.height <= 0) return;
+  if (rotation_ == 0) {
+    setScaleY(h / b.height);
+    return;
+  }
+  double cur = height();
+  if (cur > 0) setScaleY(scaleY_ * h / cur);
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::globalToLocal(Point p) const {
+  return concatenatedMatrix().inverted().apply(p);
+}
+
+namespace {
+bool shapeHit(const DisplayObject& o, Point global) {
+  if (!o.visible()) return false;
+  Point local = o.globalToLocal(global);
+  if (o.clipRect() && !o.clipRect()->contains(local.x, local.y)) return false;
+  if (o.hitTestContent(local)) return true;
+  if (o.isContainer()) {
+    for (auto& c : static_cast<const DisplayObjectContainer&>(o).children())
+      if (shapeHit(*c, global)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
+  if (!shapeFlag) return getBounds(nullptr).contains(x, y);
+  return shapeHit(*this, {x, y});
+}
+
+bool DisplayObject::isVisibleInTree() const {
+  for (const DisplayObject* o = this; o; o = o->owner())
+    if (!o->visible()) return false;
+  return true;
+}
+
+bool DisplayObject::dispatchEvent(Event& event) {
+  // Keep every node of the path alive: a listener may remove or release any of them.
+  std::vector<std::shared_ptr<DisplayObject>> keep;
+  std::vector<DisplayObject*> path;  // ancestors, nearest first
+  for (DisplayObject* o = owner(); o; o = o->owner()) {
+    path.push_back(o);
+    if (auto sp = o->weak_from_this().lock()) keep.push_back(std::move(sp));
+  }
+  if (auto self = weak_from_this().lock()) keep.push_back(std::move(self));
+  setTarget(event, this);
+
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    (*it)->invokeListeners(event, Event::Phase::Capturing);
+    if (event.propagationStopped()) return !event.isDefaultPrevented();
+  }
+  invokeListeners(event, Event::Phase::AtTarget);
+  if (event.bubbles()) {
+    for (DisplayObject* o : path) {
+      if (event.propagationStopped()) break;
+      o->invokeListeners(event, Event::Phase::Bubbling);
+    }
+  }
+  return !event.isDefaultPrevented();
+}
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/Matrix.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace platform {
+
+class Canvas;
+class DisplayObjectContainer;
+class Stage;
+
+// A node of the display tree. Positions are design units in the parent's space; rotation is in
+// degrees, clockwise, about the object's origin. The tree owns children through shared_ptr;
+// the parent link is a plain back pointer.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject() = default;
+  ~DisplayObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }
+  double alpha() const { return alpha_; }
+  bool visible() const { return visible_; }
+  void setX(double v);
+  void setY(double v);
+  void setScaleX(double v);
+  void setScaleY(double v);
+  // Normalised to (-180, 180].
+  void setRotation(double degrees);
+  void setAlpha(double v);
+  void setVisible(bool v);
+  void setPosition(double x, double y) { setX(x), setY(y); }
+  void setScale(double s) { setScaleX(s), setScaleY(s); }
+
+  // Bounds in the parent's space; writing changes the scale so the bounds take that size.
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+
+  // Clips this object and its children to a rectangle of its own space.
+  void setClipRect(std::optional<Rectangle> r);
+  const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  // The parent, or the object that draws this one without holding it as a child (a button
+  // and its states).
+  DisplayObject* owner() const;
+  Stage* stage() const { return stage_; }
+  // The outermost ancestor (this when it has no parent).
+  const DisplayObject* root() const;
+
+  const Matrix& localMatrix() const;
+  // Own space to the space of the tree's root (the stage's design space when on stage).
+  Matrix concatenatedMatrix() const;
+  // Own space to `space`'s space; nullptr means the root's space.
+  Matrix transformTo(const DisplayObject* space) const;
+
+  // Bounds of this object and its children in the space of `targetSpace` (nullptr: the
+  // root's space, the stage's when on stage).
+  Rectangle getBounds(const DisplayObject* targetSpace) const;
+  // Bounds in own space: own content united with children's bounds, hidden ones included.
+  virtual Rectangle localBounds() const { return contentBounds(); }
+  // What this object draws itself, in own space (children excluded).
+  virtual Rectangle contentBounds() const { return {}; }
+
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+  // `x`, `y` in the root's space. Bounds test, or the drawn shape when `shapeFlag`.
+  bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
+  // Whether own content (children excluded) covers a point of own space.
+  virtual bool hitTestContent(Point local) const { return contentBounds().contains(local.x, local.y); }
+
+  // True when this object and all its ancestors are visible.
+  bool isVisibleInTree() const;
+
+  // Draws own content (children excluded) with the canvas's current transform.
+  virtual void renderContent(Canvas& canvas, double alpha) const {}
+  virtual bool isContainer() const { return false; }
+  virtual bool isInteractive() const { return false; }
+
+  // Capture from the root down to the parent, target, then bubble up to the root.
+  bool dispatchEvent(Event& event) override;
+
+  // Marks the stage this object is on as needing a redraw.
+  void invalidate() const;
+
+ protected:
+  friend class DisplayObjectContainer;
+  friend class SimpleButton;
+  friend class Stage;
+  // Called when a property that changes the local transform changed.
+  void transformChanged();
+  virtual void setStage(Stage* stage);
+  void setHost(DisplayObject* host) { host_ = host; }
+
+ private:
+  std::string name_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+  bool visible_ = true;
+  std::optional<Rectangle> clipRect_;
+  DisplayObjectContainer* parent_ = nullptr;
+  DisplayObject* host_ = nullptr;
+  Stage* stage_ = nullptr;
+  mutable Matrix matrix_;
+  mutable bool matrixDirty_ = false;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace platform

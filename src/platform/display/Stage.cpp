@@ -1,0 +1,178 @@
+#include "platform/display/Stage.h"
+
+#include "platform/display/CairoCanvas.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/events/MouseEvent.h"
+
+namespace platform {
+
+Stage::Stage(int designWidth, int designHeight)
+    : designWidth_(designWidth),
+      designHeight_(designHeight),
+      stageWidth_(designWidth),
+      stageHeight_(designHeight) {
+  DisplayObjectContainer::setStage(this);
+}
+
+Stage::~Stage() {
+  // Children leave the stage without events: the stage is going away.
+  for (auto& c : children()) c->setStage(nullptr);
+}
+
+void Stage::setStageSize(int w, int h) {
+  if (w == stageWidth_ && h == stageHeight_) return;
+  stageWidth_ = w;
+  stageHeight_ = h;
+  dirty_ = true;
+  Event e(Event::RESIZE);
+  dispatchEvent(e);
+}
+
+Matrix Stage::stretch() const {
+  return Matrix::scaling(double(stageWidth_) / designWidth_, double(stageHeight_) / designHeight_);
+}
+
+namespace {
+
+struct Hit {
+  bool hit = false;
+  DisplayObject* target = nullptr;
+};
+
+// `p` is in the parent's space of `o`.
+Hit findTarget(DisplayObject& o, Point p) {
+  if (!o.visible()) return {};
+  Point local = o.localMatrix().inverted().apply(p);
+  if (o.clipRect() && !o.clipRect()->contains(local.x, local.y)) return {};
+  auto self = [&o]() -> DisplayObject* {
+    if (!o.isInteractive()) return nullptr;
+    return static_cast<InteractiveObject&>(o).mouseEnabled() ? &o : nullptr;
+  };
+  if (o.isContainer()) {
+    auto& c = static_cast<DisplayObjectContainer&>(o);
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      Hit h = findTarget(**it, local);
+      if (!h.hit) continue;
+      if (h.target && c.mouseChildren()) return h;
+      // A hit child that takes no events of its own belongs to this container.
+      return {true, self()};
+    }
+  }
+  if (o.hitTestContent(local)) return {true, self()};
+  return {};
+}
+
+}  // namespace
+
+DisplayObject* Stage::hitTarget(double x, double y) {
+  Point p{x, y};
+  const auto& kids = children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    Hit h = findTarget(**it, p);
+    if (h.target) return h.target;
+  }
+  return this;
+}
+
+void Stage::dispatchMouse(DisplayObject* target, const char* type, double x, double y) {
+  MouseEvent e(type, x, y, pressed_);
+  Point local = target->globalToLocal({x, y});
+  e.localX = local.x;
+  e.localY = local.y;
+  target->dispatchEvent(e);
+}
+
+namespace {
+SimpleButton* asButton(DisplayObject* o) { return dynamic_cast<SimpleButton*>(o); }
+std::shared_ptr<DisplayObject> lockOf(DisplayObject* o) {
+  return o ? o->weak_from_this().lock() : nullptr;
+}
+}  // namespace
+
+void Stage::updateCursor(DisplayObject* over) {
+  Cursor c = Cursor::Auto;
+  for (DisplayObject* o = over; o; o = o->owner()) {
+    if (!o->isInteractive()) continue;
+    auto* io = static_cast<InteractiveObject*>(o);
+    if (io->buttonMode() && io->useHandCursor()) {
+      if (auto* b = asButton(o); !b || b->enabled()) c = Cursor::Hand;
+      break;
+    }
+  }
+  cursor_ = c;
+}
+
+void Stage::updateHover(double x, double y, bool forceEvent) {
+  DisplayObject* over = hitTarget(x, y);
+  auto overButton = overButton_.lock();
+  SimpleButton* b = asButton(over);
+  if (overButton.get() != b) {
+    if (overButton) overButton->setPointerState(false, false);
+    overButton_ = b ? std::static_pointer_cast<SimpleButton>(lockOf(b)) : nullptr;
+  }
+  auto pressedButton = pressedButton_.lock();
+  if (b) b->setPointerState(true, pressed_ && pressedButton.get() == b);
+  if (pressedButton && pressedButton.get() != b) pressedButton->setPointerState(false, false);
+  overTarget_ = lockOf(over);
+  updateCursor(over);
+  (void)forceEvent;
+}
+
+void Stage::pointerDown(double x, double y) {
+  mouseX_ = x, mouseY_ = y;
+  pressed_ = true;
+  DisplayObject* target = hitTarget(x, y);
+  auto keep = lockOf(target);
+  pressTarget_ = keep;
+  SimpleButton* b = asButton(target);
+  pressedButton_ = b ? std::static_pointer_cast<SimpleButton>(keep) : nullptr;
+  updateHover(x, y, false);
+  dispatchMouse(target, MouseEvent::MOUSE_DOWN, x, y);
+}
+
+void Stage::pointerMove(double x, double y) {
+  mouseX_ = x, mouseY_ = y;
+  updateHover(x, y, false);
+  DisplayObject* target = hitTarget(x, y);
+  auto keep = lockOf(target);
+  dispatchMouse(target, MouseEvent::MOUSE_MOVE, x, y);
+}
+
+void Stage::pointerUp(double x, double y) {
+  mouseX_ = x, mouseY_ = y;
+  DisplayObject* target = hitTarget(x, y);
+  auto keep = lockOf(target);
+  pressed_ = false;
+  dispatchMouse(target, MouseEvent::MOUSE_UP, x, y);
+  auto pressed = pressTarget_.lock();
+  pressTarget_.reset();
+  // The click goes to the object that both press and release hit, even when a listener
+  // stopped the release at the stage. It must still be on this stage.
+  if (pressed && pressed.get() == target && (target == this || target->stage() == this))
+    dispatchMouse(target, MouseEvent::CLICK, x, y);
+  if (auto pb = pressedButton_.lock()) pb->setPointerState(false, false);
+  pressedButton_.reset();
+  updateHover(x, y, false);
+}
+
+bool Stage::needsRedraw() const {
+  return dirty_ || renderedBitmapVersion_ != BitmapData::globalVersion();
+}
+
+void Stage::markRendered() {
+  dirty_ = false;
+  renderedBitmapVersion_ = BitmapData::globalVersion();
+}
+
+void Stage::renderTo(uint32_t* pixels, int stride) {
+  (void)stride;
+  CairoCanvas canvas(pixels, stageWidth_, stageHeight_, StageQuality::Low, true);
+  canvas.clear(color_);
+  Renderer::render(*this, canvas, stretch());
+  canvas.flush();
+  markRendered();
+}
+
+}  // namespace platform
