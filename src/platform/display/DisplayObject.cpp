@@ -22,7 +22,7 @@ void DisplayObject::setScaleY(double v) { SET_TRANSFORM_FIELD(scaleY_, v); }
 void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
-  if (r <= -180) r += 360;
+  if (r < -180) r += 360;
   SET_TRANSFORM_FIELD(rotation_, r);
 }
 #undef SET_TRANSFORM_FIELD
@@ -112,27 +112,29 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 double DisplayObject::width() const { return localMatrix().apply(localBounds()).width; }
 double DisplayObject::height() const { return localMatrix().apply(localBounds()).height; }
 
-void DisplayObject::setWidth(double w) {
-  Rectangle b = localBounds();
-  if (b.width <= 0) return;
-  if (rotation_ == 0) {
-    setScaleX(w / b.width);
-    return;
+namespace {
+// Sets the parent-space extent along one axis (0: width, 1: height) by changing the local
+// scale that contributes most to it; exact for any rotation.
+void setExtent(DisplayObject& o, int axis, double target) {
+  Rectangle b = o.localBounds();
+  if (b.isEmpty() || target < 0) return;
+  double r = o.rotation() * M_PI / 180.0;
+  double cs = std::abs(std::cos(r)), sn = std::abs(std::sin(r));
+  // Contributions of the local x and y extents to the requested parent-space extent.
+  double fx = axis == 0 ? cs : sn, fy = axis == 0 ? sn : cs;
+  double ex = fx * b.width * std::abs(o.scaleX()), ey = fy * b.height * std::abs(o.scaleY());
+  if (fx * b.width >= fy * b.height) {
+    double s = (target - ey) / (fx * b.width);
+    o.setScaleX(std::copysign(std::max(0.0, s), o.scaleX() < 0 ? -1.0 : 1.0));
+  } else {
+    double s = (target - ex) / (fy * b.height);
+    o.setScaleY(std::copysign(std::max(0.0, s), o.scaleY() < 0 ? -1.0 : 1.0));
   }
-  double cur = width();
-  if (cur > 0) setScaleX(scaleX_ * w / cur);
 }
+}  // namespace
 
-void DisplayObject::setHeight(double h) {
-  Rectangle b = localBounds();
-  if (b.height <= 0) return;
-  if (rotation_ == 0) {
-    setScaleY(h / b.height);
-    return;
-  }
-  double cur = height();
-  if (cur > 0) setScaleY(scaleY_ * h / cur);
-}
+void DisplayObject::setWidth(double w) { setExtent(*this, 0, w); }
+void DisplayObject::setHeight(double h) { setExtent(*this, 1, h); }
 
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
 Point DisplayObject::globalToLocal(Point p) const {

@@ -35,7 +35,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setY(double v);
   void setScaleX(double v);
   void setScaleY(double v);
-  // Normalised to (-180, 180].
+  // Normalised to [-180, 180].
   void setRotation(double degrees);
   void setAlpha(double v);
   void setVisible(bool v);

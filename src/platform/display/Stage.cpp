@@ -29,8 +29,8 @@ void Stage::setStageSize(int w, int h) {
   dispatchEvent(e);
 }
 
-Matrix Stage::stretch() const {
-  return Matrix::scaling(double(stageWidth_) / designWidth_, double(stageHeight_) / designHeight_);
+Matrix Stage::stretch(int width, int height) const {
+  return Matrix::scaling(double(width) / designWidth_, double(height) / designHeight_);
 }
 
 namespace {
@@ -166,11 +166,10 @@ void Stage::markRendered() {
   renderedBitmapVersion_ = BitmapData::globalVersion();
 }
 
-void Stage::renderTo(uint32_t* pixels, int stride) {
-  (void)stride;
-  CairoCanvas canvas(pixels, stageWidth_, stageHeight_, StageQuality::Low, true);
+void Stage::renderTo(uint32_t* pixels, int width, int height) {
+  CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
   canvas.clear(color_);
-  Renderer::render(*this, canvas, stretch());
+  Renderer::render(*this, canvas, stretch(width, height));
   canvas.flush();
   markRendered();
 }

@@ -22,10 +22,10 @@ class Stage : public DisplayObjectContainer {
   int designHeight() const { return designHeight_; }
   int stageWidth() const { return stageWidth_; }
   int stageHeight() const { return stageHeight_; }
-  // Pixel size of the surface the stage is shown on.
+  // Pixel size of the screen the stage stands for (what the application reads).
   void setStageSize(int widthPixels, int heightPixels);
-  // Design space to pixels.
-  Matrix stretch() const;
+  // Design space to a frame of width x height pixels.
+  Matrix stretch(int width, int height) const;
   StageQuality quality() const { return quality_; }
   void setQuality(StageQuality q) { quality_ = q; invalidate(); }
   uint32_t color() const { return color_; }
@@ -47,8 +47,9 @@ class Stage : public DisplayObjectContainer {
   bool needsRedraw() const;
   void markDirty() { dirty_ = true; }
   void markRendered();
-  // Draws the whole stage into a frame of stageWidth x stageHeight pixels.
-  void renderTo(uint32_t* pixels, int stride);
+  // Draws the whole stage into a frame of width x height pixels (premultiplied ARGB32, rows of
+  // width*4 bytes); the design space is stretched to the frame, whatever the stage size.
+  void renderTo(uint32_t* pixels, int width, int height);
 
  private:
   void updateHover(double x, double y, bool forceEvent);

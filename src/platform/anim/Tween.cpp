@@ -1,0 +1,190 @@
+#include "platform/anim/Tween.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr double kEpsilon = 1e-9;
+enum Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha, AutoAlpha, PropCount };
+
+struct Job {
+  Tween::Id id;
+  std::weak_ptr<DisplayObject> target;
+  const DisplayObject* raw = nullptr;
+  bool isCall = false;
+  double duration = 0, delay = 0, elapsed = 0;
+  Ease ease = Ease::QuadOut;
+  bool started = false, dead = false;
+  std::optional<double> end[PropCount];
+  double start[PropCount] = {};
+  std::function<void()> onComplete;
+};
+
+struct Engine {
+  std::vector<std::shared_ptr<Job>> jobs;
+  Tween::Id nextId = 1;
+};
+Engine& engine() {
+  static Engine e;
+  return e;
+}
+
+double get(const DisplayObject& o, int p) {
+  switch (p) {
+    case X: return o.x();
+    case Y: return o.y();
+    case ScaleX: return o.scaleX();
+    case ScaleY: return o.scaleY();
+    case Rotation: return o.rotation();
+    default: return o.alpha();
+  }
+}
+
+void set(DisplayObject& o, int p, double v) {
+  switch (p) {
+    case X: o.setX(v); break;
+    case Y: o.setY(v); break;
+    case ScaleX: o.setScaleX(v); break;
+    case ScaleY: o.setScaleY(v); break;
+    case Rotation: o.setRotation(v); break;
+    case Alpha: o.setAlpha(v); break;
+    case AutoAlpha:
+      o.setAlpha(v);
+      o.setVisible(v > 0);
+      break;
+  }
+}
+
+void fill(std::optional<double> (&end)[PropCount], const TweenVars& v) {
+  end[X] = v.x, end[Y] = v.y, end[ScaleX] = v.scaleX, end[ScaleY] = v.scaleY;
+  end[Rotation] = v.rotation, end[Alpha] = v.alpha, end[AutoAlpha] = v.autoAlpha;
+}
+
+Tween::Id add(std::shared_ptr<Job> job) {
+  job->id = engine().nextId++;
+  Tween::Id id = job->id;
+  engine().jobs.push_back(std::move(job));
+  return id;
+}
+
+void begin(Job& j, DisplayObject& o) {
+  j.started = true;
+  for (int p = 0; p < PropCount; ++p) {
+    if (!j.end[p]) continue;
+    j.start[p] = get(o, p);
+    // Take over this property from older tweens of the same object.
+    int same = (p == Alpha || p == AutoAlpha) ? -1 : p;
+    for (auto& other : engine().jobs) {
+      if (other.get() == &j || other->dead || other->raw != j.raw || !other->started) continue;
+      if (same < 0) {
+        other->end[Alpha].reset();
+        other->end[AutoAlpha].reset();
+      } else {
+        other->end[p].reset();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Tween::Id Tween::to(const DisplayObjectPtr& target, double seconds, const TweenVars& vars,
+                    Ease ease, double delay, std::function<void()> onComplete) {
+  auto j = std::make_shared<Job>();
+  j->target = target;
+  j->raw = target.get();
+  j->duration = std::max(0.0, seconds);
+  j->delay = std::max(0.0, delay);
+  j->ease = ease;
+  fill(j->end, vars);
+  j->onComplete = std::move(onComplete);
+  return add(std::move(j));
+}
+
+Tween::Id Tween::from(const DisplayObjectPtr& target, double seconds, const TweenVars& fromVars,
+                      Ease ease, double delay, std::function<void()> onComplete) {
+  TweenVars now;
+  if (fromVars.x) now.x = target->x(), target->setX(*fromVars.x);
+  if (fromVars.y) now.y = target->y(), target->setY(*fromVars.y);
+  if (fromVars.scaleX) now.scaleX = target->scaleX(), target->setScaleX(*fromVars.scaleX);
+  if (fromVars.scaleY) now.scaleY = target->scaleY(), target->setScaleY(*fromVars.scaleY);
+  if (fromVars.rotation) now.rotation = target->rotation(), target->setRotation(*fromVars.rotation);
+  if (fromVars.alpha) now.alpha = target->alpha(), target->setAlpha(*fromVars.alpha);
+  if (fromVars.autoAlpha) {
+    now.autoAlpha = target->visible() ? target->alpha() : 0;
+    set(*target, AutoAlpha, *fromVars.autoAlpha);
+  }
+  return to(target, seconds, now, ease, delay, std::move(onComplete));
+}
+
+Tween::Id Tween::delayedCall(double seconds, std::function<void()> fn) {
+  auto j = std::make_shared<Job>();
+  j->isCall = true;
+  j->delay = std::max(0.0, seconds);
+  j->onComplete = std::move(fn);
+  return add(std::move(j));
+}
+
+void Tween::killTweensOf(const DisplayObject* target) {
+  for (auto& j : engine().jobs)
+    if (!j->isCall && j->raw == target) j->dead = true;
+}
+
+void Tween::kill(Id id) {
+  for (auto& j : engine().jobs)
+    if (j->id == id) j->dead = true;
+}
+
+bool Tween::isTweening(const DisplayObject* target) {
+  for (auto& j : engine().jobs)
+    if (!j->dead && !j->isCall && j->raw == target) return true;
+  return false;
+}
+
+void Tween::tick(double seconds) {
+  auto& e = engine();
+  // Jobs added by callbacks during this tick start counting from the next one.
+  std::vector<std::shared_ptr<Job>> current = e.jobs;
+  for (auto& jp : current) {
+    Job& j = *jp;
+    if (j.dead) continue;
+    j.elapsed += seconds;
+    if (j.isCall) {
+      if (j.elapsed + kEpsilon >= j.delay) {
+        j.dead = true;
+        if (j.onComplete) j.onComplete();
+      }
+      continue;
+    }
+    auto target = j.target.lock();
+    if (!target) {
+      j.dead = true;
+      continue;
+    }
+    if (j.elapsed + kEpsilon < j.delay) continue;
+    if (!j.started) begin(j, *target);
+    double t = j.duration <= 0 ? 1 : (j.elapsed - j.delay) / j.duration;
+    if (t + kEpsilon >= 1) t = 1;
+    double k = applyEase(j.ease, t);
+    for (int p = 0; p < PropCount; ++p)
+      if (j.end[p]) set(*target, p, j.start[p] + (*j.end[p] - j.start[p]) * k);
+    if (t >= 1) {
+      j.dead = true;
+      if (j.onComplete) j.onComplete();
+    }
+  }
+  e.jobs.erase(std::remove_if(e.jobs.begin(), e.jobs.end(), [](auto& j) { return j->dead; }),
+               e.jobs.end());
+}
+
+bool Tween::active() {
+  return std::any_of(engine().jobs.begin(), engine().jobs.end(),
+                     [](auto& j) { return !j->dead; });
+}
+
+void Tween::reset() { engine().jobs.clear(); }
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/host/Host.h"
+
+namespace platform {
+
+// Plays a text script on a host, one command a line:
+//   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
+//   key escape|back|enter|backspace|CODE | type TEXT | wait SECONDS | shot NAME
+// Coordinates are design units; `shot` writes OUT/NAME.png. '#' starts a comment.
+class ScriptPlayer {
+ public:
+  // `runFrames` advances the host by that many frames (virtual or real time).
+  ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::string outDir);
+
+  // Returns false and sets error() on the first line that cannot be played.
+  bool playFile(const std::string& path);
+  bool play(const std::string& script);
+  const std::string& error() const { return error_; }
+  const std::vector<std::string>& shots() const { return shots_; }
+
+ private:
+  bool playLine(const std::string& line, int number);
+  Host& host_;
+  std::function<void(int)> runFrames_;
+  std::string outDir_;
+  std::string error_;
+  std::vector<std::string> shots_;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/host/SdlHost.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/NativeApplication.h"
+
+namespace platform {
+
+namespace {
+SDL_Cursor* systemCursor(SDL_SystemCursor id) {
+  static SDL_Cursor* cache[SDL_NUM_SYSTEM_CURSORS] = {};
+  if (!cache[id]) cache[id] = SDL_CreateSystemCursor(id);
+  return cache[id];
+}
+
+uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
+  switch (k.sym) {
+    case SDLK_ESCAPE: return KeyboardEvent::ESCAPE;
+    case SDLK_AC_BACK: return KeyboardEvent::BACK;
+    case SDLK_BACKSPACE: return backspaceIsBack ? KeyboardEvent::BACK : KeyboardEvent::BACKSPACE;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
+    default: break;
+  }
+  if (k.sym >= 'a' && k.sym <= 'z') return uint32_t(k.sym - 'a' + 'A');
+  return uint32_t(k.sym & 0xFFFF);
+}
+}  // namespace
+
+SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
+                 const std::string& title)
+    : Host(screenWidth, screenHeight) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  int w = windowWidth, h = windowHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  setFrameSize(w, h);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               w, h);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::desktopSize(int& w, int& h) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0) return false;
+  w = r.w, h = r.h;
+  return true;
+}
+
+void SdlHost::setWindowPosition(int x, int y) {
+  if (window_) SDL_SetWindowPosition(window_, x, y);
+}
+void SdlHost::windowPosition(int& x, int& y) const {
+  x = y = 0;
+  if (window_) SDL_GetWindowPosition(window_, &x, &y);
+}
+void SdlHost::windowSize(int& w, int& h) const {
+  w = h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+}
+
+void SdlHost::toDesign(int px, int py, double& x, double& y) const {
+  int w = 1, h = 1;
+  windowSize(w, h);
+  x = double(px) * stagePtr()->designWidth() / std::max(1, w);
+  y = double(py) * stagePtr()->designHeight() / std::max(1, h);
+}
+
+void SdlHost::presentFrame() {
+  if (!texture_) return;
+  SDL_UpdateTexture(texture_, nullptr, frame().data(), frameWidth() * 4);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::applyCursor() {
+  int c = stage().cursor() == Stage::Cursor::Hand ? 1 : 0;
+  if (c == lastCursor_) return;
+  lastCursor_ = c;
+  SDL_SetCursor(systemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW));
+}
+
+bool SdlHost::pump() {
+  SDL_Event ev;
+  double x, y;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        return false;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button != SDL_BUTTON_LEFT) break;
+        toDesign(ev.button.x, ev.button.y, x, y);
+        pointerDown(x, y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button != SDL_BUTTON_LEFT) break;
+        toDesign(ev.button.x, ev.button.y, x, y);
+        pointerUp(x, y);
+        break;
+      case SDL_MOUSEMOTION:
+        toDesign(ev.motion.x, ev.motion.y, x, y);
+        pointerMove(x, y);
+        break;
+      case SDL_KEYDOWN:
+        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_), 0);
+        break;
+      case SDL_TEXTINPUT:
+        typeText(ev.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          NativeApplication::instance().setActive(true);
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          NativeApplication::instance().setActive(false);
+        else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+          stage().markDirty();
+        break;
+      default:
+        break;
+    }
+  }
+  applyCursor();
+  return true;
+}
+
+void SdlHost::runFor(double seconds) {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t start = SDL_GetPerformanceCounter();
+  uint64_t next = start;
+  const uint64_t period = freq / 60;
+  while (!closed_ && !exitRequested()) {
+    if (seconds >= 0 && double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+    if (!pump()) break;
+    step();
+    next += period;
+    // Frames are due on a fixed schedule; work posted meanwhile waits for the next frame.
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now < next) {
+      SDL_Delay(uint32_t((next - now) * 1000 / freq));
+    } else if (now - next > period) {
+      next = now;  // fell behind by more than a frame: drop the backlog rather than rush
+    }
+  }
+}
+
+int SdlHost::run() {
+  runFor(-1);
+  return NativeApplication::instance().exitCode();
+}
+
+}  // namespace platform

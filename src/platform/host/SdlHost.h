@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "platform/host/Host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// A desktop window showing the stage at exactly 60 frames a second, whatever the display's
+// refresh rate. Window pixels map to design units; the frame is drawn at the window's size.
+class SdlHost : public Host {
+ public:
+  // `screenWidth` x `screenHeight` is the device screen the stage stands for; the window shows
+  // it at `windowWidth` x `windowHeight` (the screen zoomed to fit the desktop).
+  SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
+          const std::string& title);
+  ~SdlHost() override;
+
+  // False when no window could be made (no display).
+  bool ok() const { return window_ != nullptr; }
+  // Runs until the window is closed or the application asks to end. Returns the exit code.
+  int run();
+  // Runs frames for `seconds` of real time (for scripted runs).
+  void runFor(double seconds);
+
+  void setWindowPosition(int x, int y);
+  void windowPosition(int& x, int& y) const;
+  void windowSize(int& w, int& h) const;
+  // Usable area of the desktop the window is on.
+  static bool desktopSize(int& w, int& h);
+  // On phone and tablet profiles the desktop's Backspace key stands for the Back key.
+  void setBackspaceIsBack(bool v) { backKeyFromBackspace_ = v; }
+
+ protected:
+  void presentFrame() override;
+
+ private:
+  bool pump();  // false when the window was closed
+  void toDesign(int px, int py, double& x, double& y) const;
+  void applyCursor();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int lastCursor_ = -1;
+  bool closed_ = false;
+  bool backKeyFromBackspace_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/CairoCanvas.h"
+#include "platform/display/RecordingCanvas.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<BitmapData> checker(int w, int h) {
+  auto d = BitmapData::create(w, h, false, 0xFF000000);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((x / 4 + y / 4) % 2) d->setPixel32(x, y, 0xFF20C0F0);
+  return d;
+}
+
+SpritePtr sampleTree() {
+  auto root = Sprite::create();
+  auto pic = Bitmap::create(checker(40, 30), true);
+  pic->setPosition(10, 5);
+  pic->setRotation(15);
+  auto shape = Sprite::create();
+  shape->graphics().beginFill(0xE8C872, 0.7);
+  shape->graphics().drawRoundRect(0, 0, 50, 30, 12);
+  shape->setPosition(30, 40);
+  shape->setScaleY(1.5);
+  root->addChild(pic);
+  root->addChild(shape);
+  return root;
+}
+
+}  // namespace
+
+TEST(Render, DrawingASubtreeMatchesTheSameSubtreeOnStage) {
+  // On stage at (100, 200), with the stage drawn at design size.
+  auto stage = std::make_shared<Stage>(200, 300);
+  auto tree = sampleTree();
+  tree->setPosition(100, 200);
+  stage->addChild(tree);
+  std::vector<uint32_t> frame(200 * 300);
+  stage->renderTo(frame.data(), 200, 300);
+
+  // Into a picture, moved by the matrix instead: the subtree's own position is not applied.
+  BitmapData pic(100, 100, false, 0xFF000000);
+  pic.draw(*tree, Matrix::translation(0, 0), StageQuality::Low, false);
+  int worst = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      uint32_t a = frame[size_t(y + 200) * 200 + x + 100], b = pic.data()[size_t(y) * 100 + x];
+      for (int sh = 0; sh < 24; sh += 8)
+        worst = std::max(worst, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+    }
+  // Same pixels but for the rounding of sub-pixel sampling positions.
+  EXPECT_LE(worst, 2);
+  EXPECT_NE(pic.getPixel32(35, 45), 0xFF000000u);  // something was drawn
+}
+
+TEST(Render, HiddenTransparentAndOffscreenObjectsAreNotDrawn) {
+  auto root = Sprite::create();
+  auto data = checker(10, 10);
+  auto a = Bitmap::create(data);
+  auto b = Bitmap::create(data);
+  auto c = Bitmap::create(data);
+  auto d = Bitmap::create(data);
+  b->setVisible(false);
+  c->setAlpha(0);
+  d->setX(5000);
+  for (auto& o : {a, b, c, d}) root->addChild(o);
+  RecordingCanvas canvas({0, 0, 640, 960});
+  Renderer::render(*root, canvas, {});
+  ASSERT_EQ(canvas.ops.size(), 1u);
+  EXPECT_EQ(canvas.ops[0].bitmap, data.get());
+}
+
+TEST(Render, TranslucentContainerOfSeveralLeavesIsOneLayer) {
+  auto root = Sprite::create();
+  auto group = sampleTree();
+  group->setAlpha(0.5);
+  root->addChild(group);
+  auto single = Sprite::create();
+  single->addChild(Bitmap::create(checker(4, 4)));
+  single->setAlpha(0.5);
+  root->addChild(single);
+  RecordingCanvas canvas;
+  Renderer::render(*root, canvas, {});
+  std::vector<RecordingCanvas::Op::Kind> kinds;
+  for (auto& op : canvas.ops) kinds.push_back(op.kind);
+  using K = RecordingCanvas::Op;
+  EXPECT_EQ(kinds, (std::vector<RecordingCanvas::Op::Kind>{K::BeginLayer, K::Bitmap, K::Graphics,
+                                                           K::EndLayer, K::Bitmap}));
+  EXPECT_DOUBLE_EQ(canvas.ops[0].alpha, 0.5);
+  EXPECT_DOUBLE_EQ(canvas.ops[1].alpha, 1);     // inside the layer
+  EXPECT_DOUBLE_EQ(canvas.ops.back().alpha, 0.5);  // a single leaf just takes the alpha
+}
+
+TEST(Render, StageRedrawsOnlyAfterARealChange) {
+  auto stage = std::make_shared<Stage>();
+  auto s = Sprite::create();
+  stage->addChild(s);
+  std::vector<uint32_t> frame(64 * 96);
+  stage->renderTo(frame.data(), 64, 96);
+  EXPECT_FALSE(stage->needsRedraw());
+  s->setX(0);  // same value
+  s->setAlpha(1);
+  EXPECT_FALSE(stage->needsRedraw());
+  s->setX(3);
+  EXPECT_TRUE(stage->needsRedraw());
+  stage->renderTo(frame.data(), 64, 96);
+  auto off = Sprite::create();
+  off->setX(9);  // not on stage
+  EXPECT_FALSE(stage->needsRedraw());
+  auto pic = BitmapData::create(2, 2);
+  pic->fillRect({0, 0, 1, 1}, 0xFFFF0000);  // pixels may be on screen through any Bitmap
+  EXPECT_TRUE(stage->needsRedraw());
+}
+
+TEST(Render, ButtonShowsTheStateThatFollowsThePointer) {
+  auto stage = std::make_shared<Stage>();
+  auto button = SimpleButton::create();
+  auto state = [](uint32_t color) {
+    auto s = Sprite::create();
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(0, 0, 100, 40);
+    return s;
+  };
+  auto up = state(0x111111), over = state(0x222222), down = state(0x333333);
+  button->setUpState(up);
+  button->setOverState(over);
+  button->setDownState(down);
+  button->setHitTestState(state(0));
+  button->setPosition(100, 100);
+  stage->addChild(button);
+  EXPECT_EQ(button->currentStateObject(), up.get());
+  stage->pointerMove(120, 110);
+  EXPECT_EQ(button->currentStateObject(), over.get());
+  EXPECT_EQ(stage->cursor(), Stage::Cursor::Hand);
+  stage->pointerDown(120, 110);
+  EXPECT_EQ(button->currentStateObject(), down.get());
+  stage->pointerMove(400, 400);  // dragged off while pressed
+  EXPECT_EQ(button->currentStateObject(), up.get());
+  EXPECT_EQ(stage->cursor(), Stage::Cursor::Auto);
+  stage->pointerMove(120, 110);
+  EXPECT_EQ(button->currentStateObject(), down.get());
+  int clicks = 0;
+  button->addEventListener("click", [&](Event&) { ++clicks; });
+  stage->pointerUp(120, 110);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->currentStateObject(), over.get());
+  // The state objects take the button's stage, so changes inside them redraw.
+  EXPECT_EQ(up->stage(), stage.get());
+}
+
+TEST(Render, HighQualityDrawDownscalesWithAnAreaFilter) {
+  // Stripes one pixel wide: bilinear sampling at a third of the size aliases to whole stripes,
+  // an area filter gives an even grey.
+  auto stripes = BitmapData::create(300, 30, false, 0xFF000000);
+  for (int x = 0; x < 300; x += 2) stripes->fillRect({double(x), 0, 1, 30}, 0xFFFFFFFF);
+  Bitmap pic(stripes, true);
+  BitmapData small(100, 10, false, 0xFF000000);
+  small.draw(pic, Matrix::scaling(1.0 / 3, 1.0 / 3), StageQuality::High, true);
+  for (int x = 5; x < 95; ++x) {
+    uint32_t red = (small.getPixel32(x, 5) >> 16) & 255;
+    EXPECT_NEAR(double(red), 127.5, 50) << x;
+  }
+}
