@@ -1,0 +1,38 @@
+#include "platform/host/LaunchOptions.h"
+
+namespace platform {
+
+const char* LaunchOptions::usage() {
+  return "usage: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]\n"
+         "                [--app-dir DIR] [--headless --script FILE --out DIR]\n";
+}
+
+std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* argv,
+                                                  std::string& error) {
+  LaunchOptions o;
+  const std::map<std::string, std::string LaunchOptions::*> valued = {
+      {"--device", &LaunchOptions::device}, {"--data-dir", &LaunchOptions::dataDir},
+      {"--server", &LaunchOptions::server}, {"--locale", &LaunchOptions::locale},
+      {"--script", &LaunchOptions::script}, {"--out", &LaunchOptions::outDir},
+      {"--app-dir", &LaunchOptions::appDir}};
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    auto it = valued.find(a);
+    if (it == valued.end()) {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    o.*(it->second) = argv[++i];
+  }
+  return o;
+}
+
+}  // namespace platform

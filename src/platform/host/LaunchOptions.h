@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The command line: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]
+// [--headless] [--script FILE] [--out DIR]. Every option but --headless takes a value.
+struct LaunchOptions {
+  bool headless = false;
+  std::string device;
+  std::string dataDir;
+  std::string server;
+  std::string locale;
+  std::string script;
+  std::string outDir = ".";
+  std::string appDir;
+
+  // Returns nullopt and sets `error` for an unknown option or a missing value.
+  static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);
+  static const char* usage();
+};
+
+}  // namespace platform
