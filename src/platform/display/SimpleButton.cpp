@@ -51,7 +51,7 @@ void SimpleButton::setPointerState(bool over, bool pressed) {
   setState(over ? (pressed ? State::Down : State::Over) : State::Up);
 }
 
-Rectangle SimpleButton::localBounds() const {
+Rectangle SimpleButton::contentBounds() const {
   DisplayObject* s = currentStateObject();
   return s ? s->localMatrix().apply(s->localBounds()) : Rectangle{};
 }

@@ -34,7 +34,7 @@ class SimpleButton : public InteractiveObject {
   // Driven by the stage as the pointer moves, presses and releases.
   void setPointerState(bool over, bool pressed);
 
-  Rectangle localBounds() const override;
+  Rectangle contentBounds() const override;
   bool hitTestContent(Point local) const override;
   void renderContent(Canvas& canvas, double alpha) const override;
 
