@@ -1,0 +1,86 @@
+#include "platform/io/AppPaths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string join(const std::string& folder, const std::string& path) {
+  if (path.empty()) return folder;
+  if (path.front() == '/') return path;
+  if (folder.empty()) return path;
+  return (std::filesystem::path(folder) / path).string();
+}
+
+std::string stripTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  // No usable $HOME (services, some sandboxes): ask the password database.
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+  passwd entry{};
+  passwd* result = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+      result->pw_dir && result->pw_dir[0] == '/')
+    return result->pw_dir;
+  return {};
+}
+
+}  // namespace
+
+AppPaths::AppPaths()
+    : applicationFolder_(defaultApplicationFolder()), storageFolder_(defaultStorageFolder()) {}
+
+AppPaths& AppPaths::shared() {
+  static AppPaths paths;
+  return paths;
+}
+
+void AppPaths::setApplicationFolder(std::string folder) {
+  applicationFolder_ = stripTrailingSlash(std::move(folder));
+}
+
+void AppPaths::setStorageFolder(std::string folder) {
+  storageFolder_ = stripTrailingSlash(std::move(folder));
+}
+
+std::string AppPaths::resolve(const std::string& path) const {
+  return join(applicationFolder_, path);
+}
+
+std::string AppPaths::resolveInStorage(const std::string& path) const {
+  return join(storageFolder_, path);
+}
+
+std::string AppPaths::defaultApplicationFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) return exe.parent_path().string();
+  auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : cwd.string();
+}
+
+std::string AppPaths::defaultStorageFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The XDG rules say a relative value is to be ignored.
+  if (xdg && xdg[0] == '/') return join(stripTrailingSlash(xdg), "soltarin");
+  std::string home = homeFolder();
+  if (!home.empty()) return join(stripTrailingSlash(home), ".local/share/soltarin");
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  return join(ec ? std::string(".") : cwd.string(), ".soltarin");
+}
+
+}  // namespace platform

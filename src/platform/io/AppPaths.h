@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Where the application's files are: the application folder (holding Assets/) and the private
+// storage folder (records, downloaded files). Both default to the platform's places and can be
+// replaced, e.g. by the command line or by tests.
+class AppPaths {
+ public:
+  AppPaths();
+
+  // The instance the application runs with.
+  static AppPaths& shared();
+
+  const std::string& applicationFolder() const { return applicationFolder_; }
+  void setApplicationFolder(std::string folder);
+  const std::string& storageFolder() const { return storageFolder_; }
+  void setStorageFolder(std::string folder);
+
+  // An absolute path stays as it is; a relative one is taken below the application folder.
+  std::string resolve(const std::string& path) const;
+  // The same, below the storage folder.
+  std::string resolveInStorage(const std::string& path) const;
+
+  // The folder of the running executable (from /proc/self/exe), or the working folder.
+  static std::string defaultApplicationFolder();
+  // $XDG_DATA_HOME/soltarin when that is an absolute path, else ~/.local/share/soltarin.
+  static std::string defaultStorageFolder();
+
+ private:
+  std::string applicationFolder_;
+  std::string storageFolder_;
+};
+
+}  // namespace platform

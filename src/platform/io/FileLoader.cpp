@@ -1,0 +1,270 @@
+#include "platform/io/FileLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/io/AppPaths.h"
+#include "platform/io/EmbeddedResources.h"
+#include "platform/io/WorkerPool.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kChunk = 256 * 1024;
+
+std::string errnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+}  // namespace
+
+// Shared between the UI thread (callbacks, reported progress) and one worker (everything
+// atomic, and the input fixed before the job is queued).
+struct FileLoader::Job {
+  Handle handle = 0;
+  std::string path;
+  LoadKind kind = LoadKind::Bytes;
+  LoadOptions options;
+  DecoderRegistry::Decoder decoder;
+  bool fromMemory = false;
+  std::string ownedData;
+  std::string_view data;
+
+  std::atomic<bool> cancelled{false};
+  std::atomic<uint64_t> loaded{0};
+  std::atomic<uint64_t> total{0};
+  std::atomic<bool> progressQueued{false};
+
+  // UI thread only.
+  Callbacks callbacks;
+  bool reported = false;
+  uint64_t reportedLoaded = 0;
+  uint64_t reportedTotal = 0;
+};
+
+// UI thread only. Posted tasks hold it weakly, so they do nothing once the loader is gone.
+struct FileLoader::Table {
+  std::unordered_map<Handle, std::shared_ptr<Job>> pending;
+
+  bool live(const Job& job) const { return !job.cancelled && pending.count(job.handle) != 0; }
+
+  void reportProgress(Job& job, uint64_t loaded, uint64_t total) {
+    if (job.reported && job.reportedLoaded == loaded && job.reportedTotal == total) return;
+    job.reported = true;
+    job.reportedLoaded = loaded;
+    job.reportedTotal = total;
+    if (job.callbacks.onProgress) job.callbacks.onProgress(loaded, total);
+  }
+
+  // Takes the job out before calling back, so the callbacks may start or cancel loads freely.
+  Callbacks take(Job& job) {
+    pending.erase(job.handle);
+    Callbacks callbacks = std::move(job.callbacks);
+    job.callbacks = {};
+    return callbacks;
+  }
+};
+
+namespace {
+
+template <class TablePtr, class JobPtr>
+void queueProgress(const JobPtr& job, const TablePtr& table) {
+  if (job->progressQueued.exchange(true)) return;
+  RunLoop::main().post([job, table] {
+    job->progressQueued = false;
+    auto t = table.lock();
+    if (!t || !t->live(*job)) return;
+    t->reportProgress(*job, job->loaded, job->total);
+  });
+}
+
+}  // namespace
+
+FileLoader::FileLoader(WorkerPool& pool, const AppPaths& paths, const DecoderRegistry& registry)
+    : pool_(pool), paths_(paths), registry_(registry), table_(std::make_shared<Table>()) {}
+
+FileLoader::~FileLoader() {
+  cancelAll();
+}
+
+FileLoader& FileLoader::shared() {
+  static FileLoader loader(WorkerPool::shared(), AppPaths::shared(), DecoderRegistry::shared());
+  return loader;
+}
+
+FileLoader::Handle FileLoader::load(const std::string& path, LoadKind kind, Callbacks callbacks,
+                                    LoadOptions options) {
+  auto job = std::make_shared<Job>();
+  job->path = paths_.resolve(path);
+  job->options = options;
+  return start(std::move(job), kind, std::move(callbacks));
+}
+
+FileLoader::Handle FileLoader::loadBuffer(const std::string& name, std::string data, LoadKind kind,
+                                          Callbacks callbacks, LoadOptions options) {
+  auto job = std::make_shared<Job>();
+  job->path = name;
+  job->options = options;
+  job->fromMemory = true;
+  job->ownedData = std::move(data);
+  job->data = job->ownedData;
+  return start(std::move(job), kind, std::move(callbacks));
+}
+
+FileLoader::Handle FileLoader::loadEmbedded(const std::string& name, LoadKind kind,
+                                            Callbacks callbacks, LoadOptions options) {
+  auto job = std::make_shared<Job>();
+  job->path = name;
+  job->options = options;
+  if (EmbeddedResources::has(name)) {
+    job->fromMemory = true;
+    job->data = EmbeddedResources::get(name);  // static storage
+  }
+  // Otherwise the worker finds no such file and reports the failure.
+  return start(std::move(job), kind, std::move(callbacks));
+}
+
+FileLoader::Handle FileLoader::start(std::shared_ptr<Job> job, LoadKind kind, Callbacks callbacks) {
+  job->handle = nextHandle_++;
+  job->kind = kind == LoadKind::Auto ? registry_.kindForPath(job->path) : kind;
+  job->decoder = registry_.decoder(job->kind);
+  job->callbacks = std::move(callbacks);
+  table_->pending[job->handle] = job;
+  std::weak_ptr<Table> table = table_;
+  pool_.executeThenPost([job, table] { return work(job, table); });
+  return job->handle;
+}
+
+RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table) {
+  auto failure = [&](std::string error) -> RunLoop::Task {
+    return [job, table, error = std::move(error)] {
+      auto t = table.lock();
+      if (!t || !t->live(*job)) return;
+      Callbacks callbacks = t->take(*job);
+      if (callbacks.onFailure) callbacks.onFailure(error);
+    };
+  };
+  if (job->cancelled) return nullptr;
+  if (!job->decoder.decode) return failure(job->path + ": nothing can load this kind of file");
+
+  std::string buffer;
+  std::string_view data;
+  if (job->fromMemory) {
+    data = job->data;
+    job->loaded = data.size();
+    job->total = data.size();
+    queueProgress(job, table);
+  } else {
+    int fd = ::open(job->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure("cannot open " + job->path + ": " + errnoText(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+      ::close(fd);
+      return failure("cannot read " + job->path + ": " + errnoText(error));
+    }
+    const uint64_t total = uint64_t(std::max<off_t>(0, info.st_size));
+    job->total = total;
+    // One spare byte, so the read that finds the end needs no growth.
+    buffer.resize(size_t(total) + 1);
+    size_t got = 0;
+    for (;;) {
+      if (job->cancelled) {
+        ::close(fd);
+        return nullptr;
+      }
+      if (got == buffer.size()) buffer.resize(buffer.size() + kChunk);  // the file grew
+      ssize_t n = ::read(fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int error = errno;
+        ::close(fd);
+        return failure("cannot read " + job->path + ": " + errnoText(error));
+      }
+      if (n == 0) break;
+      got += size_t(n);
+      job->total = std::max<uint64_t>(total, got);
+      job->loaded = got;
+      queueProgress(job, table);
+    }
+    ::close(fd);
+    buffer.resize(got);
+    job->total = got;
+    data = buffer;
+  }
+
+  auto file = std::make_shared<LoadedFile>();
+  file->path = job->path;
+  file->kind = job->kind;
+  file->size = data.size();
+  std::string error;
+  bool ok = false;
+  try {
+    ok = job->decoder.decode(data, job->options, *file, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  if (!ok) return failure(job->path + ": " + (error.empty() ? "cannot decode" : error));
+  if (job->cancelled) return nullptr;
+
+  return [job, table, file] {
+    auto t = table.lock();
+    if (!t || !t->live(*job)) return;
+    // Whatever was read is reported before the completion, even when no chunk report ran.
+    t->reportProgress(*job, job->loaded, job->total);
+    if (!t->live(*job)) return;  // cancelled from its own progress callback
+    Callbacks callbacks = t->take(*job);
+    std::string error;
+    bool ok = true;
+    if (job->decoder.finish) {
+      try {
+        ok = job->decoder.finish(*file, error);
+      } catch (const std::exception& e) {
+        ok = false;
+        error = e.what();
+      }
+    }
+    if (!ok) {
+      if (callbacks.onFailure)
+        callbacks.onFailure(job->path + ": " + (error.empty() ? "cannot decode" : error));
+      return;
+    }
+    if (callbacks.onComplete) callbacks.onComplete(*file);
+  };
+}
+
+bool FileLoader::cancel(Handle handle) {
+  auto it = table_->pending.find(handle);
+  if (it == table_->pending.end()) return false;
+  it->second->cancelled = true;
+  it->second->callbacks = {};
+  table_->pending.erase(it);
+  return true;
+}
+
+void FileLoader::cancelAll() {
+  auto pending = std::move(table_->pending);
+  table_->pending.clear();
+  for (auto& [handle, job] : pending) {
+    job->cancelled = true;
+    job->callbacks = {};
+  }
+}
+
+bool FileLoader::isPending(Handle handle) const {
+  return table_->pending.count(handle) != 0;
+}
+
+size_t FileLoader::pendingCount() const {
+  return table_->pending.size();
+}
+
+}  // namespace platform

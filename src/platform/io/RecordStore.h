@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// Named records, each a JSON object in "<name>.json" in one folder. A save replaces the file
+// crash-safely: after a crash at any moment the record holds either the old or the new content.
+// Synchronous: records are small and the application expects each save to be on the device
+// when it returns.
+class RecordStore {
+ public:
+  // Same contract as ::write(2); replaceable so tests can stage short writes and full disks.
+  using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t size)>;
+
+  // Creates the folder when missing and removes temporary files left by an interrupted save.
+  explicit RecordStore(std::string folder);
+
+  const std::string& folder() const { return folder_; }
+  // Record names are plain file names: letters, digits, '-', '_' and '.', not starting with '.'.
+  static bool validName(const std::string& name);
+  std::string recordPath(const std::string& name) const;
+
+  // The stored object; an empty object when there is none. A file that does not hold a JSON
+  // object is kept aside as "<name>.json.damaged-<n>" and reads as empty.
+  nlohmann::json read(const std::string& name);
+  // False, with the previous record left as it was, when the record could not be stored.
+  bool write(const std::string& name, const nlohmann::json& record);
+
+  void setWriteFunction(WriteFunction write);
+
+ private:
+  bool writeAll(int fd, const std::string& text);
+  void removeStaleTemporaries();
+  void keepAside(const std::string& path);
+  bool syncFolder();
+
+  std::string folder_;
+  WriteFunction write_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/events/RunLoop.h"
+
+namespace platform {
+
+// A few threads for reading and decoding files, so the UI thread never waits on I/O.
+// Results travel back as tasks posted to the UI thread's RunLoop.
+class WorkerPool {
+ public:
+  using Job = std::function<void()>;
+  // Runs on a worker; the task it returns (when not empty) is posted to the UI thread.
+  using JobWithResult = std::function<RunLoop::Task()>;
+
+  explicit WorkerPool(size_t threads = defaultThreadCount());
+  // Jobs not yet started are dropped; running ones finish first.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Hardware concurrency, kept between 2 and 8.
+  static size_t defaultThreadCount();
+  // The pool the application's loaders share.
+  static WorkerPool& shared();
+
+  size_t threadCount() const { return threads_.size(); }
+  // Thread-safe.
+  void execute(Job job);
+  void executeThenPost(JobWithResult job);
+
+ private:
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable wakeup_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace platform

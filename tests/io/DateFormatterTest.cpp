@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/io/DateFormatter.h"
+
+using namespace platform;
+using namespace std::chrono;
+
+namespace {
+
+const char kPattern[] = "EE yy/MM/dd, HH:mm:ssa";
+
+// 2015-03-07 14:05:09 at `offset` hours east of UTC, in milliseconds since the epoch.
+double march7(int offset) {
+  auto t = sys_days{2015y / March / 7} + 14h + 5min + 9s - hours(offset);
+  return double(duration_cast<milliseconds>(t.time_since_epoch()).count());
+}
+
+// Sets TZ for one test and puts the old value back.
+class ScopedTz {
+ public:
+  explicit ScopedTz(const char* zone) {
+    const char* old = std::getenv("TZ");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTz() {
+    if (hadOld_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+}  // namespace
+
+TEST(DateFormatter, FormatsInTheGivenZoneAndLocale) {
+  DateFormatter utc("en-US", kPattern, "UTC");
+  ASSERT_TRUE(utc.valid());
+  EXPECT_EQ(utc.format(march7(0)), "Sat 15/03/07, 14:05:09PM");
+  EXPECT_EQ(DateFormatter("en_US", kPattern, "Asia/Tokyo").format(march7(9)),
+            "Sat 15/03/07, 14:05:09PM");
+  EXPECT_EQ(DateFormatter("en-US", "yyyy-MM-dd HH:mm:ss.SSS", "UTC").format(march7(0) + 250),
+            "2015-03-07 14:05:09.250");
+
+  std::string french = DateFormatter("fr-FR", kPattern, "UTC").format(march7(0));
+  EXPECT_EQ(french.rfind("sam.", 0), 0u) << french;
+  EXPECT_NE(french.find("15/03/07, 14:05:09"), std::string::npos) << french;
+  EXPECT_EQ(DateFormatter("fr-FR", "EEEE d MMMM", "UTC").format(march7(0)), "samedi 7 mars");
+}
+
+TEST(DateFormatter, LocalTimeFollowsTheHostZone) {
+  {
+    ScopedTz tz("Europe/Paris");
+    EXPECT_EQ(DateFormatter("en-US", kPattern).format(march7(1)), "Sat 15/03/07, 14:05:09PM");
+  }
+  {
+    ScopedTz tz("America/New_York");
+    EXPECT_EQ(DateFormatter("en-US", kPattern).format(march7(-5)), "Sat 15/03/07, 14:05:09PM");
+  }
+}

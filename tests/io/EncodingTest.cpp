@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "platform/io/Base64.h"
+#include "platform/io/PercentEncoding.h"
+
+using namespace platform;
+
+TEST(Base64, Rfc4648Vectors) {
+  const std::pair<std::string, std::string> vectors[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+  };
+  for (auto& [plain, encoded] : vectors) {
+    EXPECT_EQ(Base64::encode(plain), encoded) << plain;
+    EXPECT_EQ(Base64::decode(encoded), plain) << encoded;
+  }
+}
+
+TEST(Base64, AllByteValuesAndBothHighCharacters) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += char(i);
+  EXPECT_EQ(Base64::decode(Base64::encode(all)), all);
+  EXPECT_EQ(Base64::encode("\xFB\xFF\xBF"), "+/+/");
+  EXPECT_EQ(Base64::encode("card1=-12&card2=3"), "Y2FyZDE9LTEyJmNhcmQyPTM=");
+}
+
+TEST(Base64, MalformedTextDecodesToNothing) {
+  for (const char* text : {"Zg", "Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "Zm=v", "Zm9v\n"})
+    EXPECT_EQ(Base64::decode(text), std::nullopt) << text;
+}
+
+TEST(PercentEncoding, QueryValues) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"AZaz09-_.~", "AZaz09-_.~"},
+      {"a b", "a%20b"},
+      {"a+b=c&d", "a%2Bb%3Dc%26d"},
+      {"/?#[]@!$'()*,;:", "%2F%3F%23%5B%5D%40%21%24%27%28%29%2A%2C%3B%3A"},
+      {"%", "%25"},
+      {"caf\xC3\xA9", "caf%C3%A9"},
+      {"\xE2\x82\xAC", "%E2%82%AC"},
+      {"\xF0\x9F\x83\x8F", "%F0%9F%83%8F"},
+      {std::string("\0\n", 2), "%00%0A"},
+      {"", ""},
+  };
+  for (auto& [plain, encoded] : cases) EXPECT_EQ(PercentEncoding::encodeQueryValue(plain), encoded);
+}

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <pugixml.hpp>
+#include <thread>
+
+#include "ImageFixtures.h"
+#include "RunLoopDriver.h"
+#include "TempDir.h"
+#include "platform/display/BitmapData.h"
+#include "platform/io/AppPaths.h"
+#include "platform/io/EmbeddedResources.h"
+#include "platform/io/FileLoader.h"
+#include "platform/io/WorkerPool.h"
+
+using namespace platform;
+
+namespace {
+
+const char kSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+    "<rect x='0' y='0' width='10' height='10' fill='#ff0000'/></svg>";
+
+// Everything a load reported, in order, and on which thread.
+struct Outcome {
+  std::vector<std::pair<uint64_t, uint64_t>> progress;
+  int completions = 0;
+  int failures = 0;
+  bool reportAfterEnd = false;
+  bool offThread = false;
+  std::string error;
+  LoadedFile file;
+
+  bool ended() const { return completions + failures > 0; }
+};
+
+FileLoader::Callbacks record(Outcome& o) {
+  auto ui = std::this_thread::get_id();
+  auto check = [&o, ui] {
+    if (o.ended()) o.reportAfterEnd = true;
+    if (std::this_thread::get_id() != ui) o.offThread = true;
+  };
+  return {[&o, check](uint64_t loaded, uint64_t total) {
+            check();
+            o.progress.emplace_back(loaded, total);
+          },
+          [&o, check](LoadedFile& file) {
+            check();
+            ++o.completions;
+            o.file = file;
+          },
+          [&o, check](const std::string& error) {
+            check();
+            ++o.failures;
+            o.error = error;
+          }};
+}
+
+class FileLoaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RunLoop::main().reset();
+    paths_.setApplicationFolder(dir_.path());
+  }
+  void TearDown() override { RunLoop::main().reset(); }
+
+  TempDir dir_;
+  AppPaths paths_;
+  WorkerPool pool_{4};
+};
+
+// Holds the pool's only worker until released, so loads stay pending for as long as a test
+// needs.
+class Gate {
+ public:
+  explicit Gate(WorkerPool& pool) : state_(std::make_shared<State>()) {
+    pool.execute([state = state_] {
+      std::unique_lock<std::mutex> lock(state->mutex);
+      state->cv.wait(lock, [&] { return state->open; });
+    });
+  }
+  ~Gate() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->open = true;
+    state_->cv.notify_all();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+TEST_F(FileLoaderTest, TwelveFilesEachReportOnceAndAFailureBlocksNothing) {
+  const std::string jpeg = ImageFixtures::jpeg(16, 8);
+  const std::string latin1 =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<files><file name=\"Caf\xE9\"/></files>";
+  dir_.write("a.jpg", jpeg);
+  dir_.write("b.JPEG", ImageFixtures::jpeg(3, 5));
+  dir_.write("c.png", ImageFixtures::png(4, 4, true));
+  dir_.write("d.png", ImageFixtures::png(6, 2, false));
+  dir_.write("e.svg", kSvg);
+  dir_.write("f.xml", latin1);
+  dir_.write("g.xml", "<root><item>\xC3\xA9t\xC3\xA9</item></root>");
+  dir_.write("h.txt", "hello\nworld");
+  dir_.write("i.bin", std::string("\0\1\2\3", 4));
+  dir_.write("j.wav", "RIFF....WAVE");
+  dir_.write("k.jpg", jpeg.substr(0, jpeg.size() / 2));  // corrupt
+  // "l.png" is missing.
+  const std::vector<std::string> names = {"a.jpg", "b.JPEG", "c.png", "d.png", "e.svg", "f.xml",
+                                          "g.xml", "h.txt",  "i.bin", "j.wav", "k.jpg", "l.png"};
+  FileLoader loader(pool_, paths_);
+  std::map<std::string, Outcome> outcomes;
+  for (auto& name : names) loader.load(name, LoadKind::Auto, record(outcomes[name]));
+  EXPECT_EQ(loader.pendingCount(), 12u);
+
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] { return loader.pendingCount() == 0; }));
+  for (auto& [name, o] : outcomes) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(o.completions + o.failures, 1);
+    EXPECT_FALSE(o.reportAfterEnd);
+    EXPECT_FALSE(o.offThread);
+    for (size_t i = 1; i < o.progress.size(); ++i)
+      EXPECT_GE(o.progress[i].first, o.progress[i - 1].first);
+    if (o.completions) {
+      ASSERT_FALSE(o.progress.empty());
+      EXPECT_EQ(o.progress.back().first, o.progress.back().second);
+      EXPECT_EQ(o.progress.back().first, o.file.size);
+      EXPECT_EQ(o.file.path, dir_.file(name));
+    }
+  }
+  EXPECT_EQ(outcomes["k.jpg"].failures, 1);
+  EXPECT_EQ(outcomes["l.png"].failures, 1);
+  EXPECT_NE(outcomes["l.png"].error.find("l.png"), std::string::npos);
+
+  auto& a = outcomes["a.jpg"].file;
+  ASSERT_TRUE(a.bitmap);
+  EXPECT_EQ(a.kind, LoadKind::Picture);
+  EXPECT_EQ(a.bitmap->width(), 16);
+  EXPECT_EQ(a.bitmap->height(), 8);
+  EXPECT_FALSE(a.bitmap->transparent());
+  ASSERT_TRUE(outcomes["b.JPEG"].file.bitmap);
+  EXPECT_EQ(outcomes["b.JPEG"].file.bitmap->width(), 3);
+  auto& c = outcomes["c.png"].file;
+  ASSERT_TRUE(c.bitmap);
+  EXPECT_TRUE(c.bitmap->transparent());
+  EXPECT_EQ(c.bitmap->getPixel32(1, 0) >> 24, 0x40u);
+  auto& d = outcomes["d.png"].file;
+  ASSERT_TRUE(d.bitmap);
+  EXPECT_FALSE(d.bitmap->transparent());
+  EXPECT_EQ(d.bitmap->getPixel32(5, 1), ImageFixtures::pixel(5, 1, false));
+  auto& e = outcomes["e.svg"].file;
+  ASSERT_TRUE(e.bitmap);
+  EXPECT_EQ(e.kind, LoadKind::Svg);
+  EXPECT_EQ(e.bitmap->width(), 20);
+  EXPECT_EQ(e.bitmap->getPixel32(15, 5) >> 24, 0u);
+  ASSERT_TRUE(outcomes["f.xml"].file.xml);
+  EXPECT_STREQ(outcomes["f.xml"].file.xml->child("files").child("file").attribute("name").value(),
+               "Caf\xC3\xA9");
+  ASSERT_TRUE(outcomes["g.xml"].file.xml);
+  EXPECT_STREQ(outcomes["g.xml"].file.xml->child("root").child_value("item"), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(outcomes["h.txt"].file.text, "hello\nworld");
+  ASSERT_TRUE(outcomes["i.bin"].file.bytes);
+  EXPECT_EQ(*outcomes["i.bin"].file.bytes, (std::vector<uint8_t>{0, 1, 2, 3}));
+  EXPECT_EQ(outcomes["j.wav"].file.kind, LoadKind::Sound);
+  ASSERT_TRUE(outcomes["j.wav"].file.bytes);
+  EXPECT_EQ(outcomes["j.wav"].file.bytes->size(), 12u);
+}
+
+TEST_F(FileLoaderTest, LargeFileReportsGrowingProgressEndingAtItsSize) {
+  std::string big(3 * 1024 * 1024 + 17, 'x');
+  dir_.write("big.bin", big);
+  dir_.write("empty.txt", "");
+  FileLoader loader(pool_, paths_);
+  Outcome o, empty;
+  loader.load("big.bin", LoadKind::Bytes, record(o));
+  loader.load("empty.txt", LoadKind::Text, record(empty));
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] { return o.ended() && empty.ended(); }));
+  ASSERT_EQ(o.completions, 1);
+  ASSERT_FALSE(o.progress.empty());
+  for (size_t i = 1; i < o.progress.size(); ++i)
+    EXPECT_GT(o.progress[i].first, o.progress[i - 1].first);
+  EXPECT_EQ(o.progress.back(), std::make_pair(uint64_t(big.size()), uint64_t(big.size())));
+  EXPECT_EQ(o.file.bytes->size(), big.size());
+  // An empty file is a file: it loads, as empty text.
+  EXPECT_EQ(empty.completions, 1);
+  EXPECT_EQ(empty.progress, (std::vector<std::pair<uint64_t, uint64_t>>{{0, 0}}));
+  EXPECT_EQ(empty.file.text, "");
+}
+
+TEST_F(FileLoaderTest, ExplicitKindWinsOverTheExtensionAndWrongContentFails) {
+  dir_.write("picture.dat", ImageFixtures::png(2, 2, false));
+  dir_.write("folder.png/inner", "x");
+  dir_.write("notxml.xml", "<open><unclosed></open>");
+  FileLoader loader(pool_, paths_);
+  Outcome picture, text, folder, notXml, layout;
+  loader.load("picture.dat", LoadKind::Picture, record(picture));
+  loader.load(dir_.file("picture.dat"), LoadKind::Auto, record(text));  // absolute path
+  loader.load("folder.png", LoadKind::Auto, record(folder));
+  loader.load("notxml.xml", LoadKind::Auto, record(notXml));
+  loader.load("picture.dat", LoadKind::Layout, record(layout));  // nobody registered layouts
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] {
+    return picture.ended() && text.ended() && folder.ended() && notXml.ended() && layout.ended();
+  }));
+  ASSERT_EQ(picture.completions, 1);
+  EXPECT_EQ(picture.file.bitmap->width(), 2);
+  ASSERT_EQ(text.completions, 1);
+  EXPECT_EQ(text.file.kind, LoadKind::Bytes);
+  EXPECT_EQ(folder.failures, 1);
+  EXPECT_EQ(notXml.failures, 1);
+  EXPECT_EQ(layout.failures, 1);
+}
+
+TEST_F(FileLoaderTest, CancelledLoadsNeverCallBack) {
+  WorkerPool single(1);
+  dir_.write("a.txt", "a");
+  dir_.write("b.txt", "b");
+  dir_.write("c.txt", "c");
+  Outcome a, b, c, d;
+  {
+    FileLoader loader(single, paths_);
+    FileLoader::Handle ha, hb, hc;
+    {
+      Gate gate(single);
+      ha = loader.load("a.txt", LoadKind::Text, record(a));
+      hb = loader.load("b.txt", LoadKind::Text, record(b));
+      // c cancels b when it is done; d is left pending when the loader goes away.
+      hc = loader.load("c.txt", LoadKind::Text,
+                       {nullptr,
+                        [&](LoadedFile&) {
+                          ++c.completions;
+                          EXPECT_FALSE(loader.cancel(hc));
+                        },
+                        nullptr});
+      EXPECT_TRUE(loader.cancel(ha));
+      EXPECT_FALSE(loader.cancel(ha));
+      EXPECT_FALSE(loader.isPending(ha));
+      EXPECT_TRUE(loader.isPending(hb));
+    }
+    ASSERT_TRUE(RunLoopDriver::runUntil([&] { return !loader.isPending(hb); }));
+    ASSERT_TRUE(RunLoopDriver::runUntil([&] { return c.completions == 1; }));
+    Gate gate(single);
+    loader.load("a.txt", LoadKind::Text, record(d));
+  }
+  ASSERT_TRUE(RunLoopDriver::flush(single));
+  EXPECT_FALSE(a.ended());
+  EXPECT_TRUE(a.progress.empty());
+  EXPECT_EQ(b.completions, 1);
+  EXPECT_EQ(b.file.text, "b");
+  EXPECT_FALSE(d.ended());
+}
+
+TEST_F(FileLoaderTest, CancellingFromItsOwnProgressReportStopsTheCompletion) {
+  dir_.write("a.txt", "abc");
+  WorkerPool single(1);
+  FileLoader loader(single, paths_);
+  Outcome o;
+  FileLoader::Handle h = 0;
+  int progressCalls = 0;
+  h = loader.load(
+      "a.txt", LoadKind::Text,
+      {[&](uint64_t, uint64_t) {
+         ++progressCalls;
+         loader.cancel(h);
+       },
+       [&](LoadedFile&) { ++o.completions; }, [&](const std::string&) { ++o.failures; }});
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] { return progressCalls > 0; }));
+  // The worker may still have a completion on its way: give it every chance to arrive.
+  ASSERT_TRUE(RunLoopDriver::flush(single));
+  EXPECT_EQ(progressCalls, 1);
+  EXPECT_FALSE(o.ended());
+}
+
+TEST_F(FileLoaderTest, BuffersAndEmbeddedResourcesUseTheSameDecoders) {
+  FileLoader loader(pool_, paths_);
+  Outcome png, svg, font, missing;
+  loader.loadBuffer("inline.png", ImageFixtures::png(3, 3, true), LoadKind::Auto, record(png));
+  loader.loadBuffer("drawing", kSvg, LoadKind::Svg, record(svg), LoadOptions{40, 0});
+  loader.loadEmbedded("fonts/Cinzel-Bold.ttf", LoadKind::Bytes, record(font));
+  loader.loadEmbedded("no/such/resource.png", LoadKind::Auto, record(missing));
+  ASSERT_TRUE(RunLoopDriver::runUntil(
+      [&] { return png.ended() && svg.ended() && font.ended() && missing.ended(); }));
+  ASSERT_EQ(png.completions, 1);
+  EXPECT_TRUE(png.file.bitmap->transparent());
+  EXPECT_EQ(png.file.path, "inline.png");
+  ASSERT_EQ(svg.completions, 1);
+  EXPECT_EQ(svg.file.bitmap->width(), 40);
+  EXPECT_EQ(svg.file.bitmap->height(), 20);
+  EXPECT_EQ(svg.file.bitmap->getPixel32(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(svg.file.bitmap->getPixel32(35, 5), 0u);
+  ASSERT_EQ(font.completions, 1);
+  std::string_view embedded = EmbeddedResources::get("fonts/Cinzel-Bold.ttf");
+  ASSERT_FALSE(embedded.empty());
+  EXPECT_EQ(font.file.bytes->size(), embedded.size());
+  EXPECT_EQ(font.progress.back().first, embedded.size());
+  EXPECT_EQ(missing.failures, 1);
+}
+
+TEST_F(FileLoaderTest, AnAddedKindDecodesOnAWorkerAndFinishesOnTheUiThread) {
+  DecoderRegistry registry;
+  const auto ui = std::this_thread::get_id();
+  std::thread::id decodedOn, finishedOn;
+  registry.mapExtension("LYT", LoadKind::Layout);
+  registry.setDecoder(
+      LoadKind::Layout,
+      {[&](std::string_view data, const LoadOptions&, LoadedFile& out, std::string& error) {
+         decodedOn = std::this_thread::get_id();
+         if (data.substr(0, 4) != "LYT1") {
+           error = "not a layout";
+           return false;
+         }
+         out.object = std::string(data.substr(4));
+         return true;
+       },
+       [&](LoadedFile& out, std::string&) {
+         finishedOn = std::this_thread::get_id();
+         out.object = "built:" + std::any_cast<std::string>(out.object);
+         return true;
+       }});
+  dir_.write("menu.lyt", "LYT1menu");
+  dir_.write("broken.lyt", "????");
+  FileLoader loader(pool_, paths_, registry);
+  Outcome good, bad;
+  loader.load("menu.lyt", LoadKind::Auto, record(good));
+  loader.load("broken.lyt", LoadKind::Auto, record(bad));
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] { return good.ended() && bad.ended(); }));
+  ASSERT_EQ(good.completions, 1);
+  EXPECT_EQ(good.file.kind, LoadKind::Layout);
+  EXPECT_EQ(std::any_cast<std::string>(good.file.object), "built:menu");
+  EXPECT_NE(decodedOn, ui);
+  EXPECT_EQ(finishedOn, ui);
+  EXPECT_EQ(bad.failures, 1);
+  EXPECT_NE(bad.error.find("not a layout"), std::string::npos);
+}

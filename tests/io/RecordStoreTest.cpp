@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "TempDir.h"
+#include "platform/io/RecordStore.h"
+
+using namespace platform;
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const json kOld = {{"journalEntries", json::array({{{"time", 1.5e12}, {"question", "old"}}})},
+                   {"lastUsedEmail", "a@b.c"}};
+const json kNew = {{"journalEntries", json::array()}, {"lastUsedEmail", "new@b.c"}};
+
+}  // namespace
+
+TEST(RecordStore, WritesAndReadsBackAndAnAbsentRecordIsEmpty) {
+  TempDir dir;
+  RecordStore store(dir.file("data/soltarin"));  // created on the way
+  EXPECT_EQ(store.read("AppStatus"), json::object());
+  ASSERT_TRUE(store.write("AppStatus", kOld));
+  EXPECT_EQ(store.read("AppStatus"), kOld);
+  ASSERT_TRUE(store.write("AppStatus", kNew));
+  EXPECT_EQ(RecordStore(store.folder()).read("AppStatus"), kNew);
+  EXPECT_EQ(filesIn(store.folder()), std::vector<std::string>{"AppStatus.json"});
+  EXPECT_EQ(store.recordPath("AppStatus"), dir.file("data/soltarin/AppStatus.json"));
+}
+
+TEST(RecordStore, BrokenUtf8IsStoredNotThrown) {
+  TempDir dir;
+  RecordStore store(dir.path());
+  ASSERT_TRUE(store.write("AppStatus", {{"lastUsedFrom",
+                                         "ab\xFF"
+                                         "cd"}}));
+  EXPECT_EQ(store.read("AppStatus")["lastUsedFrom"],
+            "ab\xEF\xBF\xBD"
+            "cd");
+}
+
+TEST(RecordStore, RefusesNamesThatAreNotPlainFileNames) {
+  TempDir dir;
+  RecordStore store(dir.file("store"));
+  for (const char* name : {"", "../AppStatus", "a/b", ".hidden", "sp ace"}) {
+    EXPECT_FALSE(store.write(name, kOld)) << name;
+    EXPECT_EQ(store.read(name), json::object()) << name;
+  }
+  EXPECT_FALSE(store.write("AppStatus", json::array({1, 2})));  // a record is an object
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"store"});
+  EXPECT_TRUE(filesIn(dir.file("store")).empty());
+}
+
+TEST(RecordStore, DamagedRecordsAreKeptAsideAndReadAsEmpty) {
+  TempDir dir;
+  RecordStore store(dir.path());
+  const std::vector<std::string> damaged = {"{\"journalEntries\": [", "", "[1, 2]", "42",
+                                            "\xFF\xFE garbage"};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(i);
+    dir.write("AppStatus.json", damaged[i]);
+    EXPECT_EQ(store.read("AppStatus"), json::object());
+    EXPECT_FALSE(dir.exists("AppStatus.json"));
+    // Numbered in turn: an earlier copy is never overwritten.
+    EXPECT_EQ(dir.read("AppStatus.json.damaged-" + std::to_string(i + 1)), damaged[i]);
+  }
+  ASSERT_TRUE(store.write("AppStatus", kNew));
+  EXPECT_EQ(store.read("AppStatus"), kNew);
+  EXPECT_EQ(dir.read("AppStatus.json.damaged-1"), damaged[0]);
+}
+
+TEST(RecordStore, FailedWritesKeepTheOldRecord) {
+  TempDir dir;
+  RecordStore store(dir.path());
+  ASSERT_TRUE(store.write("AppStatus", kOld));
+  const std::string before = dir.read("AppStatus.json");
+
+  // Disk full after a part of the record.
+  size_t allowed = 10;
+  store.setWriteFunction([&](int fd, const void* data, size_t size) -> ssize_t {
+    if (allowed == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    size_t n = std::min(size, allowed);
+    allowed -= n;
+    return ::write(fd, data, n);
+  });
+  EXPECT_FALSE(store.write("AppStatus", kNew));
+  EXPECT_EQ(dir.read("AppStatus.json"), before);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+
+  // A device that accepts nothing at all.
+  store.setWriteFunction([](int, const void*, size_t) -> ssize_t { return 0; });
+  EXPECT_FALSE(store.write("AppStatus", kNew));
+  EXPECT_EQ(dir.read("AppStatus.json"), before);
+
+  // The temporary file cannot be created (root ignores permissions; a folder there does not).
+  store.setWriteFunction(
+      [](int fd, const void* data, size_t size) { return ::write(fd, data, size); });
+  ASSERT_EQ(mkdir(dir.file("AppStatus.json.tmp").c_str(), 0700), 0);
+  EXPECT_FALSE(store.write("AppStatus", kNew));
+  EXPECT_EQ(store.read("AppStatus"), kOld);
+  ASSERT_EQ(rmdir(dir.file("AppStatus.json.tmp").c_str()), 0);
+
+  // The record's place is taken by a folder: the rename fails, nothing is lost.
+  ASSERT_EQ(mkdir(dir.file("X.json").c_str(), 0700), 0);
+  EXPECT_FALSE(store.write("X", kNew));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("X.json")));
+  EXPECT_FALSE(dir.exists("X.json.tmp"));
+}
+
+TEST(RecordStore, ShortWritesAndInterruptionsStillStoreEverything) {
+  TempDir dir;
+  RecordStore store(dir.path());
+  int calls = 0;
+  store.setWriteFunction([&](int fd, const void* data, size_t size) -> ssize_t {
+    if (++calls % 3 == 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return ::write(fd, data, std::min<size_t>(size, 7));
+  });
+  json big = kOld;
+  big["lastUsedFrom"] = std::string(1000, 'q');
+  ASSERT_TRUE(store.write("AppStatus", big));
+  EXPECT_GT(calls, 100);
+  EXPECT_EQ(RecordStore(dir.path()).read("AppStatus"), big);
+}
+
+TEST(RecordStore, OpeningRemovesTemporariesOfAnInterruptedSave) {
+  TempDir dir;
+  ASSERT_TRUE(RecordStore(dir.path()).write("AppStatus", kOld));
+  dir.write("AppStatus.json.tmp", "{\"half");
+  dir.write("Other.json.tmp", "");
+  dir.write("notes.txt", "kept");
+  RecordStore store(dir.path());
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"AppStatus.json", "notes.txt"}));
+  EXPECT_EQ(store.read("AppStatus"), kOld);
+}
+
+// A child process saves increasing versions as fast as it can and is killed at varied moments;
+// after each kill the record must be whole and hold the version last saved or the one being
+// saved.
+TEST(RecordStore, SurvivesAKillAtAnyMomentOfASave) {
+  TempDir dir;
+  auto payloadFor = [](long version) {
+    return std::string(3000 + size_t(version * 7919 % 20000), char('a' + version % 26));
+  };
+  std::mt19937 random(42);
+  int killedMidSave = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    const long base = round * 100000L;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      RecordStore store(dir.path());
+      // Small writes make the window inside a save wide.
+      store.setWriteFunction([](int fd, const void* data, size_t size) {
+        return ::write(fd, data, std::min<size_t>(size, 4096));
+      });
+      for (long v = base + 1; v < base + 50000; ++v) {
+        if (!store.write("AppStatus", {{"version", v}, {"payload", payloadFor(v)}})) _exit(2);
+        if (::write(pipeFds[1], &v, sizeof v) != sizeof v) _exit(3);
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    // Wait for a few saves, then let the child run on for a varied while.
+    const int waitFor = 1 + int(random() % 3);
+    long last = 0;
+    for (int seen = 0; seen < waitFor;) {
+      ASSERT_EQ(read(pipeFds[0], &last, sizeof last), ssize_t(sizeof last));
+      ++seen;
+    }
+    volatile uint32_t sink = 0;
+    for (uint32_t spin = random() % 3000000; spin > 0; --spin) sink = spin;
+    (void)sink;
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+    long v = 0;
+    while (read(pipeFds[0], &v, sizeof v) == ssize_t(sizeof v)) last = v;
+    close(pipeFds[0]);
+
+    if (std::filesystem::exists(dir.file("AppStatus.json.tmp"))) ++killedMidSave;
+    RecordStore store(dir.path());
+    json record = store.read("AppStatus");
+    ASSERT_TRUE(record.contains("version")) << record.dump().substr(0, 200);
+    long version = record["version"];
+    EXPECT_TRUE(version == last || version == last + 1) << version << " after " << last;
+    EXPECT_EQ(record["payload"], payloadFor(version));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+  }
+  // Not asserted (it depends on the scheduler), but tells whether kills hit the inside of saves.
+  RecordProperty("KilledWithTemporaryFile", killedMidSave);
+}
