@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -199,15 +201,18 @@ TEST_F(FileLoaderTest, ExplicitKindWinsOverTheExtensionAndWrongContentFails) {
   dir_.write("picture.dat", ImageFixtures::png(2, 2, false));
   dir_.write("folder.png/inner", "x");
   dir_.write("notxml.xml", "<open><unclosed></open>");
+  ASSERT_EQ(mkfifo(dir_.file("pipe.txt").c_str(), 0600), 0);  // no writer: open would block
   FileLoader loader(pool_, paths_);
-  Outcome picture, text, folder, notXml, layout;
+  Outcome picture, text, folder, notXml, layout, fifo;
+  loader.load("pipe.txt", LoadKind::Text, record(fifo));
   loader.load("picture.dat", LoadKind::Picture, record(picture));
   loader.load(dir_.file("picture.dat"), LoadKind::Auto, record(text));  // absolute path
   loader.load("folder.png", LoadKind::Auto, record(folder));
   loader.load("notxml.xml", LoadKind::Auto, record(notXml));
   loader.load("picture.dat", LoadKind::Layout, record(layout));  // nobody registered layouts
   ASSERT_TRUE(RunLoopDriver::runUntil([&] {
-    return picture.ended() && text.ended() && folder.ended() && notXml.ended() && layout.ended();
+    return picture.ended() && text.ended() && folder.ended() && notXml.ended() && layout.ended() &&
+           fifo.ended();
   }));
   ASSERT_EQ(picture.completions, 1);
   EXPECT_EQ(picture.file.bitmap->width(), 2);
@@ -216,6 +221,7 @@ TEST_F(FileLoaderTest, ExplicitKindWinsOverTheExtensionAndWrongContentFails) {
   EXPECT_EQ(folder.failures, 1);
   EXPECT_EQ(notXml.failures, 1);
   EXPECT_EQ(layout.failures, 1);
+  EXPECT_EQ(fifo.failures, 1);
 }
 
 TEST_F(FileLoaderTest, CancelledLoadsNeverCallBack) {

@@ -22,6 +22,13 @@ constexpr size_t kChunk = 256 * 1024;
 std::string errnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
 }
+
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
 }  // namespace
 
 // Shared between the UI thread (callbacks, reported progress) and one worker (everything
@@ -137,19 +144,28 @@ FileLoader::Handle FileLoader::start(std::shared_ptr<Job> job, LoadKind kind, Ca
   job->callbacks = std::move(callbacks);
   table_->pending[job->handle] = job;
   std::weak_ptr<Table> table = table_;
-  pool_.executeThenPost([job, table] { return work(job, table); });
+  pool_.executeThenPost([job, table]() -> RunLoop::Task {
+    try {
+      return work(job, table);
+    } catch (const std::exception& e) {  // out of memory for a huge file
+      return failed(job, table, job->path + ": " + e.what());
+    }
+  });
   return job->handle;
 }
 
-RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table) {
-  auto failure = [&](std::string error) -> RunLoop::Task {
-    return [job, table, error = std::move(error)] {
-      auto t = table.lock();
-      if (!t || !t->live(*job)) return;
-      Callbacks callbacks = t->take(*job);
-      if (callbacks.onFailure) callbacks.onFailure(error);
-    };
+RunLoop::Task FileLoader::failed(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table,
+                                 std::string error) {
+  return [job, table, error = std::move(error)] {
+    auto t = table.lock();
+    if (!t || !t->live(*job)) return;
+    Callbacks callbacks = t->take(*job);
+    if (callbacks.onFailure) callbacks.onFailure(error);
   };
+}
+
+RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table) {
+  auto failure = [&](std::string error) { return failed(job, table, std::move(error)); };
   if (job->cancelled) return nullptr;
   if (!job->decoder.decode) return failure(job->path + ": nothing can load this kind of file");
 
@@ -161,12 +177,12 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
     job->total = data.size();
     queueProgress(job, table);
   } else {
-    int fd = ::open(job->path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failure("cannot open " + job->path + ": " + errnoText(errno));
+    // Non-blocking, so a FIFO in the way cannot hold a worker; no effect on regular files.
+    Descriptor fd{::open(job->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (fd.fd < 0) return failure("cannot open " + job->path + ": " + errnoText(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-      ::close(fd);
+    if (::fstat(fd.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? errno : EINVAL;
       return failure("cannot read " + job->path + ": " + errnoText(error));
     }
     const uint64_t total = uint64_t(std::max<off_t>(0, info.st_size));
@@ -175,17 +191,12 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
     buffer.resize(size_t(total) + 1);
     size_t got = 0;
     for (;;) {
-      if (job->cancelled) {
-        ::close(fd);
-        return nullptr;
-      }
+      if (job->cancelled) return nullptr;
       if (got == buffer.size()) buffer.resize(buffer.size() + kChunk);  // the file grew
-      ssize_t n = ::read(fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
+      ssize_t n = ::read(fd.fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
       if (n < 0) {
         if (errno == EINTR) continue;
-        int error = errno;
-        ::close(fd);
-        return failure("cannot read " + job->path + ": " + errnoText(error));
+        return failure("cannot read " + job->path + ": " + errnoText(errno));
       }
       if (n == 0) break;
       got += size_t(n);
@@ -193,7 +204,6 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
       job->loaded = got;
       queueProgress(job, table);
     }
-    ::close(fd);
     buffer.resize(got);
     job->total = got;
     data = buffer;

@@ -62,6 +62,8 @@ class FileLoader {
 
   Handle start(std::shared_ptr<Job> job, LoadKind kind, Callbacks callbacks);
   static RunLoop::Task work(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table);
+  static RunLoop::Task failed(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table,
+                              std::string error);
 
   WorkerPool& pool_;
   const AppPaths& paths_;
