@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "platform/events/RunLoop.h"
+#include "platform/net/HttpOptions.h"
+#include "platform/net/HttpRequest.h"
+
+namespace platform {
+
+struct HttpTransfer;
+
+// HTTP requests over libcurl, driven from the UI thread's loop: a poller is registered while
+// requests are in flight, and every callback runs on the UI thread, at most once, never from
+// inside get() or post(). Only http and https are spoken, on redirects too; a status other
+// than 2xx, a timeout or a reply over the size cap is a failure.
+class HttpClient {
+ public:
+  using ReplyCallback = std::function<void(const std::string& text)>;
+  using FailureCallback = std::function<void(const std::string& reason)>;
+
+  explicit HttpClient(HttpOptions options = HttpOptions());
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpRequest get(const std::string& url, ReplyCallback onReply, FailureCallback onFailure);
+  // An empty header name sends no extra header; an empty body is sent as a body of length 0.
+  HttpRequest post(const std::string& url, const std::string& headerName,
+                   const std::string& headerValue, const std::string& body, ReplyCallback onReply,
+                   FailureCallback onFailure);
+
+  const HttpOptions& options() const { return options_; }
+  size_t inFlight() const { return transfers_.size(); }
+
+ private:
+  friend class HttpRequest;
+
+  HttpRequest start(std::shared_ptr<HttpTransfer> transfer);
+  void poll();
+  void detach(HttpTransfer& transfer);
+  void updatePoller();
+  static void cancel(const std::shared_ptr<HttpTransfer>& transfer);
+  static bool isPending(const std::shared_ptr<HttpTransfer>& transfer);
+
+  HttpOptions options_;
+  CURLM* multi_ = nullptr;
+  std::vector<std::shared_ptr<HttpTransfer>> transfers_;
+  RunLoop::PollerId poller_ = 0;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "TestHttpServer.h"
+#include "platform/events/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+using namespace platform;
+using Reply = TestHttpServer::Reply;
+using Request = TestHttpServer::Request;
+
+namespace {
+
+struct Outcome {
+  int replies = 0;
+  int failures = 0;
+  std::string text;
+  std::string reason;
+  bool done() const { return replies + failures > 0; }
+  HttpClient::ReplyCallback onReply() {
+    return [this](const std::string& t) {
+      ++replies;
+      text = t;
+    };
+  }
+  HttpClient::FailureCallback onFailure() {
+    return [this](const std::string& r) {
+      ++failures;
+      reason = r;
+    };
+  }
+};
+
+// Drives the UI loop as the host would, up to a generous bound.
+bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    RunLoop::main().runPending();
+    RunLoop::main().waitForWork(0.002);
+  }
+  return true;
+}
+
+void pumpFrames(int frames) {
+  for (int i = 0; i < frames; ++i) RunLoop::main().runPending();
+}
+
+class HttpClientTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* v :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+      unsetenv(v);
+    }
+  }
+  void SetUp() override { RunLoop::main().reset(); }
+  void TearDown() override { RunLoop::main().reset(); }
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, GetDeliversTheReplyOnceOnTheLoopAndStopsPolling) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "caf\xc3\xa9\n"); });
+  HttpOptions options;
+  options.userAgent = "Soltarin-test/2";
+  HttpClient client(options);
+  Outcome o;
+  HttpRequest request =
+      client.get(server.url("/dlc/message_decks_desktop_en.xml"), o.onReply(), o.onFailure());
+  EXPECT_FALSE(o.done()) << "callback ran inside get()";
+  EXPECT_TRUE(request.pending());
+  EXPECT_TRUE(RunLoop::main().hasPollers());
+
+  ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+  pumpFrames(3);
+  EXPECT_EQ(o.replies, 1);
+  EXPECT_EQ(o.failures, 0);
+  EXPECT_EQ(o.text, "caf\xc3\xa9\n");
+  EXPECT_FALSE(request.pending());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+  EXPECT_EQ(client.inFlight(), 0u);
+
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target, "/dlc/message_decks_desktop_en.xml");
+  EXPECT_EQ(seen[0].headers["user-agent"], "Soltarin-test/2");
+}
+
+TEST_F(HttpClientTest, OnlyA2xxStatusIsAReply) {
+  struct Case {
+    Reply reply;
+    bool ok;
+    std::string expect;  // reply text, or a piece of the failure reason
+  };
+  const Case cases[] = {
+      {TestHttpServer::reply(200, "fine"), true, "fine"},
+      {TestHttpServer::reply(204, ""), true, ""},
+      {TestHttpServer::unsized(200, "until close"), true, "until close"},
+      {TestHttpServer::reply(404, "<html>no such file</html>"), false, "404"},
+      {TestHttpServer::reply(500, ""), false, "500"},
+      {TestHttpServer::reply(301, "moved, but nowhere"), false, "301"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.raw);
+    TestHttpServer server([&](const Request&) { return c.reply; });
+    HttpClient client;
+    Outcome o;
+    client.get(server.url("/x"), o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    if (c.ok) {
+      EXPECT_EQ(o.replies, 1);
+      EXPECT_EQ(o.text, c.expect);
+    } else {
+      EXPECT_EQ(o.failures, 1);
+      EXPECT_NE(o.reason.find(c.expect), std::string::npos) << o.reason;
+    }
+    EXPECT_EQ(o.replies + o.failures, 1);
+  }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToWebAddressesAndOnlySoFar) {
+  std::string self;
+  TestHttpServer server([&](const Request& r) {
+    if (r.target == "/moved") return TestHttpServer::redirect(self + "/final");
+    if (r.target == "/final") return TestHttpServer::reply(200, "arrived");
+    if (r.target == "/file") return TestHttpServer::redirect("file:///etc/passwd");
+    if (r.target == "/ftp") return TestHttpServer::redirect("ftp://127.0.0.1/x");
+    if (r.target == "/loop") return TestHttpServer::redirect(self + "/loop");
+    return TestHttpServer::reply(404, "");
+  });
+  self = server.url("");
+  HttpOptions options;
+  options.maxRedirects = 3;
+  HttpClient client(options);
+
+  struct Case {
+    std::string path;
+    bool ok;
+    size_t requests;  // reaching the server, this case included
+  };
+  const Case cases[] = {
+      {"/moved", true, 2},
+      {"/file", false, 1},
+      {"/ftp", false, 1},
+      {"/loop", false, 4},  // the first request and three redirects
+  };
+  size_t before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Outcome o;
+    client.get(server.url(c.path), o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    EXPECT_EQ(o.replies, c.ok ? 1 : 0);
+    EXPECT_EQ(o.failures, c.ok ? 0 : 1);
+    if (c.ok) {
+      EXPECT_EQ(o.text, "arrived");
+    }
+    size_t now = server.requests().size();
+    EXPECT_EQ(now - before, c.requests);
+    before = now;
+  }
+}
+
+TEST_F(HttpClientTest, AddressesOtherThanHttpFailWithoutARequest) {
+  HttpClient client;
+  for (const std::string url :
+       {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "http://127.0.0.1/a b",
+        "http://127.0.0.1/\r\nHost: x", "", "127.0.0.1/no-scheme"}) {
+    SCOPED_TRACE(url);
+    Outcome o;
+    client.get(url, o.onReply(), o.onFailure());
+    EXPECT_FALSE(o.done()) << "failed inside get()";
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    EXPECT_EQ(o.failures, 1);
+    EXPECT_EQ(o.replies, 0);
+  }
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsAFailure) {
+  // Bound but not listening: connections to it are refused, and no one else can take the port.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+
+  HttpClient client;
+  Outcome o;
+  client.get(url, o.onReply(), o.onFailure());
+  ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+  close(fd);
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_FALSE(o.reason.empty());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+}
+
+TEST_F(HttpClientTest, AStalledServerTimesOut) {
+  TestHttpServer server([](const Request&) { return Reply{"", true}; });
+  HttpOptions options;
+  options.totalTimeout = std::chrono::milliseconds(300);
+  HttpClient client(options);
+  Outcome o;
+  client.get(server.url("/slow"), o.onReply(), o.onFailure());
+  ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_NE(o.reason.find("timed out"), std::string::npos) << o.reason;
+  EXPECT_TRUE(server.waitForClosed(1, 10)) << "connection left open after the timeout";
+}
+
+TEST_F(HttpClientTest, RepliesOverTheCapFail) {
+  struct Case {
+    Reply reply;
+    bool ok;
+  };
+  const std::string fits(1000, 'a');
+  const std::string over(1001, 'a');
+  const Case cases[] = {
+      {TestHttpServer::reply(200, fits), true},
+      {TestHttpServer::unsized(200, fits), true},
+      {TestHttpServer::reply(200, over), false},    // announced: refused up front
+      {TestHttpServer::unsized(200, over), false},  // found out while receiving
+  };
+  HttpOptions options;
+  options.maxReplyBytes = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.raw.substr(0, 80));
+    TestHttpServer server([&](const Request&) { return c.reply; });
+    HttpClient client(options);
+    Outcome o;
+    client.get(server.url("/big"), o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    EXPECT_EQ(o.replies, c.ok ? 1 : 0);
+    if (c.ok) {
+      EXPECT_EQ(o.text, fits);
+    } else {
+      EXPECT_NE(o.reason.find("larger than 1000"), std::string::npos) << o.reason;
+    }
+  }
+}
+
+TEST_F(HttpClientTest, AnEndlessReplyIsAbortedWhileItArrives) {
+  const size_t stream = size_t{256} << 20;
+  TestHttpServer server([&](const Request&) {
+    Reply r = TestHttpServer::unsized(200, "");
+    r.streamBytes = stream;
+    return r;
+  });
+  HttpClient client;  // the default cap, 1 MiB
+  Outcome o;
+  client.get(server.url("/endless"), o.onReply(), o.onFailure());
+  ASSERT_TRUE(pumpUntil([&] { return o.done(); }, 30));
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_NE(o.reason.find("larger than 1048576"), std::string::npos) << o.reason;
+  ASSERT_TRUE(server.waitForClosed(1, 30));
+  EXPECT_LT(server.lastSent(), stream / 2) << "the client read on past the cap";
+}
+
+TEST_F(HttpClientTest, PostSendsTheOneHeaderAndTheBody) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "result=1"); });
+  HttpClient client;
+  const std::string bodies[] = {"My topic & more = caf\xc3\xa9\nsecond line", ""};
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    Outcome o;
+    client.post(server.url("/apps/soltarin/sendreading.php?card1=5&type=1&lang=en"), "Content-type",
+                "application/octet-stream", body, o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    EXPECT_EQ(o.text, "result=1");
+    Request r = server.requests().back();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/apps/soltarin/sendreading.php?card1=5&type=1&lang=en");
+    EXPECT_EQ(r.headers["content-type"], "application/octet-stream");
+    EXPECT_EQ(r.headers["content-length"], std::to_string(body.size()));
+    EXPECT_EQ(r.headers.count("expect"), 0u);
+    EXPECT_EQ(r.body, body);
+  }
+}
+
+TEST_F(HttpClientTest, AHeaderThatCouldSplitTheRequestIsRefused) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "ok"); });
+  HttpClient client;
+  const std::pair<std::string, std::string> headers[] = {
+      {"Content-type", "text/plain\r\nX-Injected: 1"},
+      {"Content-type", "text/plain\nX-Injected: 1"},
+      {"Content-type: x\r\nX-Injected", "1"},
+      {"Bad Name", "1"},
+  };
+  for (const auto& [name, value] : headers) {
+    SCOPED_TRACE(name + " / " + value);
+    Outcome o;
+    client.post(server.url("/p"), name, value, "body", o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return o.done(); }));
+    EXPECT_EQ(o.failures, 1);
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
+  TestHttpServer server([](const Request& r) {
+    if (r.target == "/slow") return Reply{"", true};
+    return TestHttpServer::reply(200, "ok");
+  });
+  HttpClient client;
+
+  // In flight: the connection is dropped and nothing is called.
+  Outcome slow;
+  HttpRequest inFlight = client.get(server.url("/slow"), slow.onReply(), slow.onFailure());
+  ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }));
+  inFlight.cancel();
+  EXPECT_FALSE(inFlight.pending());
+  EXPECT_EQ(client.inFlight(), 0u);
+  EXPECT_TRUE(server.waitForClosed(1, 10));
+
+  // Both outcomes known in the same frame; the first cancels the second.
+  Outcome second;
+  HttpRequest secondRequest;
+  client.get(
+      "file:///first", [](const std::string&) {},
+      [&](const std::string&) { secondRequest.cancel(); });
+  secondRequest = client.get("file:///second", second.onReply(), second.onFailure());
+  pumpFrames(5);
+
+  EXPECT_FALSE(slow.done());
+  EXPECT_FALSE(second.done());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+}
+
+TEST_F(HttpClientTest, CallbacksMayStartRequestsOrDestroyTheClient) {
+  TestHttpServer server([](const Request& r) { return TestHttpServer::reply(200, r.target); });
+  auto client = std::make_unique<HttpClient>();
+
+  Outcome chained;
+  client->get(
+      server.url("/one"),
+      [&](const std::string&) {
+        client->get(server.url("/two"), chained.onReply(), chained.onFailure());
+      },
+      nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return chained.done(); }));
+  EXPECT_EQ(chained.text, "/two");
+
+  // Both fail in the same frame; the first destroys the client, so the second stays silent.
+  Outcome after;
+  client->get("file:///a", nullptr, [&](const std::string&) { client.reset(); });
+  client->get("file:///b", after.onReply(), after.onFailure());
+  pumpFrames(3);
+  EXPECT_EQ(client, nullptr);
+  EXPECT_FALSE(after.done());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientDropsItsRequestsSilently) {
+  TestHttpServer server([](const Request&) { return Reply{"", true}; });
+  Outcome o;
+  {
+    HttpClient client;
+    client.get(server.url("/slow"), o.onReply(), o.onFailure());
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests().empty(); }));
+  }
+  EXPECT_TRUE(server.waitForClosed(1, 10));
+  pumpFrames(3);
+  EXPECT_FALSE(o.done());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+}
