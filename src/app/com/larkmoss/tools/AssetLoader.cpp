@@ -12,6 +12,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/LayoutDefinition.h"
+#include "platform/io/LayoutLoader.h"
 
 namespace larkmoss::tools {
 
@@ -67,6 +68,7 @@ AssetLoader::AssetLoader() {
 }
 
 AssetLoader::AssetLoader(Token) {
+  platform::LayoutLoader::install();
   if (embeddedHook()) embeddedHook()(*this);
 }
 

@@ -1,0 +1,309 @@
+#include "platform/io/LayoutLoader.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/io/EmbeddedResources.h"
+#include "platform/io/ImageDecoder.h"
+#include "platform/text/TextField.h"
+
+namespace platform {
+
+namespace {
+
+double num(const pugi::xml_node& n, const char* name, double fallback) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return fallback;
+  const char* s = a.value();
+  char* end = nullptr;
+  double v = std::strtod(s, &end);
+  return end == s ? fallback : v;
+}
+
+bool flag(const pugi::xml_node& n, const char* name, bool fallback) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return fallback;
+  std::string v = a.value();
+  return v == "true" || v == "1" || v == "yes";
+}
+
+std::optional<uint32_t> color(const pugi::xml_node& n, const char* name) {
+  pugi::xml_attribute a = n.attribute(name);
+  if (!a) return std::nullopt;
+  std::string v = a.value();
+  if (!v.empty() && v[0] == '#') v = v.substr(1);
+  else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v = v.substr(2);
+  char* end = nullptr;
+  unsigned long c = std::strtoul(v.c_str(), &end, 16);
+  if (v.empty() || *end) return std::nullopt;
+  return uint32_t(c & 0xFFFFFF);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool endsWith(const std::string& s, const char* suffix) {
+  std::string e = suffix;
+  if (s.size() < e.size()) return false;
+  for (size_t i = 0; i < e.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - e.size() + i])) != e[i]) return false;
+  return true;
+}
+
+// The parsed document and the pictures it names, decoded once.
+class LayoutDocument : public LayoutDefinition {
+ public:
+  bool load(std::string_view xml, const std::string& assetsFolder, std::string& error) {
+    assetsFolder_ = assetsFolder;
+    pugi::xml_parse_result r = doc_.load_buffer(xml.data(), xml.size());
+    if (!r) {
+      error = std::string("not a layout: ") + r.description();
+      return false;
+    }
+    root_ = doc_.child("layout");
+    if (!root_) {
+      error = "not a layout: no <layout> element";
+      return false;
+    }
+    std::string classes = root_.attribute("classes").as_string();
+    for (size_t start = 0; start <= classes.size();) {
+      size_t p = classes.find(',', start);
+      std::string c = classes.substr(start, p == std::string::npos ? std::string::npos : p - start);
+      if (!c.empty()) classes_.push_back(c);
+      if (p == std::string::npos) break;
+      start = p + 1;
+    }
+    decodePictures(root_);
+    return true;
+  }
+
+  MovieClipPtr instantiate() const override {
+    auto clip = std::make_shared<MovieClip>();
+    buildChildren(root_, *clip);
+    return clip;
+  }
+
+ private:
+  struct Picture {
+    std::shared_ptr<BitmapData> data;
+    double scale = 1;  // drawn at this scale (pictures rasterised finer than their size)
+  };
+
+  void decodePictures(const pugi::xml_node& n) {
+    for (pugi::xml_node c : n.children()) {
+      if (std::string(c.name()) == "image") {
+        std::string src = c.attribute("src").as_string();
+        int w = int(num(c, "width", 0)), h = int(num(c, "height", 0));
+        std::string key = src + "@" + std::to_string(w) + "x" + std::to_string(h);
+        if (!src.empty() && !pictures_.count(key)) pictures_[key] = decode(src, w, h);
+      }
+      decodePictures(c);
+    }
+  }
+
+  Picture decode(const std::string& src, int w, int h) const {
+    // Sources are names below the assets folder: never absolute, never upwards.
+    if (src.empty() || src[0] == '/' || src.find("..") != std::string::npos) return {};
+    std::string data;
+    if (assetsFolder_.empty()) data = std::string(EmbeddedResources::get(src));
+    else data = readFile(assetsFolder_ + "/" + src);
+    if (data.empty()) return {};
+    Picture p;
+    if (endsWith(src, ".svg")) {
+      // Small vector art is rasterised at twice its size so it stays sharp when the stage is
+      // stretched to a large screen.
+      int area = w * h;
+      double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
+      p.data = ImageDecoder::decodeSvg(data, int(w * k), int(h * k));
+      if (p.data && w == 0 && h == 0) {
+        // Own size: decide the factor from it.
+        if (p.data->width() * p.data->height() <= 256 * 256) {
+          auto fine = ImageDecoder::decodeSvg(data, p.data->width() * 2, p.data->height() * 2);
+          if (fine) p.data = fine, k = 2;
+        }
+      }
+      p.scale = 1 / k;
+    } else {
+      p.data = ImageDecoder::decode(data);
+    }
+    return p;
+  }
+
+  static void common(const pugi::xml_node& n, DisplayObject& o) {
+    o.setName(n.attribute("name").as_string());
+    o.setX(num(n, "x", 0));
+    o.setY(num(n, "y", 0));
+    o.setRotation(num(n, "rotation", 0));
+    o.setAlpha(num(n, "alpha", 1));
+    o.setVisible(flag(n, "visible", true));
+  }
+  static void scale(const pugi::xml_node& n, DisplayObject& o, double base = 1) {
+    o.setScaleX(base * num(n, "scaleX", 1));
+    o.setScaleY(base * num(n, "scaleY", 1));
+  }
+
+  DisplayObjectPtr build(const pugi::xml_node& n) const {
+    std::string tag = n.name();
+    DisplayObjectPtr out;
+    if (tag == "image") {
+      int w = int(num(n, "width", 0)), h = int(num(n, "height", 0));
+      auto it = pictures_.find(std::string(n.attribute("src").as_string()) + "@" +
+                               std::to_string(w) + "x" + std::to_string(h));
+      if (it == pictures_.end() || !it->second.data) return nullptr;
+      const Picture& p = it->second;
+      auto b = Bitmap::create(p.data, flag(n, "smoothing", true));
+      common(n, *b);
+      double sx = p.scale, sy = p.scale;
+      if (!endsWith(n.attribute("src").as_string(), ".svg")) {
+        if (w > 0) sx = double(w) / p.data->width();
+        if (h > 0) sy = double(h) / p.data->height();
+      }
+      b->setScaleX(sx * num(n, "scaleX", 1));
+      b->setScaleY(sy * num(n, "scaleY", 1));
+      return b;
+    }
+    if (tag == "rect" || tag == "ellipse") {
+      auto s = std::make_shared<Shape>();
+      common(n, *s);
+      scale(n, *s);
+      Graphics& g = s->graphics();
+      double lw = num(n, "lineWidth", 0);
+      if (lw > 0) g.lineStyle(lw, color(n, "lineColor").value_or(0), num(n, "lineAlpha", 1));
+      if (auto c = color(n, "color")) g.beginFill(*c);
+      double w = num(n, "width", 0), h = num(n, "height", 0);
+      double r = num(n, "radius", 0);
+      if (tag == "ellipse") g.drawEllipse(0, 0, w, h);
+      else if (r > 0) g.drawRoundRect(0, 0, w, h, 2 * r);
+      else g.drawRect(0, 0, w, h);
+      g.endFill();
+      return s;
+    }
+    if (tag == "text") {
+      auto t = TextField::create();
+      common(n, *t);
+      scale(n, *t);
+      TextFormat f;
+      f.font = n.attribute("font").as_string("Times New Roman");
+      f.size = num(n, "size", 12);
+      f.color = color(n, "color").value_or(0x000000);
+      f.bold = flag(n, "bold", false);
+      f.italic = flag(n, "italic", false);
+      f.underline = flag(n, "underline", false);
+      f.align = TextFormat::parseAlign(n.attribute("align").as_string("left"))
+                    .value_or(TextFormat::Align::Left);
+      f.leading = num(n, "leading", 0);
+      t->setDefaultTextFormat(f);
+      t->setMultiline(flag(n, "multiline", false));
+      t->setWordWrap(flag(n, "wordWrap", false));
+      t->setEmbedFonts(true);
+      if (auto c = color(n, "borderColor")) t->setBorderColor(*c);
+      t->setBorder(flag(n, "border", false));
+      if (auto c = color(n, "backgroundColor")) t->setBackgroundColor(*c);
+      t->setBackground(flag(n, "background", false));
+      t->setWidth(num(n, "width", 100));
+      t->setHeight(num(n, "height", 100));
+      std::string content = n.text().get();
+      if (flag(n, "html", false)) t->setHtmlText(content);
+      else t->setText(content);
+      return t;
+    }
+    if (tag == "sprite") {
+      auto s = Sprite::create();
+      common(n, *s);
+      scale(n, *s);
+      buildChildren(n, *s);
+      return s;
+    }
+    if (tag == "clip") {
+      auto c = std::make_shared<MovieClip>();
+      common(n, *c);
+      scale(n, *c);
+      buildChildren(n, *c);
+      return c;
+    }
+    if (tag == "button") {
+      auto b = SimpleButton::create();
+      common(n, *b);
+      scale(n, *b);
+      auto state = [&](const char* name) -> DisplayObjectPtr {
+        pugi::xml_node s = n.child(name);
+        if (!s) return nullptr;
+        auto sp = Sprite::create();
+        buildChildren(s, *sp);
+        return sp;
+      };
+      b->setUpState(state("up"));
+      b->setOverState(state("over"));
+      b->setDownState(state("down"));
+      b->setHitTestState(state("hit"));
+      return b;
+    }
+    return out;
+  }
+
+  void buildChildren(const pugi::xml_node& n, DisplayObjectContainer& parent) const {
+    auto* clip = dynamic_cast<MovieClip*>(&parent);
+    if (clip) clip->setTotalFrames(int(num(n, "frames", 1)));
+    for (pugi::xml_node c : n.children()) {
+      if (c.type() != pugi::node_element) continue;
+      if (std::string(c.name()) == "motion") continue;
+      if (auto child = build(c)) parent.addChild(child);
+    }
+    if (!clip) return;
+    for (pugi::xml_node m : n.children("motion")) {
+      MovieClip::Motion motion;
+      motion.target = m.attribute("target").as_string();
+      if (!MovieClip::parseProperty(m.attribute("property").as_string(), motion.property)) continue;
+      motion.from = num(m, "from", 0);
+      motion.to = num(m, "to", 0);
+      motion.fromFrame = int(num(m, "fromFrame", 1));
+      motion.toFrame = int(num(m, "toFrame", 0));
+      clip->addMotion(motion);
+    }
+  }
+
+  pugi::xml_document doc_;
+  pugi::xml_node root_;
+  std::string assetsFolder_;
+  std::map<std::string, Picture> pictures_;
+};
+
+}  // namespace
+
+std::shared_ptr<LayoutDefinition> LayoutLoader::parse(std::string_view xml,
+                                                      const std::string& assetsFolder,
+                                                      std::string& error) {
+  auto doc = std::make_shared<LayoutDocument>();
+  if (!doc->load(xml, assetsFolder, error)) return nullptr;
+  return doc;
+}
+
+void LayoutLoader::install(DecoderRegistry& registry) {
+  DecoderRegistry::Decoder d;
+  d.decode = [](std::string_view data, const LoadOptions&, LoadedFile& out, std::string& error) {
+    // A file's pictures sit beside it (layouts live in the Assets folder); a built-in
+    // layout's pictures are built in too.
+    std::string folder;
+    if (!out.path.empty() && out.path[0] == '/') folder = out.path.substr(0, out.path.rfind('/'));
+    auto def = LayoutLoader::parse(data, folder, error);
+    if (!def) return false;
+    out.object = def;
+    return true;
+  };
+  registry.setDecoder(LoadKind::Layout, d);
+  registry.mapExtension("lyt", LoadKind::Layout);
+}
+
+}  // namespace platform
