@@ -1,0 +1,47 @@
+#include "platform/native/Clipboard.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+
+namespace {
+
+Clipboard::Backend& backend() {
+  static Clipboard::Backend b;
+  return b;
+}
+
+std::string& memory() {
+  static std::string m;
+  return m;
+}
+
+bool systemClipboard() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCurrentVideoDriver() != nullptr;
+}
+
+}  // namespace
+
+bool Clipboard::setText(const std::string& utf8) {
+  if (backend().setText) return backend().setText(utf8);
+  if (systemClipboard()) {
+    if (SDL_SetClipboardText(utf8.c_str()) != 0) return false;
+  }
+  memory() = utf8;
+  return true;
+}
+
+std::string Clipboard::text() {
+  if (backend().getText) return backend().getText();
+  if (systemClipboard() && SDL_HasClipboardText()) {
+    char* t = SDL_GetClipboardText();
+    std::string s = t ? t : "";
+    SDL_free(t);
+    return s;
+  }
+  return memory();
+}
+
+void Clipboard::setBackend(Backend b) { backend() = std::move(b); }
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/native/DesktopOpener.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+#include "platform/events/RunLoop.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+DesktopOpener::Handler& handler() {
+  static DesktopOpener::Handler h;
+  return h;
+}
+
+std::vector<pid_t>& children() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+RunLoop::PollerId reaper = 0;
+
+}  // namespace
+
+bool DesktopOpener::open(const std::string& target) {
+  if (target.empty() || target[0] == '-') return false;
+  if (target.find('\0') != std::string::npos) return false;
+  if (handler()) return handler()(target);
+  return spawn(target);
+}
+
+void DesktopOpener::setHandler(Handler h) { handler() = std::move(h); }
+
+bool DesktopOpener::spawn(const std::string& target) {
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGCHLD);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::string program = "xdg-open";
+  std::string argument = target;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+
+  children().push_back(pid);
+  if (!reaper) reaper = RunLoop::main().addPoller([] { reapChildren(); });
+  return true;
+}
+
+void DesktopOpener::reapChildren() {
+  std::erase_if(children(), [](pid_t pid) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || r < 0;
+  });
+  if (children().empty() && reaper) {
+    RunLoop::main().removePoller(reaper);
+    reaper = 0;
+  }
+}
+
+}  // namespace platform

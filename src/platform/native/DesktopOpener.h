@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Hands a file or an address to the desktop's opener (xdg-open), started without a shell so
+// nothing in the argument is ever interpreted.
+class DesktopOpener {
+ public:
+  using Handler = std::function<bool(const std::string& target)>;
+
+  // Returns whether the opener could be started. A target starting with '-' is refused, as
+  // the opener would take it for an option.
+  static bool open(const std::string& target);
+  // Replaces the opener (tests record instead); an empty handler restores it.
+  static void setHandler(Handler handler);
+
+ private:
+  static bool spawn(const std::string& target);
+  static void reapChildren();
+};
+
+}  // namespace platform

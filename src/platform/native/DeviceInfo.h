@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/native/DeviceProfile.h"
+
+namespace platform {
+
+// The device and application information service: what the display's cut-out does to the
+// application's view, and whether the application handles the Back key itself.
+class DeviceInfo {
+ public:
+  // Told when the Back key handling changes (the host stops ending the program on an
+  // unprevented Back key while the application handles it).
+  using BackButtonObserver = std::function<void(bool handled)>;
+
+  explicit DeviceInfo(const DeviceProfile& profile = DeviceProfile::current())
+      : profile_(profile) {}
+
+  bool isSupported() const { return profile_.services.deviceInfo; }
+  // Whether a notch cuts into the application's view; false without the service.
+  bool displayCutoutAffectsView() const { return isSupported() && profile_.notch; }
+
+  // Only a device with a Back key takes the setting.
+  void setBackButtonHandling(bool on);
+  bool backButtonHandling() const { return backButtonHandling_; }
+  static void setBackButtonObserver(BackButtonObserver observer);
+
+ private:
+  DeviceProfile profile_;
+  bool backButtonHandling_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+#include "platform/native/MailComposer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/events/RunLoop.h"
+#include "platform/io/AppPaths.h"
+#include "platform/io/Base64.h"
+#include "platform/io/PercentEncoding.h"
+#include "platform/native/DesktopOpener.h"
+#include "platform/native/DeviceProfile.h"
+
+namespace platform {
+
+namespace {
+
+bool isAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Header values never carry line breaks or other control characters: a subject or an
+// address taken from outside must not be able to add headers of its own.
+std::string headerSafe(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == '\t' || c == '\r' || c == '\n') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (c >= 0x20 && c != 0x7F) {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+// RFC 2047 encoded words, cut between characters so each word stays a valid UTF-8 text.
+std::string encodedWords(const std::string& s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t end = std::min(s.size(), i + 45);
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    if (!out.empty()) out += "\r\n ";
+    out += "=?UTF-8?B?" + Base64::encode(std::string_view(s).substr(i, end - i)) + "?=";
+    i = end;
+  }
+  return out;
+}
+
+std::string headerText(const std::string& s) {
+  std::string safe = headerSafe(s);
+  return isAscii(safe) ? safe : encodedWords(safe);
+}
+
+std::vector<std::string> splitAddresses(const std::string& list) {
+  std::vector<std::string> out;
+  std::string cur;
+  auto flush = [&] {
+    size_t b = cur.find_first_not_of(' '), e = cur.find_last_not_of(' ');
+    if (b != std::string::npos) out.push_back(cur.substr(b, e - b + 1));
+    cur.clear();
+  };
+  for (char c : headerSafe(list)) {
+    if (c == ',' || c == ';')
+      flush();
+    else
+      cur += c;
+  }
+  flush();
+  return out;
+}
+
+std::string joinAddresses(const std::vector<std::string>& a, const char* sep) {
+  std::string out;
+  for (const auto& s : a) {
+    if (!out.empty()) out += sep;
+    out += s;
+  }
+  return out;
+}
+
+// Base64 in lines of 76 characters.
+std::string base64Lines(std::string_view bytes) {
+  std::string b = Base64::encode(bytes), out;
+  for (size_t i = 0; i < b.size(); i += 76) out += b.substr(i, 76) + "\r\n";
+  return out;
+}
+
+std::string contentTypeOf(const std::string& file) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  for (auto& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".json") return "application/json";
+  if (ext == ".txt" || ext == ".log") return "text/plain";
+  if (ext == ".png") return "image/png";
+  if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+  if (ext == ".xml") return "application/xml";
+  return "application/octet-stream";
+}
+
+// filename="..." for plain names, RFC 2231 for the rest.
+std::string fileNameParameters(const std::string& name) {
+  std::string safe = headerSafe(name);
+  std::string quoted;
+  bool plain = isAscii(safe);
+  for (char c : safe) {
+    if (c == '"' || c == '\\') {
+      quoted += '_';
+    } else {
+      quoted += (static_cast<unsigned char>(c) < 0x80) ? c : '_';
+    }
+  }
+  std::string params = "filename=\"" + quoted + "\"";
+  if (!plain) params += ";\r\n filename*=UTF-8''" + PercentEncoding::encodeQueryValue(safe);
+  return params;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+// Keeps what an address needs ('@', letters, digits and - _ . ~ + ,), encodes the rest.
+std::string encodeAddress(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '@' || c == '-' || c == '_' || c == '.' || c == '~' || c == '+' ||
+        c == ',') {
+      out += char(c);
+    } else {
+      out += PercentEncoding::encodeQueryValue(std::string(1, char(c)));
+    }
+  }
+  return out;
+}
+
+unsigned messageCounter = 0;
+
+}  // namespace
+
+bool MailComposer::isSupported() { return DeviceProfile::current().services.shareSheet; }
+
+std::optional<std::string> MailComposer::buildEml(const Message& m, std::string* unreadable) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& path : m.attachments) {
+    auto content = readFile(path);
+    if (!content) {
+      if (unreadable) *unreadable = path;
+      return std::nullopt;
+    }
+    files.emplace_back(std::filesystem::path(path).filename().string(), std::move(*content));
+  }
+
+  std::string eml;
+  auto header = [&](const char* name, const std::string& value) {
+    if (!value.empty()) eml += std::string(name) + ": " + value + "\r\n";
+  };
+  header("To", joinAddresses(splitAddresses(m.to), ", "));
+  header("Cc", joinAddresses(splitAddresses(m.cc), ", "));
+  header("Bcc", joinAddresses(splitAddresses(m.bcc), ", "));
+  eml += "Subject: " + headerText(m.subject) + "\r\n";
+  eml += "MIME-Version: 1.0\r\n";
+  // Mail clients open a message marked unsent as a draft ready to send.
+  eml += "X-Unsent: 1\r\n";
+
+  std::string bodyType = std::string(m.isHtml ? "text/html" : "text/plain") + "; charset=UTF-8";
+  std::string bodyPart = "Content-Type: " + bodyType +
+                         "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(m.body);
+  if (files.empty()) {
+    eml += bodyPart;
+    return eml;
+  }
+  // '=' followed by '_' never occurs in Base64, so no part can contain the boundary.
+  std::string boundary = "=_soltarin_part_" + std::to_string(files.size());
+  eml += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  eml += "--" + boundary + "\r\n" + bodyPart;
+  for (const auto& [name, content] : files) {
+    eml += "--" + boundary + "\r\n";
+    eml += "Content-Type: " + contentTypeOf(name) + "\r\n";
+    eml += "Content-Disposition: attachment; " + fileNameParameters(name) + "\r\n";
+    eml += "Content-Transfer-Encoding: base64\r\n\r\n";
+    eml += base64Lines(content);
+  }
+  eml += "--" + boundary + "--\r\n";
+  return eml;
+}
+
+std::string MailComposer::buildMailto(const Message& m) {
+  std::string url = "mailto:" + encodeAddress(joinAddresses(splitAddresses(m.to), ","));
+  std::vector<std::string> q;
+  auto item = [&](const char* key, const std::string& v) {
+    if (!v.empty()) q.push_back(std::string(key) + "=" + PercentEncoding::encodeQueryValue(v));
+  };
+  item("cc", joinAddresses(splitAddresses(m.cc), ","));
+  item("bcc", joinAddresses(splitAddresses(m.bcc), ","));
+  item("subject", headerSafe(m.subject));
+  item("body", m.body);
+  for (size_t i = 0; i < q.size(); ++i) url += (i == 0 ? "?" : "&") + q[i];
+  return url;
+}
+
+std::string MailComposer::outboxFolder() { return AppPaths::shared().resolveInStorage("outbox"); }
+
+std::optional<std::string> MailComposer::writeToOutbox(const std::string& eml) {
+  std::error_code ec;
+  std::filesystem::create_directories(outboxFolder(), ec);
+  // O_EXCL: never write into a file that is already there (or a link planted in its place).
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string path =
+        outboxFolder() + "/message-" + std::to_string(getpid()) + "-" +
+        std::to_string(++messageCounter) + ".eml";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    size_t done = 0;
+    while (done < eml.size()) {
+      ssize_t n = ::write(fd, eml.data() + done, eml.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    bool ok = done == eml.size() && ::close(fd) == 0;
+    if (done != eml.size()) ::close(fd);
+    if (!ok) {
+      ::unlink(path.c_str());
+      return std::nullopt;
+    }
+    return path;
+  }
+  return std::nullopt;
+}
+
+void MailComposer::compose(const Message& message, Completion done) {
+  Outcome outcome = Outcome::Failed;
+  if (!isSupported()) {
+    outcome = Outcome::Failed;
+  } else if (message.attachments.empty() && !message.isHtml) {
+    outcome = DesktopOpener::open(buildMailto(message)) ? Outcome::Complete : Outcome::Failed;
+  } else if (auto eml = buildEml(message)) {
+    auto path = writeToOutbox(*eml);
+    outcome = path && DesktopOpener::open(*path) ? Outcome::Complete : Outcome::Failed;
+  } else {
+    outcome = Outcome::AttachmentError;
+  }
+  if (!done) return;
+  RunLoop::main().post([done = std::move(done), outcome] { done(outcome); });
+}
+
+}  // namespace platform
