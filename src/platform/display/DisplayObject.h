@@ -45,8 +45,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Bounds in the parent's space; writing changes the scale so the bounds take that size.
   double width() const;
   double height() const;
-  void setWidth(double w);
-  void setHeight(double h);
+  // Virtual: a text field sizes its box instead.
+  virtual void setWidth(double w);
+  virtual void setHeight(double h);
 
   // Clips this object and its children to a rectangle of its own space.
   void setClipRect(std::optional<Rectangle> r);

@@ -1,0 +1,144 @@
+#include "platform/text/FontRegistry.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <strings.h>
+#include <algorithm>
+
+#include "platform/io/EmbeddedResources.h"
+
+namespace platform {
+
+namespace {
+
+bool sameFamily(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) return false;
+    p += n;
+    left -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+FontRegistry& FontRegistry::instance() {
+  // Never destroyed: Pango and cairo keep fonts of it until the process ends.
+  static FontRegistry* registry = new FontRegistry();
+  return *registry;
+}
+
+FontRegistry::FontRegistry() {
+  // An empty configuration: no configuration files, no font directories, no rules.
+  config_ = FcConfigCreate();
+  for (const std::string& name : EmbeddedResources::names()) {
+    if (name.rfind("fonts/", 0) != 0) continue;
+    if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".ttf") != 0 &&
+                            name.compare(name.size() - 4, 4, ".otf") != 0))
+      continue;
+    std::vector<std::string> aliases;
+    if (name.rfind("fonts/LiberationSerif", 0) == 0) aliases.push_back(kSerif);
+    addFont(EmbeddedResources::get(name), aliases);
+  }
+
+  fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
+
+  context_ = pango_font_map_create_context(fontMap_);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context_, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context_, 72);
+  // Unrounded positions: a text measures the same at every scale it is drawn at.
+  pango_context_set_round_glyph_positions(context_, FALSE);
+  pango_context_set_language(context_, pango_language_from_string("en"));
+  pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
+}
+
+bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string>& aliases) {
+  std::lock_guard lock(mutex_);
+  if (bytes.empty()) return false;
+  // Fontconfig, FreeType and HarfBuzz all open fonts by path: an in-memory file gives them one
+  // without writing anything to disk.
+  int fd = memfd_create("soltarin-font", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  if (!writeAll(fd, bytes)) {
+    ::close(fd);
+    return false;
+  }
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+
+  FcFontSet* set = FcConfigGetFonts(config_, FcSetApplication);
+  int before = set ? set->nfont : 0;
+  FcBool added = FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
+  set = FcConfigGetFonts(config_, FcSetApplication);
+  if (!added || !set || set->nfont == before) {
+    ::close(fd);
+    return false;
+  }
+  fds_.push_back(fd);
+
+  for (int i = before; i < set->nfont; ++i) {
+    FcPattern* pattern = set->fonts[i];
+    for (const std::string& alias : aliases)
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.c_str()));
+    FcChar8* family = nullptr;
+    for (int k = 0; FcPatternGetString(pattern, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+      std::string f(reinterpret_cast<const char*>(family));
+      bool known = std::any_of(families_.begin(), families_.end(),
+                               [&](const std::string& g) { return sameFamily(g, f); });
+      if (!known) families_.push_back(f);
+    }
+  }
+  if (fontMap_) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+  return true;
+}
+
+bool FontRegistry::hasFamily(std::string_view family) const {
+  std::lock_guard lock(mutex_);
+  family = trim(family);
+  return std::any_of(families_.begin(), families_.end(),
+                     [&](const std::string& g) { return sameFamily(g, family); });
+}
+
+std::string FontRegistry::resolveFamily(std::string_view face) const {
+  std::lock_guard lock(mutex_);
+  while (!face.empty()) {
+    size_t comma = face.find(',');
+    std::string_view one = trim(face.substr(0, comma));
+    for (const std::string& g : families_)
+      if (sameFamily(g, one)) return g;
+    if (comma == std::string_view::npos) break;
+    face.remove_prefix(comma + 1);
+  }
+  return kSerif;
+}
+
+std::vector<std::string> FontRegistry::families() const {
+  std::lock_guard lock(mutex_);
+  return families_;
+}
+
+}  // namespace platform

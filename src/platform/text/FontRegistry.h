@@ -1,0 +1,57 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _FcConfig FcConfig;
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
+
+namespace platform {
+
+// The fonts text is drawn with: only the files registered here, in a fontconfig configuration
+// of our own, never the machine's fonts or settings, so a text gives the same pixels
+// everywhere. The embedded serif answers to "Times New Roman" as well as to its own name, the
+// capital face to "Cinzel"; any other face falls back to the serif.
+//
+// Made on first use (the first text laid out), which registers the embedded fonts; call
+// instance() at start-up to pay fontconfig's start-up cost there instead. One font map and
+// one Pango context serve the whole process; use them from the interface thread only.
+class FontRegistry {
+ public:
+  static constexpr const char* kSerif = "Times New Roman";
+
+  static FontRegistry& instance();
+
+  // Registers the fonts of a font file held in memory, under their own family names and
+  // `aliases`. False when the bytes hold no font.
+  bool addFont(std::string_view bytes, const std::vector<std::string>& aliases = {});
+
+  bool hasFamily(std::string_view family) const;
+  // The first family of `face` (a comma-separated list) that is registered, in its registered
+  // spelling; the serif when there is none.
+  std::string resolveFamily(std::string_view face) const;
+  std::vector<std::string> families() const;
+
+  // Fixed resolution (1 unit per pixel), no hinting, unhinted metrics, grey antialiasing.
+  PangoContext* context() const { return context_; }
+  PangoFontMap* fontMap() const { return fontMap_; }
+
+  FontRegistry(const FontRegistry&) = delete;
+  FontRegistry& operator=(const FontRegistry&) = delete;
+
+ private:
+  FontRegistry();
+  ~FontRegistry() = default;  // lives until the process ends: Pango keeps its fonts open
+
+  mutable std::mutex mutex_;
+  FcConfig* config_ = nullptr;
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* context_ = nullptr;
+  std::vector<std::string> families_;
+  std::vector<int> fds_;  // in-memory files that hold the font data
+};
+
+}  // namespace platform

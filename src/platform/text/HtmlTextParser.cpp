@@ -1,0 +1,358 @@
+#include "platform/text/HtmlTextParser.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string r(s);
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+  return r;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp == 0) return;
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
+  char buf[8];
+  int n = g_unichar_to_utf8(cp, buf);
+  out.append(buf, n);
+}
+
+// Invalid byte sequences become U+FFFD and NUL characters go: Pango takes only clean UTF-8.
+std::string sanitize(std::string_view in) {
+  std::string clean;
+  if (g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr)) {
+    clean.assign(in);
+  } else {
+    gchar* valid = g_utf8_make_valid(in.data(), static_cast<gssize>(in.size()));
+    clean = valid;
+    g_free(valid);
+  }
+  clean.erase(std::remove(clean.begin(), clean.end(), '\0'), clean.end());
+  return clean;
+}
+
+std::optional<double> parseNumber(std::string_view s) {
+  s = trim(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end == s.data()) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<uint32_t> parseColor(std::string_view s) {
+  s = trim(s);
+  if (s.size() != 7 || s.front() != '#') return std::nullopt;
+  uint32_t v = 0;
+  auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), v, 16);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// Decodes the entity that starts at s[i] == '&' into `out`; returns the length consumed, or 0
+// when it is no entity (the '&' is then text).
+size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
+  size_t semi = s.find(';', i + 1);
+  if (semi == std::string_view::npos || semi - i > 32) return 0;
+  std::string_view name = s.substr(i + 1, semi - i - 1);
+  if (name.empty()) return 0;
+  if (name[0] == '#') {
+    std::string_view digits = name.substr(1);
+    int base = 10;
+    if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
+      base = 16;
+      digits.remove_prefix(1);
+    }
+    uint32_t cp = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, base);
+    if (digits.empty() || end != digits.data() + digits.size()) return 0;
+    appendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
+    return semi - i + 1;
+  }
+  static const std::pair<std::string_view, std::string_view> kNamed[] = {
+      {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\u00A0"}};
+  for (const auto& [n, v] : kNamed) {
+    if (name == n) {
+      out += v;
+      return semi - i + 1;
+    }
+  }
+  return 0;
+}
+
+std::string decodeEntities(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      size_t n = decodeEntity(s, i, out);
+      if (n) {
+        i += n - 1;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+struct Tag {
+  std::string name;  // lower case
+  bool closing = false;
+  bool selfClosing = false;                                     // "<b/>"
+  std::vector<std::pair<std::string, std::string>> attributes;  // names lower case
+
+  const std::string* attribute(std::string_view n) const {
+    for (const auto& [k, v] : attributes)
+      if (k == n) return &v;
+    return nullptr;
+  }
+};
+
+bool isNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
+}
+
+// Reads the tag at s[i] == '<'. Returns the index after its '>', or npos when the '<' starts no
+// tag (it is then text). Comments and declarations come back as a tag without a name.
+size_t readTag(std::string_view s, size_t i, Tag& tag) {
+  size_t n = s.size();
+  size_t j = i + 1;
+  if (j >= n) return std::string_view::npos;
+  if (s.substr(j, 3) == "!--") {
+    size_t end = s.find("-->", j + 3);
+    return end == std::string_view::npos ? n : end + 3;
+  }
+  if (s[j] == '!' || s[j] == '?') {
+    size_t end = s.find('>', j);
+    return end == std::string_view::npos ? n : end + 1;
+  }
+  if (s[j] == '/') {
+    tag.closing = true;
+    ++j;
+  }
+  if (j >= n || !std::isalpha(static_cast<unsigned char>(s[j]))) return std::string_view::npos;
+  size_t start = j;
+  while (j < n && isNameChar(s[j])) ++j;
+  tag.name = lower(s.substr(start, j - start));
+  while (j < n) {
+    char c = s[j];
+    if (c == '>') return j + 1;
+    tag.selfClosing = c == '/';
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '/') {
+      ++j;
+      continue;
+    }
+    if (!isNameChar(c)) {
+      ++j;  // stray character inside a tag
+      continue;
+    }
+    size_t a = j;
+    while (j < n && isNameChar(s[j])) ++j;
+    std::string key = lower(s.substr(a, j - a));
+    while (j < n && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+    std::string value;
+    if (j < n && s[j] == '=') {
+      ++j;
+      while (j < n && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+      if (j < n && (s[j] == '"' || s[j] == '\'')) {
+        char q = s[j++];
+        size_t end = s.find(q, j);
+        if (end == std::string_view::npos) return std::string_view::npos;
+        value = decodeEntities(s.substr(j, end - j));
+        j = end + 1;
+      } else {
+        size_t v = j;
+        while (j < n && !std::isspace(static_cast<unsigned char>(s[j])) && s[j] != '>') ++j;
+        value = decodeEntities(s.substr(v, j - v));
+      }
+    }
+    tag.attributes.emplace_back(std::move(key), std::move(value));
+  }
+  return std::string_view::npos;  // no '>': the '<' was text
+}
+
+// Builds paragraphs while the markup is read.
+class Builder {
+ public:
+  explicit Builder(const TextFormat& base) {
+    stack_.push_back({"", base});
+    refreshEmpty();
+  }
+
+  const TextFormat& top() const { return stack_.back().second; }
+
+  void text(std::string_view s) {
+    if (s.empty()) return;
+    if (pendingBreak_) newParagraph();
+    if (cur_.runs.empty()) refreshEmpty();
+    if (!cur_.runs.empty() && cur_.runs.back().format == top()) {
+      cur_.runs.back().text += s;
+    } else {
+      cur_.runs.push_back({std::string(s), top()});
+    }
+  }
+
+  void lineBreak() { text("\n"); }
+
+  void open(const std::string& name, const TextFormat& change) {
+    if (name == "p") {
+      if (pendingBreak_) {
+        newParagraph();
+      } else if (!cur_.runs.empty()) {
+        // A break just before takes the place of the paragraph's own.
+        std::string& last = cur_.runs.back().text;
+        if (last.back() == '\n') {
+          last.pop_back();
+          if (last.empty()) cur_.runs.pop_back();
+        }
+        newParagraph();
+      }
+    }
+    stack_.push_back({name, top().merged(change)});
+    if (cur_.runs.empty() && !pendingBreak_) refreshEmpty();
+  }
+
+  void close(const std::string& name) {
+    for (size_t k = stack_.size(); k-- > 1;) {
+      if (stack_[k].first != name) continue;
+      stack_.resize(k);
+      if (name == "p") pendingBreak_ = true;
+      return;
+    }
+  }
+
+  std::vector<TextParagraph> finish() {
+    paragraphs_.push_back(std::move(cur_));
+    return std::move(paragraphs_);
+  }
+
+ private:
+  void newParagraph() {
+    paragraphs_.push_back(std::move(cur_));
+    cur_ = TextParagraph{};
+    pendingBreak_ = false;
+    refreshEmpty();
+  }
+  // An empty paragraph takes its format from the markup in force where its text starts.
+  void refreshEmpty() {
+    cur_.format = top();
+    cur_.align = top().align.value_or(TextFormat::Align::Left);
+    cur_.leading = top().leading.value_or(0);
+  }
+
+  std::vector<std::pair<std::string, TextFormat>> stack_;
+  std::vector<TextParagraph> paragraphs_;
+  TextParagraph cur_;
+  bool pendingBreak_ = false;
+};
+
+// "\r\n", "\r" and "\n" break lines.
+void addLines(Builder& b, std::string_view s) {
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\n' && s[i] != '\r') continue;
+    b.text(std::string_view(s).substr(start, i - start));
+    b.lineBreak();
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  b.text(std::string_view(s).substr(start));
+}
+
+void addText(Builder& b, std::string_view raw) {
+  addLines(b, decodeEntities(raw));
+}
+
+TextFormat changeOf(const Tag& tag, const TextFormat& current) {
+  TextFormat f;
+  if (tag.name == "font") {
+    if (auto* face = tag.attribute("face")) {
+      std::string_view v = trim(*face);
+      if (!v.empty()) f.font = std::string(v);
+    }
+    if (auto* size = tag.attribute("size")) {
+      std::string_view v = trim(*size);
+      if (auto n = parseNumber(v)) {
+        // "+2" and "-2" are relative to the size in force.
+        bool relative = !v.empty() && (v.front() == '+' || v.front() == '-');
+        double s = relative ? current.size.value_or(12) + *n : *n;
+        if (s > 0) f.size = s;
+      }
+    }
+    if (auto* color = tag.attribute("color")) f.color = parseColor(*color);
+  } else if (tag.name == "textformat") {
+    if (auto* leading = tag.attribute("leading")) f.leading = parseNumber(*leading);
+  } else if (tag.name == "p") {
+    if (auto* align = tag.attribute("align")) f.align = TextFormat::parseAlign(trim(*align));
+  } else if (tag.name == "b") {
+    f.bold = true;
+  } else if (tag.name == "i") {
+    f.italic = true;
+  } else if (tag.name == "u") {
+    f.underline = true;
+  }
+  return f;
+}
+
+bool isFormatTag(const std::string& n) {
+  return n == "font" || n == "textformat" || n == "p" || n == "b" || n == "i" || n == "u";
+}
+
+}  // namespace
+
+std::vector<TextParagraph> HtmlTextParser::parse(std::string_view html, const TextFormat& base) {
+  std::string clean = sanitize(html);
+  std::string_view s = clean;
+  Builder b(base);
+  size_t textStart = 0;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != '<') {
+      ++i;
+      continue;
+    }
+    Tag tag;
+    size_t end = readTag(s, i, tag);
+    if (end == std::string_view::npos) {
+      ++i;
+      continue;
+    }
+    addText(b, s.substr(textStart, i - textStart));
+    i = textStart = end;
+    if (tag.name.empty()) continue;
+    if (tag.name == "br") {
+      if (!tag.closing) b.lineBreak();
+    } else if (isFormatTag(tag.name)) {
+      if (!tag.closing) b.open(tag.name, changeOf(tag, b.top()));
+      if (tag.closing || tag.selfClosing) b.close(tag.name);
+    }
+  }
+  addText(b, s.substr(textStart));
+  return b.finish();
+}
+
+std::vector<TextParagraph> HtmlTextParser::plain(std::string_view text, const TextFormat& base) {
+  Builder b(base);
+  addLines(b, sanitize(text));
+  return b.finish();
+}
+
+}  // namespace platform

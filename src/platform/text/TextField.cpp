@@ -1,0 +1,450 @@
+#include "platform/text/TextField.h"
+
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Canvas.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/HtmlTextParser.h"
+#include "platform/text/HtmlTextWriter.h"
+
+namespace platform {
+
+namespace {
+
+// Pango sizes are ints of 1/1024 unit; beyond this a glyph is bigger than any picture.
+constexpr double kMaxFontSize = 1000;
+// Largest side of the picture a field is drawn into; a larger scale is drawn stretched.
+constexpr double kMaxPictureSide = 8192;
+
+int pangoSize(double size) {
+  return std::max(1, int(std::lround(std::clamp(size, 0.0, kMaxFontSize) * PANGO_SCALE)));
+}
+
+double fromPango(int v) {
+  return double(v) / PANGO_SCALE;
+}
+
+PangoFontDescription* describe(const TextFormat& f) {
+  PangoFontDescription* d = pango_font_description_new();
+  std::string family = FontRegistry::instance().resolveFamily(f.font.value_or(""));
+  pango_font_description_set_family(d, family.c_str());
+  pango_font_description_set_absolute_size(d, pangoSize(f.size.value_or(12)));
+  pango_font_description_set_weight(
+      d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return d;
+}
+
+void addAttribute(PangoAttrList* list, PangoAttribute* a, unsigned start, unsigned end) {
+  a->start_index = start;
+  a->end_index = end;
+  pango_attr_list_insert(list, a);
+}
+
+uint16_t channel16(uint32_t rgb, int shift) {
+  return uint16_t(((rgb >> shift) & 255) * 257);
+}
+
+void setSource(cairo_t* cr, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
+                       (rgb & 255) / 255.0);
+}
+
+double alignFactor(TextFormat::Align a) {
+  switch (a) {
+    case TextFormat::Align::Center:
+      return 0.5;
+    case TextFormat::Align::Right:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// Byte offset of the code point `n` of `s` (its size when s is shorter).
+size_t byteOfChar(const std::string& s, size_t n) {
+  size_t i = 0;
+  while (i < s.size() && n > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
+size_t charCount(const std::string& s) {
+  return size_t(g_utf8_strlen(s.data(), static_cast<gssize>(s.size())));
+}
+
+}  // namespace
+
+void TextField::LayoutDeleter::operator()(PangoLayout* l) const {
+  g_object_unref(l);
+}
+
+TextField::TextField() {
+  paragraphs_ = HtmlTextParser::plain("", defaultFormat_);
+}
+
+TextField::~TextField() = default;
+
+std::string TextField::text() const {
+  std::string s;
+  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+    if (i) s += '\n';
+    s += paragraphs_[i].text();
+  }
+  return s;
+}
+
+void TextField::setText(std::string_view text) {
+  paragraphs_ = HtmlTextParser::plain(text, defaultFormat_);
+  layoutChanged();
+}
+
+std::string TextField::htmlText() const {
+  return HtmlTextWriter::write(paragraphs_);
+}
+
+void TextField::setHtmlText(std::string_view html) {
+  paragraphs_ = HtmlTextParser::parse(html, defaultFormat_);
+  layoutChanged();
+}
+
+int TextField::length() const {
+  return int(charCount(text()));
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+  defaultFormat_ = defaultFormat_.merged(format);
+}
+
+void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
+  size_t total = size_t(length());
+  size_t begin = 0, end = total;
+  if (beginIndex >= 0) {
+    begin = size_t(beginIndex);
+    end = endIndex >= 0 ? size_t(endIndex) : begin + 1;
+  }
+  end = std::min(end, total);
+  if (begin >= end && !(begin == 0 && total == 0)) return;
+
+  TextFormat character = format;
+  character.align.reset();
+  character.leading.reset();
+  size_t start = 0;  // first character of the paragraph in text()
+  for (auto& p : paragraphs_) {
+    size_t len = charCount(p.text());
+    // A paragraph's break counts as its last character.
+    bool touched = total == 0 || (begin < start + len + 1 && end > start);
+    if (touched) {
+      if (format.align) p.align = *format.align;
+      if (format.leading) p.leading = *format.leading;
+      std::vector<TextRun> runs;
+      size_t pos = start;
+      for (auto& r : p.runs) {
+        size_t n = charCount(r.text);
+        size_t a = std::clamp(begin, pos, pos + n) - pos, b = std::clamp(end, pos, pos + n) - pos;
+        size_t ba = byteOfChar(r.text, a), bb = byteOfChar(r.text, b);
+        TextRun pieces[3] = {{r.text.substr(0, ba), r.format},
+                             {r.text.substr(ba, bb - ba), r.format.merged(character)},
+                             {r.text.substr(bb), r.format}};
+        for (auto& piece : pieces) {
+          if (piece.text.empty()) continue;
+          if (!runs.empty() && runs.back().format == piece.format)
+            runs.back().text += piece.text;
+          else
+            runs.push_back(std::move(piece));
+        }
+        pos += n;
+      }
+      p.runs = std::move(runs);
+      if (p.runs.empty())
+        p.format = p.format.merged(character);
+      else
+        p.format = p.runs.front().format;
+      p.format.align = p.align;
+      p.format.leading = p.leading;
+    }
+    start += len + 1;  // the paragraph break
+  }
+  layoutChanged();
+}
+
+double TextField::boxWidth() const {
+  return laidOut().boxWidth_;
+}
+double TextField::boxHeight() const {
+  return laidOut().boxHeight_;
+}
+
+void TextField::setWidth(double w) {
+  double s = std::fabs(scaleX());
+  double box = std::max(0.0, s > 0 ? w / s : w);
+  if (!std::isfinite(box) || box == boxWidth_) return;
+  boxWidth_ = box;
+  layoutChanged();
+}
+
+void TextField::setHeight(double h) {
+  double s = std::fabs(scaleY());
+  double box = std::max(0.0, s > 0 ? h / s : h);
+  if (!std::isfinite(box) || box == boxHeight_) return;
+  boxHeight_ = box;
+  layoutChanged();
+}
+
+void TextField::setAutoSize(AutoSize a) {
+  if (autoSize_ == a) return;
+  autoSize_ = a;
+  layoutChanged();
+}
+
+void TextField::setWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  layoutChanged();
+}
+
+void TextField::setBorder(bool v) {
+  if (border_ == v) return;
+  border_ = v;
+  pictureChanged();
+}
+
+void TextField::setBorderColor(uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  if (borderColor_ == rgb) return;
+  borderColor_ = rgb;
+  if (border_) pictureChanged();
+}
+
+void TextField::setBackground(bool v) {
+  if (background_ == v) return;
+  background_ = v;
+  pictureChanged();
+}
+
+void TextField::setBackgroundColor(uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  if (backgroundColor_ == rgb) return;
+  backgroundColor_ = rgb;
+  if (background_) pictureChanged();
+}
+
+int TextField::numLines() const {
+  return int(laidOut().lines_.size());
+}
+double TextField::textWidth() const {
+  return laidOut().textWidth_;
+}
+double TextField::textHeight() const {
+  return laidOut().textHeight_;
+}
+
+TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
+  const auto& lines = laidOut().lines_;
+  if (lineIndex < 0 || size_t(lineIndex) >= lines.size()) return {};
+  return lines[size_t(lineIndex)].metrics;
+}
+
+Rectangle TextField::contentBounds() const {
+  const TextField& t = laidOut();
+  return {0, 0, t.boxWidth_, t.boxHeight_};
+}
+
+void TextField::layoutChanged() {
+  layoutDirty_ = true;
+  pictureChanged();
+  // A box kept centred or right-aligned moves the field: do that now rather than in the
+  // middle of a drawing.
+  if (autoSize_ == AutoSize::Center || autoSize_ == AutoSize::Right) ensureLayout();
+}
+
+void TextField::pictureChanged() {
+  pictureDirty_ = true;
+  invalidate();
+}
+
+const TextField& TextField::laidOut() const {
+  // Layout is a cache of the text and the box; filling it changes nothing one can observe.
+  const_cast<TextField*>(this)->ensureLayout();
+  return *this;
+}
+
+void TextField::ensureLayout() {
+  if (!layoutDirty_) return;
+  layoutDirty_ = false;
+  lines_.clear();
+  layouts_.clear();
+
+  FontRegistry& fonts = FontRegistry::instance();
+  const double wrapWidth = std::max(0.0, boxWidth_ - 2 * kGutter);
+  double y = 0, width = 0;
+  struct Pending {
+    size_t paragraph;
+    double leading;
+  };
+  std::vector<Pending> owners;
+
+  for (size_t pi = 0; pi < paragraphs_.size(); ++pi) {
+    const TextParagraph& p = paragraphs_[pi];
+    PangoLayout* layout = pango_layout_new(fonts.context());
+    layouts_.emplace_back(layout);
+
+    std::string text;
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (size_t ri = 0; ri < p.runs.size(); ++ri) {
+      const TextRun& r = p.runs[ri];
+      unsigned start = unsigned(text.size());
+      text += r.text;
+      // The last run also holds the empty line after a final break.
+      unsigned end = ri + 1 == p.runs.size() ? PANGO_ATTR_INDEX_TO_TEXT_END : unsigned(text.size());
+      PangoFontDescription* d = describe(r.format);
+      addAttribute(attrs, pango_attr_font_desc_new(d), start, end);
+      pango_font_description_free(d);
+      uint32_t c = r.format.color.value_or(0);
+      addAttribute(attrs,
+                   pango_attr_foreground_new(channel16(c, 16), channel16(c, 8), channel16(c, 0)),
+                   start, end);
+      if (r.format.underline.value_or(false))
+        addAttribute(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+    }
+    PangoFontDescription* d = describe(p.runs.empty() ? p.format : p.runs.front().format);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    if (wordWrap_) {
+      pango_layout_set_width(layout, int(std::lround(std::min(wrapWidth, 1e6) * PANGO_SCALE)));
+      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_justify(layout, p.align == TextFormat::Align::Justify);
+    }
+
+    int count = pango_layout_get_line_count(layout);
+    for (int li = 0; li < count; ++li) {
+      PangoLayoutLine* line = pango_layout_get_line_readonly(layout, li);
+      PangoRectangle logical;
+      pango_layout_line_get_extents(line, nullptr, &logical);
+      Line l{};
+      l.line = line;
+      l.logicalX = fromPango(logical.x);
+      l.metrics.width = fromPango(logical.width);
+      l.metrics.ascent = fromPango(-logical.y);
+      l.metrics.descent = fromPango(logical.height + logical.y);
+      l.metrics.leading = p.leading;
+      l.metrics.height = l.metrics.ascent + l.metrics.descent + p.leading;
+      lines_.push_back(l);
+      owners.push_back({pi, p.leading});
+      width = std::max(width, l.metrics.width);
+    }
+  }
+
+  // Lines stack with the leading of their paragraph between them; a negative leading pulls
+  // the next line up, never above the top of the line before.
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    Line& l = lines_[i];
+    l.top = kGutter + y;
+    l.baseline = l.top + l.metrics.ascent;
+    double bottom = y + l.metrics.ascent + l.metrics.descent;
+    y = i + 1 < lines_.size() ? std::max(y, bottom + owners[i].leading) : bottom;
+  }
+  textWidth_ = width;
+  textHeight_ = y;
+
+  if (autoSize_ != AutoSize::None) {
+    double newWidth = wordWrap_ ? boxWidth_ : textWidth_ + 2 * kGutter;
+    double shift = 0;
+    if (autoSize_ == AutoSize::Center) shift = (boxWidth_ - newWidth) / 2;
+    if (autoSize_ == AutoSize::Right) shift = boxWidth_ - newWidth;
+    boxWidth_ = newWidth;
+    boxHeight_ = textHeight_ + 2 * kGutter;
+    if (shift != 0) setX(x() + shift * scaleX());
+  }
+
+  const double room = std::max(0.0, boxWidth_ - 2 * kGutter);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    Line& l = lines_[i];
+    const TextParagraph& p = paragraphs_[owners[i].paragraph];
+    double offset = wordWrap_ && p.align == TextFormat::Align::Justify
+                        ? 0
+                        : (room - l.metrics.width) * alignFactor(p.align);
+    l.x = kGutter + offset;
+    l.metrics.x = l.x;
+  }
+  pictureChanged();
+}
+
+void TextField::paint(double scaleX, double scaleY) const {
+  int pw = std::max(1, int(std::ceil(boxWidth_ * scaleX - 1e-6)));
+  int ph = std::max(1, int(std::ceil(boxHeight_ * scaleY - 1e-6)));
+  if (!picture_ || picture_->width() != pw || picture_->height() != ph) {
+    picture_ = std::make_shared<BitmapData>(pw, ph, true, 0u);
+  } else {
+    picture_->fillRect(picture_->rect(), 0);
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_->data()),
+                                          CAIRO_FORMAT_ARGB32, pw, ph, picture_->stride());
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scaleX, scaleY);
+  cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
+  cairo_clip(cr);
+  if (background_) {
+    setSource(cr, backgroundColor_);
+    cairo_paint(cr);
+  }
+  setSource(cr, 0x000000);
+  for (const Line& l : lines_) {
+    if (l.top > boxHeight_) break;
+    cairo_move_to(cr, l.x - l.logicalX, l.baseline);
+    pango_cairo_show_layout_line(cr, l.line);
+  }
+  if (border_) {
+    setSource(cr, borderColor_);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, boxWidth_ - 1), std::max(0.0, boxHeight_ - 1));
+    cairo_stroke(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  picture_->touch();
+  pictureScaleX_ = scaleX;
+  pictureScaleY_ = scaleY;
+  pictureDirty_ = false;
+}
+
+void TextField::renderContent(Canvas& canvas, double alpha) const {
+  const TextField& t = laidOut();
+  if (t.boxWidth_ <= 0 || t.boxHeight_ <= 0) return;
+  bool hasText = std::any_of(paragraphs_.begin(), paragraphs_.end(),
+                             [](const TextParagraph& p) { return !p.empty(); });
+  if (!hasText && !border_ && !background_) return;
+
+  const Matrix m = canvas.transform();
+  double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+  if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
+  double rsx = std::min(sx, kMaxPictureSide / boxWidth_);
+  double rsy = std::min(sy, kMaxPictureSide / boxHeight_);
+  if (!picture_ || pictureDirty_ || rsx != pictureScaleX_ || rsy != pictureScaleY_) paint(rsx, rsy);
+
+  Matrix place;
+  if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && rsx == sx && rsy == sy) {
+    // One picture pixel per device pixel, on whole pixels: the text stays sharp.
+    place = Matrix::translation(std::round(m.tx), std::round(m.ty));
+  } else {
+    place = Matrix::scaling(1 / rsx, 1 / rsy).concat(m);
+  }
+  canvas.setTransform(place);
+  canvas.drawBitmap(*picture_, alpha, true);
+  canvas.setTransform(m);
+}
+
+}  // namespace platform
