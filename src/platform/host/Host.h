@@ -56,6 +56,17 @@ class Host {
 
   bool exitRequested() const;
 
+  // The desktop window the stage is shown in (outer size, frame included) and the screen it
+  // is on. The headless host keeps what it is told.
+  struct WindowBounds {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  virtual void setWindowBounds(const WindowBounds& b) { window_ = b; }
+  virtual WindowBounds windowBounds() const { return window_; }
+  int screenResolutionX() const { return screenResolution_[0]; }
+  int screenResolutionY() const { return screenResolution_[1]; }
+  void setScreenResolution(int x, int y) { screenResolution_[0] = x, screenResolution_[1] = y; }
+
  protected:
   // Whether each step draws the frame when something changed (the window host); the headless
   // host draws only when asked.
@@ -69,6 +80,8 @@ class Host {
   int frameWidth_, frameHeight_;
   std::vector<uint32_t> frame_;
   bool backKeyExits_ = false;
+  WindowBounds window_;
+  int screenResolution_[2] = {0, 0};
 };
 
 }  // namespace platform

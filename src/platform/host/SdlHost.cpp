@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 
@@ -59,6 +61,28 @@ bool SdlHost::desktopSize(int& w, int& h) {
   if (SDL_GetDisplayUsableBounds(0, &r) != 0) return false;
   w = r.w, h = r.h;
   return true;
+}
+
+void SdlHost::setWindowBounds(const WindowBounds& b) {
+  Host::setWindowBounds(b);
+  if (!window_) return;
+  // The bounds include the frame; SDL sizes the content area.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  SDL_SetWindowSize(window_, std::max(1, b.width - left - right),
+                    std::max(1, b.height - top - bottom));
+  SDL_SetWindowPosition(window_, b.x + left, b.y + top);
+}
+
+Host::WindowBounds SdlHost::windowBounds() const {
+  if (!window_) return Host::windowBounds();
+  WindowBounds b;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  SDL_GetWindowPosition(window_, &b.x, &b.y);
+  SDL_GetWindowSize(window_, &b.width, &b.height);
+  b.x -= left, b.y -= top, b.width += left + right, b.height += top + bottom;
+  return b;
 }
 
 void SdlHost::setWindowPosition(int x, int y) {

@@ -27,6 +27,8 @@ class SdlHost : public Host {
   // Runs frames for `seconds` of real time (for scripted runs).
   void runFor(double seconds);
 
+  void setWindowBounds(const WindowBounds& b) override;
+  WindowBounds windowBounds() const override;
   void setWindowPosition(int x, int y);
   void windowPosition(int& x, int& y) const;
   void windowSize(int& w, int& h) const;
