@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/anim/Tween.h"
+#include "platform/display/Sprite.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/RunLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/native/Clipboard.h"
+#include "platform/native/DesktopOpener.h"
+#include "platform/native/DeviceProfile.h"
+#include "platform/native/ModalPanel.h"
+
+// A headless host of one device profile's screen, with the native services' global state
+// reset around each case.
+class NativeFixture : public testing::Test {
+ public:
+  void SetUp() override { reset(); }
+  void TearDown() override {
+    platform::ModalPanel::closeAllPanels();
+    host_.reset();
+    reset();
+  }
+
+  platform::HeadlessHost& host(const std::string& profile = "android") {
+    if (!host_) {
+      auto p = platform::DeviceProfile::byName(profile);
+      platform::DeviceProfile::setCurrent(*p);
+      host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+      host_->stage().addChild(backdrop());
+    }
+    return *host_;
+  }
+  platform::Stage& stage() { return host().stage(); }
+
+  // Taps the middle of an object as it shows on the stage.
+  void tapOn(const platform::DisplayObject& o) {
+    auto r = o.getBounds(nullptr);
+    host().tap(r.x + r.width / 2, r.y + r.height / 2);
+  }
+
+  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
+  void shot(const std::string& name) {
+    const char* dir = std::getenv("SOLTARIN_SHOTS");
+    if (!dir || !*dir) return;
+    host().snapshot(std::string(dir) + "/" + name + ".png");
+  }
+
+ private:
+  static void reset() {
+    platform::Tween::reset();
+    platform::RunLoop::main().reset();
+    platform::NativeApplication::instance().resetExit();
+    platform::NativeApplication::instance().removeAllListeners();
+    platform::DesktopOpener::setHandler(nullptr);
+    platform::Clipboard::setBackend({});
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
+  }
+
+  // Something to look at behind the panels: a sky and a card.
+  static std::shared_ptr<platform::Sprite> backdrop() {
+    auto s = platform::Sprite::create();
+    auto& g = s->graphics();
+    g.beginFill(0x2E4A7A);
+    g.drawRect(0, 0, 640, 960);
+    g.beginFill(0xE9D8A6);
+    g.drawRoundRect(170, 200, 300, 450, 24);
+    g.beginFill(0xB5543C);
+    g.drawCircle(320, 400, 90);
+    g.endFill();
+    return s;
+  }
+
+  std::unique_ptr<platform::HeadlessHost> host_;
+};
