@@ -1,0 +1,184 @@
+#include "platform/native/DialogBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/native/DialogIcon.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<DialogBox*>& openList() {
+  static std::vector<DialogBox*> v;
+  return v;
+}
+
+constexpr double kBoxWidth = 560;
+constexpr double kTitleHeight = 64;
+constexpr double kIcon = 60;
+constexpr double kTextSize = 24;
+constexpr double kButtonHeight = 50;
+constexpr double kButtonFont = 21;
+
+// The close control's cross: two bars turned a quarter apart.
+std::shared_ptr<Sprite> closeState(uint32_t plate, double plateAlpha, uint32_t ink) {
+  auto s = Sprite::create();
+  s->graphics().beginFill(plate, plateAlpha);
+  s->graphics().drawRoundRect(0, 0, 40, 40, 10);
+  s->graphics().endFill();
+  for (double angle : {45.0, -45.0}) {
+    auto bar = std::make_shared<Shape>();
+    bar->graphics().beginFill(ink);
+    bar->graphics().drawRoundRect(-11, -1.5, 22, 3, 3);
+    bar->graphics().endFill();
+    bar->setPosition(20, 20);
+    bar->setRotation(angle);
+    s->addChild(bar);
+  }
+  return s;
+}
+
+}  // namespace
+
+DialogBox::DialogBox(std::string title, std::string text, std::vector<std::string> buttons,
+                     std::string style, Callback callback)
+    : title_(std::move(title)),
+      text_(std::move(text)),
+      labels_(std::move(buttons)),
+      style_(std::move(style)),
+      callback_(std::move(callback)),
+      theme_(NativeTheme::light()) {
+  theme_.accent = DialogIcon::color(style_ == "warning" ? "ask" : style_);
+  setDim(0.5);
+}
+
+std::shared_ptr<DialogBox> DialogBox::open(Stage& stage, std::string title, std::string text,
+                                           std::vector<std::string> buttons, std::string style,
+                                           Callback callback) {
+  auto box = std::make_shared<DialogBox>(std::move(title), std::move(text), std::move(buttons),
+                                         std::move(style), std::move(callback));
+  box->takeBackdrop(stage);
+  openList().push_back(box.get());
+  box->present(stage);
+  return box;
+}
+
+void DialogBox::closeAll() {
+  auto boxes = openList();
+  for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
+    (*it)->done_ = true;
+    (*it)->callback_ = nullptr;
+    (*it)->close();
+    std::erase(openList(), *it);
+  }
+}
+
+int DialogBox::openBoxes() { return int(openList().size()); }
+
+std::shared_ptr<PanelButton> DialogBox::button(int i) const {
+  return i >= 0 && i < int(buttons_.size()) ? buttons_[i] : nullptr;
+}
+
+void DialogBox::takeBackdrop(Stage& stage) {
+  int w = std::max(1, stage.stageWidth()), h = std::max(1, stage.stageHeight());
+  uint32_t bg = 0xFF000000u | stage.color();
+  backdrop_ = BitmapData::create(w, h, false, bg);
+  backdrop_->draw(stage, stage.stretch(w, h));
+  backdropView_ = Bitmap::create(backdrop_, true);
+  backdropView_->setScaleX(double(stage.designWidth()) / w);
+  backdropView_->setScaleY(double(stage.designHeight()) / h);
+  addChildAt(backdropView_, 0);
+  pixelsPerUnit_ = double(w) / CONTENT_WIDTH;
+}
+
+void DialogBox::finish(int button) {
+  if (done_) return;
+  done_ = true;
+  auto keep = shared_from_this();
+  std::erase(openList(), this);
+  close();
+  if (auto cb = std::move(callback_)) cb(button);
+}
+
+void DialogBox::build() {
+  buttons_.clear();
+  auto body = Sprite::create();
+  const double pad = 28;
+  double y = 0;
+
+  closeControl_ = SimpleButton::create();
+  closeControl_->setUpState(closeState(theme_.pressed, 0, theme_.secondaryText));
+  closeControl_->setOverState(closeState(theme_.pressed, 1, theme_.onSurface));
+  closeControl_->setDownState(closeState(theme_.divider, 1, theme_.onSurface));
+  closeControl_->setPosition(kBoxWidth - 40 - 12, 12);
+  closeControl_->addEventListener("click", [this](Event&) { finish(CLOSED); });
+
+  auto band = std::make_shared<Shape>();
+  if (!title_.empty()) {
+    auto t = makeLabel(title_, 25, theme_.onSurface, true, kBoxWidth - pad - 64,
+                       TextFormat::Align::Left, theme_.font);
+    t->setPosition(pad - TextField::kGutter, std::round((kTitleHeight - t->height()) / 2));
+    double bandH = std::max(kTitleHeight, t->height() + 16);
+    band->graphics().beginFill(0xF2F0F5);
+    band->graphics().drawRoundRect(0, 0, kBoxWidth, bandH, 16);
+    band->graphics().drawRect(0, bandH - 16, kBoxWidth, 16);
+    band->graphics().endFill();
+    band->graphics().beginFill(theme_.divider);
+    band->graphics().drawRect(0, bandH - 1, kBoxWidth, 1);
+    band->graphics().endFill();
+    body->addChild(band);
+    body->addChild(t);
+    y = bandH;
+  } else {
+    y = 24;
+  }
+  y += pad;
+
+  // Icon on the left, text beside it.
+  auto iconPixels = DialogIcon::draw(style_, int(std::ceil(kIcon * pixelsPerUnit_)));
+  auto icon = Bitmap::create(iconPixels, true);
+  icon->setScale(kIcon / iconPixels->width());
+  icon->setPosition(pad, y);
+  body->addChild(icon);
+  const double textX = pad + kIcon + 22;
+  auto text = makeLabel(text_, kTextSize, theme_.onSurface, false, kBoxWidth - textX - pad,
+                        TextFormat::Align::Left, theme_.font);
+  double textH = text->height();
+  text->setPosition(textX - TextField::kGutter,
+                    y + std::max(0.0, std::round((kIcon - textH) / 2)));
+  body->addChild(text);
+  y += std::max(kIcon, textH) + pad;
+
+  // Buttons right-aligned in the order given; the first is the default one.
+  const double gap = 12;
+  double rowW = 0;
+  for (size_t i = 0; i < labels_.size(); ++i) {
+    double w = std::max(110.0, PanelButton::captionWidth(labels_[i], kButtonFont) + 48);
+    auto b = PanelButton::create(labels_[i], i == 0 ? PanelButton::Kind::Filled
+                                                    : PanelButton::Kind::Outlined,
+                                 theme_, kButtonHeight, kButtonFont, w);
+    rowW += w + (i ? gap : 0);
+    buttons_.push_back(b);
+  }
+  double x = kBoxWidth - pad - rowW;
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i]->setPosition(x, y);
+    x += buttons_[i]->buttonWidth() + gap;
+    int index = int(i);
+    buttons_[i]->addEventListener("click", [this, index](Event&) { finish(index); });
+    body->addChild(buttons_[i]);
+  }
+  if (!buttons_.empty()) y += kButtonHeight + pad;
+  body->addChild(closeControl_);
+
+  box_ = {std::round((CONTENT_WIDTH - kBoxWidth) / 2),
+          std::round(std::max(16.0, (contentHeight() - y) / 2)), kBoxWidth, y};
+  body->setPosition(box_.x, box_.y);
+  drawRaisedSurface(body->graphics(), {0, 0, kBoxWidth, y}, 16, theme_.surface);
+  content().addChild(body);
+}
+
+}  // namespace platform
