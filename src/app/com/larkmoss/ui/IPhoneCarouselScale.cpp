@@ -1,0 +1,257 @@
+#include "app/com/larkmoss/ui/IPhoneCarouselScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/com/larkmoss/ui/CarouselItem.h"
+#include "platform/anim/Tween.h"
+#include "platform/events/MouseEvent.h"
+
+namespace larkmoss::ui {
+
+using platform::Event;
+using platform::MouseEvent;
+
+IPhoneCarouselScale::IPhoneCarouselScale(platform::DisplayObjectContainerPtr pContent,
+                                         ClickCallback pClickCallback, double pMinScale,
+                                         double pMaxScale, int pScaleFactor, int pHSpacing,
+                                         double pCanvasWidth, bool pEndless)
+    : _myScrollElement(std::move(pContent)),
+      _clickCallback(std::move(pClickCallback)),
+      _minScale(pMinScale),
+      _maxScale(pMaxScale),
+      _scaleFactor(pScaleFactor),
+      _hSpacing(pHSpacing),
+      _canvasWidth(pCanvasWidth),
+      _endless(pEndless) {
+  if (!_myScrollElement) return;
+  _initialPos = int(std::trunc(_myScrollElement->x()));
+  addChild(_myScrollElement);
+  updateCarouselContent();
+  _updateElements(true);
+}
+
+IPhoneCarouselScale::~IPhoneCarouselScale() {
+  _removeListeners();
+}
+
+void IPhoneCarouselScale::updateCarouselContent() {
+  _elements.clear();
+  if (!_myScrollElement) return;
+  for (const auto& child : _myScrollElement->children()) {
+    if (!child->visible() || !child->isContainer()) continue;
+    _elements.push_back(std::static_pointer_cast<platform::DisplayObjectContainer>(child));
+  }
+}
+
+void IPhoneCarouselScale::start(platform::Stage* pStage) {
+  if (_started || !pStage) return;
+  _started = true;
+  _velocity = 0;
+  _moving = false;
+  _mouseDown = false;
+  // A press seen before this start is not the beginning of a tap.
+  _clickedElement = 0;
+  _stage = pStage;
+  _downId = _stage->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
+  _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
+  _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
+  _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  for (int i = 0; i < START_LAYOUT_PASSES; ++i) _updateElements(false);
+}
+
+void IPhoneCarouselScale::stop() {
+  if (!_started) return;
+  _velocity = 0;
+  _moving = false;
+  _mouseDown = false;
+  if (_myScrollElement) {
+    double offset = _myScrollElement->x() - _initialPos;
+    double rest = _restOffset(offset);
+    if (rest != offset) _myScrollElement->setX(_initialPos + rest);
+  }
+  _removeListeners();
+}
+
+void IPhoneCarouselScale::_removeListeners() {
+  if (!_started) return;
+  _started = false;
+  if (_stage) {
+    _stage->removeEventListener(_downId);
+    _stage->removeEventListener(_upId);
+    _stage->removeEventListener(_moveId);
+    _stage->removeEventListener(_frameId);
+  }
+  _stage = nullptr;
+}
+
+void IPhoneCarouselScale::cleanup() {
+  stop();
+  if (_myScrollElement) removeChild(_myScrollElement.get());
+  _myScrollElement.reset();
+  _elements.clear();
+}
+
+void IPhoneCarouselScale::scrollLeft() {
+  _velocity = -ARROW_SPEED;
+  _moving = true;
+}
+
+void IPhoneCarouselScale::scrollRight() {
+  _velocity = ARROW_SPEED;
+  _moving = true;
+}
+
+void IPhoneCarouselScale::scrollToMiddle() {
+  if (_elements.empty()) return;
+  const auto& middle = _elements[_elements.size() / 2];
+  // Each pass moves the items a little, so centring converges over a few passes.
+  for (int i = 0; i < CENTRING_PASSES; ++i) {
+    _myScrollElement->setX(_canvasWidth / 2 - middle->x());
+    _updateElements(true);
+  }
+}
+
+void IPhoneCarouselScale::isolateElement(int pElement) {
+  for (size_t i = 0; i < _elements.size(); ++i) _elements[i]->setVisible(int(i) + 1 == pElement);
+}
+
+void IPhoneCarouselScale::showAllElements() {
+  for (const auto& e : _elements) e->setVisible(true);
+}
+
+void IPhoneCarouselScale::selectElement(int pElement) {
+  if (pElement < 1 || pElement > int(_elements.size())) return;
+  auto item = std::dynamic_pointer_cast<CarouselItem>(_elements[pElement - 1]);
+  if (!item) return;
+  auto front = item->bitmap();
+  if (auto alt = item->altBitmap()) alt->setVisible(true);
+  if (!front) {
+    item->viewAltBitmap(true);
+    item->setAlpha(DIMMED_ALPHA);
+    return;
+  }
+  double frontY = front->y();
+  std::weak_ptr<CarouselItem> weakItem = item;
+  std::weak_ptr<platform::Bitmap> weakFront = front;
+  platform::Tween::to(front, SELECTION_SECONDS, {.y = frontY - SELECTION_LIFT, .alpha = 0},
+                      platform::Ease::Linear, 0, [weakItem, weakFront, frontY] {
+                        auto item = weakItem.lock();
+                        auto front = weakFront.lock();
+                        if (!item || !front) return;
+                        item->viewAltBitmap(true);
+                        front->setScale(1);
+                        front->setAlpha(1);
+                        front->setY(frontY);
+                        item->setAlpha(DIMMED_ALPHA);
+                      });
+}
+
+void IPhoneCarouselScale::_scaleElement(platform::DisplayObject& pElement, bool pForceScale) {
+  double p = std::trunc(pElement.x() + _myScrollElement->x());
+  double h = std::trunc(pElement.width() / 2);
+  // Items far off screen keep their last scale: only the band and its margins are worth it.
+  if (!pForceScale && !(-h < p && p < VISIBLE_BAND + h)) return;
+  double d = p > _canvasWidth / 2 ? _canvasWidth - p : p;
+  double scale = _minScale + d / _scaleFactor;
+  pElement.setScale(std::min(std::max(scale, _minScale), _maxScale));
+}
+
+void IPhoneCarouselScale::_updateElements(bool pForceScale) {
+  if (_elements.empty()) {
+    _totalWidth = 0;
+    return;
+  }
+  for (const auto& e : _elements) _scaleElement(*e, pForceScale);
+  for (size_t i = 1; i < _elements.size(); ++i) {
+    const auto& prev = *_elements[i - 1];
+    auto& e = *_elements[i];
+    e.setX(prev.x() + prev.width() / 2 + e.width() / 2 + _hSpacing);
+  }
+  _totalWidth = _elements.back()->x() + _canvasWidth / 2;
+}
+
+int IPhoneCarouselScale::_getElementUnderMouse(platform::Point pStagePoint) const {
+  if (!_myScrollElement) return 0;
+  platform::Point p = _myScrollElement->globalToLocal(pStagePoint);
+  for (int i = int(_elements.size()) - 1; i >= 0; --i) {
+    const auto& e = *_elements[i];
+    if (!e.visible() || e.alpha() != 1) continue;
+    double w = e.width(), h = e.height();
+    double left = std::trunc(e.x() - w / 2), right = std::trunc(left + w);
+    double top = std::trunc(e.y() - h / 2), bottom = std::trunc(top + h);
+    if (p.x >= left && p.x <= right && p.y >= top && p.y <= bottom) return i + 1;
+  }
+  return 0;
+}
+
+double IPhoneCarouselScale::_restOffset(double pOffset) const {
+  if (pOffset > 0 || _totalWidth <= _canvasWidth) return 0;
+  if (pOffset + _totalWidth < _canvasWidth) return _canvasWidth - _totalWidth;
+  return pOffset;
+}
+
+void IPhoneCarouselScale::_onMouseDown(Event& e) {
+  // Consumed: stage listeners registered after the carousel's never see the press.
+  e.stopImmediatePropagation();
+  if (_mouseDown || !_myScrollElement) return;
+  auto& m = static_cast<MouseEvent&>(e);
+  _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
+  _mouseDown = true;
+  _moving = true;
+  _mouseDownX = _myScrollElement->x();
+  _clickedElement = _getElementUnderMouse(_mouseDownPoint);
+  _velocity = 0;
+}
+
+void IPhoneCarouselScale::_onMouseMove(Event& e) {
+  if (!_mouseDown || !_myScrollElement) return;
+  auto& m = static_cast<MouseEvent&>(e);
+  _myScrollElement->setX(_mouseDownX + (m.stageX - _mouseDownPoint.x));
+  _velocity += (m.stageX - _lastMouseDownPoint.x) * SPEED_SPRINGNESS;
+  _lastMouseDownPoint = {m.stageX, m.stageY};
+}
+
+void IPhoneCarouselScale::_onMouseUp(Event& e) {
+  e.stopImmediatePropagation();
+  _mouseDown = false;
+  auto& m = static_cast<MouseEvent&>(e);
+  platform::Point p{m.stageX, m.stageY};
+  int clicked = _clickedElement;
+  _clickedElement = -1;
+  bool tap = clicked > 0 && clicked == _getElementUnderMouse(p) &&
+             std::abs(p.x - _mouseDownPoint.x) <= TAP_TOLERANCE &&
+             std::abs(p.y - _mouseDownPoint.y) <= TAP_TOLERANCE && _clickCallback;
+  if (!tap) return;
+  // The owner may stop or even drop the carousel from the callback: call it last, from a copy.
+  auto callback = _clickCallback;
+  callback(clicked);
+}
+
+void IPhoneCarouselScale::_onEnterFrame() {
+  _velocity *= _mouseDown ? MOUSE_DOWN_DECAY : DECAY;
+  if (!_moving || !_myScrollElement) return;
+  _objX = _myScrollElement->x() - _initialPos;
+  if (!_mouseDown) {
+    _bouncing = 0;
+    if (!_endless) {
+      double rest = _restOffset(_objX);
+      if (rest != _objX && std::abs(rest - _objX) <= SPRING_END) {
+        // The spring has arrived: rest exactly at the end unless a throw carries it on.
+        _objX = rest;
+        if (std::abs(_velocity) < STOP_SPEED) _velocity = 0;
+      } else {
+        _bouncing = (rest - _objX) * BOUNCING_SPRINGESS;
+      }
+    }
+    if (std::abs(_velocity) < STOP_SPEED && _bouncing == 0) _moving = false;
+    _myScrollElement->setX(_initialPos + _objX + _velocity + _bouncing);
+  }
+  _updateElements(false);
+  if (_endless && !_elements.empty()) {
+    const auto& last = *_elements.back();
+    if (last.x() + last.width() / 2 + _objX < _canvasWidth) _myScrollElement->setX(_initialPos);
+  }
+}
+
+}  // namespace larkmoss::ui

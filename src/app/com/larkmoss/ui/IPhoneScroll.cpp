@@ -1,0 +1,135 @@
+#include "app/com/larkmoss/ui/IPhoneScroll.h"
+
+#include <cmath>
+
+#include "platform/events/MouseEvent.h"
+
+namespace larkmoss::ui {
+
+using platform::Event;
+using platform::MouseEvent;
+
+IPhoneScroll::IPhoneScroll(platform::DisplayObjectContainerPtr pContent, platform::Stage* pStage,
+                           double pZoneHeight, bool pMouseChildren)
+    : _stage(pStage), _canvasHeight(pZoneHeight) {
+  _setContent(std::move(pContent), pMouseChildren);
+}
+
+IPhoneScroll::~IPhoneScroll() {
+  _removeListeners();
+}
+
+void IPhoneScroll::_setContent(platform::DisplayObjectContainerPtr pContent, bool pMouseChildren) {
+  _myScrollElement = std::move(pContent);
+  if (!_myScrollElement) return;
+  _initialPos = int(std::trunc(_myScrollElement->y()));
+  _textHeight = int(std::trunc(_myScrollElement->height()));
+  addChild(_myScrollElement);
+  _myScrollElement->setMouseChildren(pMouseChildren);
+}
+
+void IPhoneScroll::start() {
+  if (_started || !_stage || !_myScrollElement) return;
+  _started = true;
+  _pressSource = _myScrollElement;
+  _downId = _myScrollElement->addEventListener(MouseEvent::MOUSE_DOWN,
+                                               [this](Event& e) { _onMouseDown(e); });
+  _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
+  _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
+  _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+}
+
+void IPhoneScroll::stop() {
+  if (!_started) return;
+  _velocity = 0;
+  _moving = false;
+  _mouseDown = false;
+  if (_myScrollElement) {
+    double offset = _myScrollElement->y() - _initialPos;
+    if (offset > 0 || _textHeight <= _canvasHeight)
+      _myScrollElement->setY(_initialPos);
+    else if (offset + _textHeight < _canvasHeight)
+      _myScrollElement->setY(_canvasHeight - _textHeight + _initialPos);
+  }
+  _removeListeners();
+}
+
+void IPhoneScroll::_removeListeners() {
+  if (!_started) return;
+  _started = false;
+  if (auto source = _pressSource.lock()) source->removeEventListener(_downId);
+  _pressSource.reset();
+  if (_stage) {
+    _stage->removeEventListener(_upId);
+    _stage->removeEventListener(_moveId);
+    _stage->removeEventListener(_frameId);
+  }
+}
+
+void IPhoneScroll::cleanup() {
+  // A started scroller would otherwise keep reacting to a content it no longer holds.
+  _removeListeners();
+  _velocity = 0;
+  _moving = false;
+  _mouseDown = false;
+  if (_myScrollElement) removeChild(_myScrollElement.get());
+  _myScrollElement.reset();
+}
+
+void IPhoneScroll::scrollUp() {
+  _velocity = -ARROW_SPEED;
+  _moving = true;
+}
+
+void IPhoneScroll::scrollDown() {
+  _velocity = ARROW_SPEED;
+  _moving = true;
+}
+
+void IPhoneScroll::reset() {
+  if (_myScrollElement) _myScrollElement->setY(_initialPos);
+  _velocity = 0;
+  _moving = false;
+  _mouseDown = false;
+}
+
+void IPhoneScroll::updateContentHeight(double pHeight) {
+  _textHeight = int(std::trunc(pHeight));
+}
+
+void IPhoneScroll::_onMouseDown(Event& e) {
+  if (_mouseDown || !_myScrollElement) return;
+  auto& m = static_cast<MouseEvent&>(e);
+  _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
+  _mouseDown = true;
+  _moving = true;
+  _mouseDownY = _myScrollElement->y();
+}
+
+void IPhoneScroll::_onMouseMove(Event& e) {
+  if (!_mouseDown || !_myScrollElement) return;
+  auto& m = static_cast<MouseEvent&>(e);
+  _myScrollElement->setY(_mouseDownY + (m.stageY - _mouseDownPoint.y));
+  _velocity += (m.stageY - _lastMouseDownPoint.y) * SPEED_SPRINGNESS;
+  _lastMouseDownPoint = {m.stageX, m.stageY};
+}
+
+void IPhoneScroll::_onMouseUp(Event&) {
+  _mouseDown = false;
+}
+
+void IPhoneScroll::_onEnterFrame() {
+  _velocity *= _mouseDown ? MOUSE_DOWN_DECAY : DECAY;
+  if (_mouseDown || !_moving || !_myScrollElement) return;
+  double offset = _myScrollElement->y() - _initialPos;
+  double pull = 0;
+  if (offset > 0 || _textHeight <= _canvasHeight)
+    pull = -offset * BOUNCING_SPRINGESS;
+  else if (offset + _textHeight < _canvasHeight)
+    pull = (_canvasHeight - _textHeight - offset) * BOUNCING_SPRINGESS;
+  if (std::abs(_velocity) < STOP_SPEED && pull == 0) _moving = false;
+  // Whole units, halves upwards: a spring-back comes to rest a unit or two past its end.
+  _myScrollElement->setY(std::floor(_initialPos + offset + _velocity + pull + 0.5));
+}
+
+}  // namespace larkmoss::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Point.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace larkmoss::ui {
+
+// Drags a tall content container up and down inside a zone of fixed height: the content follows
+// the finger, glides on after release and springs back past its top or bottom. Speeds are in
+// units per frame; decays and the spring act once per frame. No clipping: the owner hides what
+// lies outside the zone. The stage must outlive the scroller.
+class IPhoneScroll : public platform::Sprite {
+ public:
+  static constexpr double DECAY = 0.93;
+  static constexpr double MOUSE_DOWN_DECAY = 0.6;
+  static constexpr double SPEED_SPRINGNESS = 0.4;
+  static constexpr double BOUNCING_SPRINGESS = 0.2;
+  static constexpr double STOP_SPEED = 0.5;
+  static constexpr double ARROW_SPEED = 40;
+
+  IPhoneScroll(platform::DisplayObjectContainerPtr pContent, platform::Stage* pStage,
+               double pZoneHeight, bool pMouseChildren = false);
+  ~IPhoneScroll() override;
+
+  void start();
+  // Puts the content straight back inside its bounds; no spring.
+  void stop();
+  // Lets go of the content (and of every listener: there is nothing left to scroll).
+  void cleanup();
+  // The content glides up, bringing later text into view.
+  void scrollUp();
+  void scrollDown();
+  void reset();
+  void jumpToTop() { reset(); }
+  void updateContentHeight(double pHeight);
+
+  double canvasHeight() const { return _canvasHeight; }
+  void setCanvasHeight(double pHeight) { _canvasHeight = pHeight; }
+  bool started() const { return _started; }
+  void setStarted(bool pStarted) { pStarted ? start() : stop(); }
+  const platform::DisplayObjectContainerPtr& myScrollElement() const { return _myScrollElement; }
+
+ private:
+  void _setContent(platform::DisplayObjectContainerPtr pContent, bool pMouseChildren);
+  void _removeListeners();
+  void _onMouseDown(platform::Event& e);
+  void _onMouseMove(platform::Event& e);
+  void _onMouseUp(platform::Event& e);
+  void _onEnterFrame();
+
+  platform::DisplayObjectContainerPtr _myScrollElement;
+  platform::Stage* _stage;
+  double _canvasHeight;
+  int _textHeight = 0;
+  int _initialPos = 0;
+  double _velocity = 0;
+  bool _mouseDown = false;
+  bool _moving = false;
+  bool _started = false;
+  double _mouseDownY = 0;
+  platform::Point _mouseDownPoint, _lastMouseDownPoint;
+
+  platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _frameId = 0;
+  // The object the press listener sits on; the content may be dropped while it is there.
+  std::weak_ptr<platform::DisplayObject> _pressSource;
+};
+
+}  // namespace larkmoss::ui
