@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace app {
+
+// One saved reading.
+class JournalEntry {
+ public:
+  JournalEntry() = default;
+  JournalEntry(double pTime, std::string pQuestion, int32_t pType, std::string pCards)
+      : time(pTime), question(std::move(pQuestion)), cards(std::move(pCards)), type(pType) {}
+
+  // Milliseconds since 1970-01-01 00:00 UTC when the user asked to save the reading.
+  double time = 0;
+  // The topic typed by the user; may be empty.
+  std::string question;
+  // The reading's card numbers in slot order, separated by ",".
+  std::string cards;
+  // Reading type, 1 to 4.
+  int32_t type = 0;
+};
+
+using JournalEntryPtr = std::shared_ptr<JournalEntry>;
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What ApplicationManager needs from the device and from the services around it: package
+// metadata, system language, display facts, the native services probe and the date of the last
+// server message. The launcher installs one wired to the device profile and the services.
+class ApplicationEnvironment {
+ public:
+  virtual ~ApplicationEnvironment() = default;
+
+  // The `versionNumber` and `id` of the package metadata.
+  virtual std::string versionNumber() const = 0;
+  virtual std::string packageId() const = 0;
+  // The language code the operating system reports ("en", "fr", "fr-FR"...).
+  virtual std::string systemLocale() const = 0;
+
+  virtual bool isDesktopOS() const = 0;
+  virtual bool hasNotch() const = 0;
+  // Desktop: the window's outer size, frame included. Unused elsewhere, where the stage's size
+  // is the full screen.
+  virtual int windowWidth() const = 0;
+  virtual int windowHeight() const = 0;
+
+  virtual void initNativeServices() = 0;
+  virtual bool shareServiceSupported() const = 0;
+
+  // Kept by the server-message service; the record "AppStatus" carries it between runs.
+  virtual std::optional<std::string> lastServerMessageDate() const = 0;
+  virtual void setLastServerMessageDate(const std::optional<std::string>& pDate) = 0;
+};
+
+}  // namespace app

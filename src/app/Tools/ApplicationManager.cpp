@@ -1,0 +1,179 @@
+#include "app/Tools/ApplicationManager.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "app/Settings.h"
+#include "app/Tools/FixedEnvironment.h"
+#include "platform/io/AppPaths.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kDesignWidth = 640;
+constexpr double kDesignHeight = 960;
+
+std::shared_ptr<ApplicationEnvironment>& environmentSlot() {
+  static auto* held =
+      new std::shared_ptr<ApplicationEnvironment>(std::make_shared<FixedEnvironment>());
+  return *held;
+}
+
+std::optional<std::string> storedText(const nlohmann::json& record, const char* key) {
+  auto it = record.find(key);
+  if (it == record.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+void ApplicationManager::setEnvironment(std::shared_ptr<ApplicationEnvironment> pEnvironment) {
+  environmentSlot() = pEnvironment ? std::move(pEnvironment) : std::make_shared<FixedEnvironment>();
+}
+
+ApplicationEnvironment& ApplicationManager::environment() {
+  return *environmentSlot();
+}
+
+ApplicationManager::ApplicationManager() {
+  // The command line's language stands in for the system's.
+  systemLocale = Settings::localeOverride().value_or(environment().systemLocale());
+}
+
+void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage,
+                                         const platform::DisplayObjectContainerPtr& pContainer,
+                                         int pAreaWidth, int pAreaHeight) {
+  // The tweens' combined opacity-and-visibility property (autoAlpha) is always on here.
+  stage = std::move(pStage);
+  environment().initNativeServices();
+  initialWidth = pAreaWidth;
+  initialHeight = pAreaHeight;
+  _computeScreenSize(stage.get());
+  if (screenWidth > 0 && screenHeight > 0 && initialWidth > 0)
+    YScale = initialHeight * (double(screenWidth) / initialWidth) / screenHeight;
+
+  const nlohmann::json stored = _store().read(STATUS_RECORD);
+  std::optional<std::string> email = storedText(stored, "lastUsedEmail");
+  environment().setLastServerMessageDate(storedText(stored, "lastServerMessageDate"));
+  lastUsedFrom = storedText(stored, "lastUsedFrom").value_or("");
+  if (!email) {
+    lastUsedEmail = "";
+    lastUsedFrom = "";
+    firstRun = true;
+  } else {
+    lastUsedEmail = *email;
+    firstRun = false;
+  }
+  if (environment().hasNotch()) {
+    safeTopMargin = NOTCH_TOP_MARGIN;
+    safeBottomMargin = NOTCH_BOTTOM_MARGIN;
+  } else {
+    safeTopMargin = 0;
+    safeBottomMargin = 0;
+  }
+  _readJournal(stored);
+  if (firstRun) saveAppStatus();
+  _computeScales();
+}
+
+void ApplicationManager::_computeScreenSize(const platform::Stage* pStage) {
+  if (environment().isDesktopOS()) {
+    screenWidth = environment().windowWidth() - WINDOW_FRAME_WIDTH;
+    screenHeight = environment().windowHeight() - WINDOW_FRAME_HEIGHT;
+  } else if (pStage) {
+    screenWidth = pStage->stageWidth();
+    screenHeight = pStage->stageHeight();
+  }
+}
+
+void ApplicationManager::_computeScales() {
+  appScreenZoneHeight = int(kDesignHeight) - safeTopMargin - safeBottomMargin;
+  deckScaleX = 1;
+  deckScaleY = 1;
+  // The zone's height in whole pixels.
+  const int zone = int(std::floor(screenHeight * (appScreenZoneHeight / kDesignHeight)));
+  // A screen of no size (a window not shown yet) keeps the unscaled deck rather than dividing
+  // by zero.
+  if (zone <= 0 || screenWidth <= 0) return;
+  deckScaleY = kDesignHeight * (screenWidth / kDesignWidth) / zone;
+  if (deckScaleY > 1) {
+    deckScaleX = kDesignWidth * (zone / kDesignHeight) / screenWidth;
+    deckScaleY = 1;
+  }
+}
+
+void ApplicationManager::_readJournal(const nlohmann::json& pStored) {
+  journal.entries.clear();
+  auto list = pStored.find("journalEntries");
+  if (list == pStored.end() || !list->is_array()) return;
+  for (const auto& item : *list)
+    if (JournalEntryPtr entry = entryFromJson(item)) journal.entries.push_back(std::move(entry));
+}
+
+nlohmann::json ApplicationManager::entryToJson(const JournalEntry& pEntry) {
+  nlohmann::json stored = nlohmann::json::object();
+  // JSON has no NaN or infinity: such a time is stored as 0 rather than lose the record.
+  stored["time"] = std::isfinite(pEntry.time) ? pEntry.time : 0.0;
+  stored["question"] = pEntry.question;
+  stored["cards"] = pEntry.cards;
+  stored["type"] = pEntry.type;
+  return stored;
+}
+
+JournalEntryPtr ApplicationManager::entryFromJson(const nlohmann::json& pStored) {
+  if (!pStored.is_object()) return nullptr;
+  auto entry = std::make_shared<JournalEntry>();
+  auto time = pStored.find("time");
+  if (time != pStored.end() && time->is_number()) entry->time = time->get<double>();
+  entry->question = storedText(pStored, "question").value_or("");
+  entry->cards = storedText(pStored, "cards").value_or("");
+  auto type = pStored.find("type");
+  if (type != pStored.end() && type->is_number()) {
+    double value = type->get<double>();
+    // Out-of-range numbers would be undefined behaviour to convert; they read as absent.
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())
+      entry->type = int32_t(value);
+  }
+  return entry;
+}
+
+nlohmann::json ApplicationManager::statusRecord() const {
+  nlohmann::json record = nlohmann::json::object();
+  nlohmann::json entries = nlohmann::json::array();
+  for (const JournalEntryPtr& entry : journal.entries)
+    if (entry) entries.push_back(entryToJson(*entry));
+  record["journalEntries"] = std::move(entries);
+  record["lastUsedEmail"] = lastUsedEmail;
+  record["lastUsedFrom"] = lastUsedFrom;
+  std::optional<std::string> date = environment().lastServerMessageDate();
+  record["lastServerMessageDate"] = date ? nlohmann::json(*date) : nlohmann::json(nullptr);
+  return record;
+}
+
+bool ApplicationManager::saveAppStatus() {
+  return _store().write(STATUS_RECORD, statusRecord());
+}
+
+std::string ApplicationManager::getVersionNumber() const {
+  return environment().versionNumber();
+}
+
+std::string ApplicationManager::getPackageID() const {
+  return environment().packageId();
+}
+
+bool ApplicationManager::isGenericShareAvailable() const {
+  return environment().shareServiceSupported();
+}
+
+platform::RecordStore& ApplicationManager::_store() {
+  if (!_appStatus)
+    _appStatus =
+        std::make_unique<platform::RecordStore>(platform::AppPaths::shared().storageFolder());
+  return *_appStatus;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Readings/Journal.h"
+#include "app/Tools/ApplicationEnvironment.h"
+#include "app/com/larkmoss/tools/Singleton.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/io/RecordStore.h"
+
+namespace app {
+
+// Application-wide state: how the 640 x 960 design space maps onto the screen, the safe
+// margins of a display with a notch, the first-run flag, the last e-mail entries, the journal,
+// and the record "AppStatus" in which they survive between runs.
+class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager> {
+ public:
+  static constexpr const char* STATUS_RECORD = "AppStatus";
+  // Frame of the desktop window around its content area.
+  static constexpr int WINDOW_FRAME_WIDTH = 16;
+  static constexpr int WINDOW_FRAME_HEIGHT = 39;
+  static constexpr int NOTCH_TOP_MARGIN = 40;
+  static constexpr int NOTCH_BOTTOM_MARGIN = 52;
+
+  // Where the device facts come from; read by every manager made afterwards (and by this one
+  // from then on, but for `systemLocale`, which is taken at creation).
+  static void setEnvironment(std::shared_ptr<ApplicationEnvironment> pEnvironment);
+  static ApplicationEnvironment& environment();
+
+  ApplicationManager();
+
+  // Once, when the root container is on the stage, with 640 and 960. `pContainer` is not kept.
+  void initApplication(std::shared_ptr<platform::Stage> pStage,
+                       const platform::DisplayObjectContainerPtr& pContainer, int pAreaWidth,
+                       int pAreaHeight);
+  // Writes all four entries of the record and has them on the device when it returns; false
+  // (the previous record kept) when the storage refused them.
+  bool saveAppStatus();
+
+  std::string getVersionNumber() const;
+  std::string getPackageID() const;
+  bool isGenericShareAvailable() const;
+
+  // The record as it is written (and the journal entries' stored form).
+  nlohmann::json statusRecord() const;
+  static nlohmann::json entryToJson(const JournalEntry& pEntry);
+  static JournalEntryPtr entryFromJson(const nlohmann::json& pStored);
+
+  int initialWidth = 0;
+  int initialHeight = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
+  double YScale = 1;
+  int safeTopMargin = 0;
+  int safeBottomMargin = 0;
+  int appScreenZoneHeight = 960;
+  double deckScaleX = 1;
+  double deckScaleY = 1;
+  static constexpr int extraBorderWidth = 0;
+  static constexpr int extraBorderHeight = 0;
+  bool firstRun = false;
+  std::string lastUsedEmail;
+  std::string lastUsedFrom;
+  Journal journal;
+  std::string systemLocale;
+  std::shared_ptr<platform::Stage> stage;
+
+ private:
+  void _computeScreenSize(const platform::Stage* pStage);
+  void _computeScales();
+  void _readJournal(const nlohmann::json& pStored);
+  platform::RecordStore& _store();
+
+  std::unique_ptr<platform::RecordStore> _appStatus;
+};
+
+}  // namespace app

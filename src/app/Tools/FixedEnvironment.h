@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Tools/ApplicationEnvironment.h"
+
+namespace app {
+
+// An environment of plain values: the default until the launcher installs the device's, and
+// what tests set up.
+class FixedEnvironment : public ApplicationEnvironment {
+ public:
+  std::string version = "1.0.0";
+  std::string id = "com.larkmoss.soltarin";
+  std::string locale = "en";
+  bool desktop = false;
+  bool notch = false;
+  int outerWindowWidth = 0;
+  int outerWindowHeight = 0;
+  bool shareService = false;
+  int nativeServicesProbes = 0;
+  std::optional<std::string> serverMessageDate;
+
+  std::string versionNumber() const override { return version; }
+  std::string packageId() const override { return id; }
+  std::string systemLocale() const override { return locale; }
+  bool isDesktopOS() const override { return desktop; }
+  bool hasNotch() const override { return notch; }
+  int windowWidth() const override { return outerWindowWidth; }
+  int windowHeight() const override { return outerWindowHeight; }
+  void initNativeServices() override { ++nativeServicesProbes; }
+  bool shareServiceSupported() const override { return shareService; }
+  std::optional<std::string> lastServerMessageDate() const override { return serverMessageDate; }
+  void setLastServerMessageDate(const std::optional<std::string>& pDate) override {
+    serverMessageDate = pDate;
+  }
+};
+
+}  // namespace app

@@ -1,0 +1,198 @@
+#include "app/Tools/StringsManager.h"
+
+#include <utility>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Settings.h"
+#include "app/com/larkmoss/tools/StringTools.h"
+#include "platform/io/Base64.h"
+
+namespace app {
+
+namespace {
+
+// A value taken from the configuration when the table is filled.
+enum class Source { Text, IntroText, FacebookTitle, TwitterTitle };
+
+struct BuiltIn {
+  const char* key;
+  const char* en;
+  // Null: the key has no French value.
+  const char* fr;
+  Source source = Source::Text;
+};
+
+const BuiltIn kTable[] = {
+    {"MY_ORACLE_CARDS_READING", "My oracle cards reading", "Mon tirage de cartes"},
+    {"READING_INTRO_TEXT", "", nullptr, Source::IntroText},
+    {"READINGS", "READINGS", "TIRAGES"},
+    {"BROWSE", "BROWSE", "PARCOURIR"},
+    {"JOURNAL", "JOURNAL", "JOURNAL"},
+    {"ABOUT", "ABOUT", "A PROPOS"},
+    {"COMPLETE_COLLECTION", "COMPLETE COLLECTION", "COLLECTION COMPLETE"},
+    {"1_CARD", "1 CARD", "1 CARTE"},
+    {"2_CARDS", "2 CARDS", "2 CARTES"},
+    {"3_CARDS", "3 CARDS", "3 CARTES"},
+    {"5_CARDS", "5 CARDS", "5 CARTES"},
+    {"11_CARDS", "11 CARDS", "11 CARTES"},
+    {"BACK", "BACK", "RETOUR"},
+    {"FB_APP_TITLE", "", "", Source::FacebookTitle},
+    {"TWITTER_APP_TITLE", "", "", Source::TwitterTitle},
+    {"JOURNAL_TITLE", "Journal", "Journal"},
+    {"JOURNAL_EMPTY", "Your journal is empty", "Votre journal est vide"},
+    {"ENTER_TOPIC", "Enter a topic here...", "Sujet du tirage..."},
+    {"JOURNAL_ENTRY", "Journal entry", "Tirage"},
+    {"VIEW", "VIEW", "VOIR"},
+    {"OK", "OK", "OK"},
+    {"DELETE", "DELETE", "EFFACER"},
+    {"CANCEL", "CANCEL", "ANNULER"},
+    {"CONNECT", "CONNECT", "CONNEXION"},
+    {"POST", "POST", "PUBLIER"},
+    {"PLEASE_WAIT", "Please wait...", "Veuillez patienter..."},
+    {"LOG_OUT", "LOG OUT", "DECONNEXION"},
+    {"NOW_CONNECTED_AS", "You are now connected as ", "Vous êtes maintenant connecté en tant que "},
+    {"TAP_POST_BUTTON_FB", "Tap the POST button to share this card on your Facebook wall.",
+     "Touchez le bouton PUBLIER pour partager cette carte sur votre mur Facebook."},
+    {"NOT_FB_CONNECTED", "You are not connected to Facebook.",
+     "Vous n'êtes pas connecté à Facebook."},
+    {"NOTE_FIRST_TIME_FB",
+     "Note: the first time, Facebook will ask you to allow this app to post on your behalf.",
+     "Remarque : la première fois, Facebook vous demandera d'autoriser cette application à "
+     "publier en votre nom."},
+    {"CONNECTING", "Connecting...", "Connexion..."},
+    {"DISCONNECTING", "Disconnecting...", "Déconnexion..."},
+    {"FB_POSTING_ERROR",
+     "An error occurred while posting to Facebook. Please check your connection and try again.",
+     "Une erreur s'est produite lors de la publication sur Facebook. Vérifiez votre connexion "
+     "et réessayez."},
+    {"FB_MESSAGE_POSTED", "Your message was posted on Facebook.",
+     "Votre message a été publié sur Facebook."},
+    {"TAP_POST_BUTTON_TWITTER", "Tap the POST button to share this card on Twitter.",
+     "Touchez le bouton PUBLIER pour partager cette carte sur Twitter."},
+    {"TWITTER_SHARING_INFO", "Your tweet will include a link to this card's reading.",
+     "Votre tweet contiendra un lien vers le tirage de cette carte."},
+    {"NOT_TWITTER_CONNECTED", "You are not connected to Twitter.",
+     "Vous n'êtes pas connecté à Twitter."},
+    {"NOTE_FIRST_TIME_TWITTER",
+     "Note: the first time, Twitter will ask you to authorise this app to post on your behalf.",
+     "Remarque : la première fois, Twitter vous demandera d'autoriser cette application à "
+     "publier en votre nom."},
+    {"TWITTER_CONNECTING_ERROR",
+     "Could not connect to Twitter. Please check your connection and try again.",
+     "Impossible de se connecter à Twitter. Vérifiez votre connexion et réessayez."},
+    {"TWITTER_MESSAGE_POSTED", "Your tweet was posted.", "Votre tweet a été publié."},
+    {"TWITTER_POSTING_ERROR",
+     "An error occurred while posting to Twitter. Please check your connection and try again.",
+     "Une erreur s'est produite lors de la publication sur Twitter. Vérifiez votre connexion et "
+     "réessayez."},
+    {"PLEASE_ENTER_EMAIL", "Please enter an email address to send this reading to:",
+     "Veuillez saisir une adresse email de destination :"},
+    {"YOUR_EMAIL_WAS_SENT", "Your email was sent to ", "Votre email a été envoyé à "},
+    {"EMAIL_ERROR", "An error occured. Check the email address and connection.",
+     "Une erreur s'est produite. Vérifiez l'adresse email et votre connexion."},
+    {"FROM_OPTIONAL", "From (optional):", "De (facultatif) :"},
+    {"SEND", "SEND", "ENVOYER"},
+    {"SENDING_EMAIL", "Sending email...", "Envoi de l'email..."},
+    {"EXIT", "EXIT", "QUITTER"},
+    {"DO_YOU_WANT_TO_SAVE",
+     "<p align='center'>\n<font size='60'>Do you want to save your reading to your journal "
+     "before exiting?</font></p>",
+     "<p align='center'>\n<font size='60'>Voulez-vous archiver votre tirage dans votre journal "
+     "avant de quitter ?</font></p>"},
+    {"DO_YOU_WANT_TO_DELETE_ENTRY", "Are you sure you want to delete this journal entry?",
+     "Voulez-vous vraiment effacer ce tirage sauvegardé de votre journal ?"},
+    {"YES", "YES", "Oui"},
+    {"NO", "NO", "Non"},
+    {"SAVE", "SAVE", "ARCHIVER"},
+    {"ABOUT_THIS_CARD", "ABOUT THIS CARD: ", "A PROPOS DE CETTE CARTE : "},
+    {"VERSION", "Version: ", "Version : "},
+    {"RATE_THIS_APP", "Rate This App", "Notez cette application"},
+    {"IF_YOU_LIKE_THIS_APP",
+     "If you like this app, please spread the word and give it a good rating!\nThank you! :)",
+     "Si vous aimez cette application, ce serait gentil de la partager et de lui donner une "
+     "bonne note.\nMerci beaucoup ! :)"},
+    {"RATE_NOW", "Rate Now", "Donner une note"},
+    {"ASK_ME_LATER", "Ask Me Later", "Redemander plus tard"},
+    {"DONT_ASK_AGAIN", "Don't Ask Again", "Ne plus demander"},
+};
+
+std::optional<std::string> builtInValue(const BuiltIn& entry, bool french) {
+  if (french && !entry.fr) return std::nullopt;
+  switch (entry.source) {
+    case Source::IntroText:
+      return std::string(Settings::READING_INTRO_TEXT);
+    case Source::FacebookTitle:
+      return french ? std::string(entry.fr) : Settings::FB_APP_TITLE();
+    case Source::TwitterTitle:
+      return french ? std::string(entry.fr) : Settings::TWITTER_APP_TITLE();
+    case Source::Text:
+      break;
+  }
+  return std::string(french ? entry.fr : entry.en);
+}
+
+StringsManager::AssetProvider& assetProvider() {
+  static StringsManager::AssetProvider provider;
+  return provider;
+}
+
+}  // namespace
+
+StringsManager::StringsManager() : supportedLocale(Settings::supportedLocales()) {}
+
+std::optional<std::string> StringsManager::getString(const std::string& id) const {
+  auto it = _strings.find(id);
+  if (it == _strings.end()) return std::nullopt;
+  return it->second;
+}
+
+void StringsManager::setSupportedLocale(std::vector<std::string> langs) {
+  supportedLocale = std::move(langs);
+}
+
+void StringsManager::setLocale(const std::string& lang) {
+  currentLocale =
+      larkmoss::tools::StringTools::findStringInArray(lang, supportedLocale) ? lang : "en";
+}
+
+void StringsManager::overrideStrings(const std::string& lang) {
+  std::shared_ptr<pugi::xml_document> asset;
+  if (assetProvider()) asset = assetProvider()();
+  overrideStrings(lang, asset.get());
+}
+
+void StringsManager::overrideStrings(const std::string& lang, const pugi::xml_document* pAsset) {
+  const bool french = lang == "fr";
+  for (const BuiltIn& entry : kTable)
+    if (std::optional<std::string> value = builtInValue(entry, french))
+      _strings[entry.key] = std::move(*value);
+  if (!pAsset) return;
+  for (pugi::xml_node item : pAsset->document_element().children("String")) {
+    pugi::xml_attribute id = item.attribute("id");
+    if (!id) continue;
+    std::string value = item.child(french ? "fr" : "en").text().as_string();
+    if (!value.empty()) _strings[id.value()] = std::move(value);
+  }
+}
+
+std::string StringsManager::getDefaultTwitterText() const {
+  const std::string link = readingLink(CardsFactory::instance().lastDrawnCard, currentLocale);
+  const std::string title = getString("TWITTER_APP_TITLE").value_or("");
+  const std::string handle = Settings::MAKER_HANDLE();
+  if (currentLocale == "fr") return title + " et " + handle + ". Tirage complet :" + link;
+  return "From " + title + " and " + handle + ". Full reading:" + link;
+}
+
+std::string StringsManager::readingLink(int32_t pCardNumber, const std::string& pLocale) {
+  const std::string path = Settings::SERVER_PATH();
+  const std::string key = path.substr(path.rfind('/'));
+  const std::string payload = std::to_string(pCardNumber) + "," + key + ",true," + pLocale;
+  return Settings::SECURE_SERVER_BASE_PATH() + "apps/readingsurl/readingdata" +
+         platform::Base64::encode(payload);
+}
+
+void StringsManager::setAssetProvider(AssetProvider pProvider) {
+  assetProvider() = std::move(pProvider);
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <typeinfo>
+
+#include "app/com/larkmoss/tools/SingletonRegistry.h"
+
+namespace larkmoss::tools {
+
+// Base of the application's singletons: `T::instance()` makes the one object on first use. Any
+// other construction of a T throws std::logic_error("Singleton Class -- use T.instance").
+// The object is held by a shared_ptr so that singletons which are display objects can be put
+// in the display tree. Everything runs on the user-interface thread: no locking.
+template <class T>
+class Singleton {
+ public:
+  static T& instance() { return *instancePtr(); }
+  static const std::shared_ptr<T>& instancePtr() {
+    std::shared_ptr<T>& current = slot();
+    if (!current) {
+      creating_ = true;
+      std::shared_ptr<T> made;
+      try {
+        made.reset(new T());
+      } catch (...) {
+        creating_ = false;
+        throw;
+      }
+      current = made;
+      SingletonRegistry::add([raw = made.get()] {
+        if (slot().get() == raw) slot().reset();
+      });
+    }
+    return current;
+  }
+  static bool exists() { return slot() != nullptr; }
+
+  Singleton(const Singleton&) = delete;
+  Singleton& operator=(const Singleton&) = delete;
+
+ protected:
+  Singleton() {
+    if (!creating_) SingletonRegistry::throwSecondInstance(typeid(T));
+    // Cleared at once: a T built from inside T's own constructor is a second one too.
+    creating_ = false;
+  }
+  virtual ~Singleton() = default;
+
+ private:
+  // Never destroyed at exit: singletons live for the whole run, and tearing them down in an
+  // unspecified order after main() would let one outlive the services it uses.
+  static std::shared_ptr<T>& slot() {
+    static auto* held = new std::shared_ptr<T>();
+    return *held;
+  }
+  static inline bool creating_ = false;
+};
+
+}  // namespace larkmoss::tools

@@ -1,0 +1,223 @@
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "AppCoreFixture.h"
+#include "platform/display/Sprite.h"
+#include "platform/io/RecordStore.h"
+
+using app::ApplicationManager;
+using app::JournalEntry;
+using nlohmann::json;
+
+namespace {
+
+class ApplicationManagerTest : public AppCoreTest {
+ protected:
+  // Starts the manager on a screen of `width` x `height` pixels (the outer window on desktop).
+  ApplicationManager& start(int width = 1080, int height = 1920) {
+    auto stage = std::make_shared<platform::Stage>();
+    if (env->desktop) {
+      env->outerWindowWidth = width;
+      env->outerWindowHeight = height;
+      stage->setStageSize(width - 16, height - 39);
+    } else {
+      stage->setStageSize(width, height);
+    }
+    auto& manager = ApplicationManager::instance();
+    manager.initApplication(stage, std::make_shared<platform::Sprite>(), 640, 960);
+    return manager;
+  }
+
+  json storedRecord() { return platform::RecordStore(storage).read("AppStatus"); }
+  void storeRecord(const json& record) {
+    ASSERT_TRUE(platform::RecordStore(storage).write("AppStatus", record));
+  }
+};
+
+struct ScreenCase {
+  const char* name;
+  bool desktop;
+  bool notch;
+  int width, height;
+  int screenWidth, screenHeight;
+  double yScale;
+  int top, bottom, zone;
+  double deckScaleX, deckScaleY;
+};
+
+TEST_F(ApplicationManagerTest, ScalingFieldsFollowTheScreen) {
+  const ScreenCase cases[] = {
+      {"desktop window", true, false, 466, 1013, 450, 974, 675.0 / 974, 0, 0, 960, 1, 675.0 / 974},
+      {"phone", false, false, 1080, 1920, 1080, 1920, 0.84375, 0, 0, 960, 1, 0.84375},
+      {"tablet", false, false, 1536, 2048, 1536, 2048, 1.125, 0, 0, 960, 640.0 * 2048 / 960 / 1536,
+       1},
+      // The zone is 2202 whole pixels (2202.55 cut), so deckScaleY is 1687.5 / 2202.
+      {"notched phone", false, true, 1125, 2436, 1125, 2436, 1687.5 / 2436, 40, 52, 868, 1,
+       1687.5 / 2202},
+  };
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    larkmoss::tools::SingletonRegistry::resetAll();
+    env->desktop = c.desktop;
+    env->notch = c.notch;
+    ApplicationManager& m = start(c.width, c.height);
+    EXPECT_EQ(m.initialWidth, 640);
+    EXPECT_EQ(m.initialHeight, 960);
+    EXPECT_EQ(m.screenWidth, c.screenWidth);
+    EXPECT_EQ(m.screenHeight, c.screenHeight);
+    EXPECT_NEAR(m.YScale, c.yScale, 1e-12);
+    EXPECT_EQ(m.safeTopMargin, c.top);
+    EXPECT_EQ(m.safeBottomMargin, c.bottom);
+    EXPECT_EQ(m.appScreenZoneHeight, c.zone);
+    EXPECT_NEAR(m.deckScaleX, c.deckScaleX, 1e-12);
+    EXPECT_NEAR(m.deckScaleY, c.deckScaleY, 1e-12);
+    EXPECT_EQ(m.extraBorderWidth, 0);
+    EXPECT_EQ(m.extraBorderHeight, 0);
+  }
+}
+
+TEST_F(ApplicationManagerTest, KeepsTheStageAndProbesTheNativeServicesOnce) {
+  ApplicationManager& m = start();
+  ASSERT_NE(m.stage, nullptr);
+  EXPECT_EQ(m.stage->stageWidth(), 1080);
+  EXPECT_EQ(env->nativeServicesProbes, 1);
+}
+
+TEST_F(ApplicationManagerTest, AScreenOfNoSizeLeavesTheScalesAtOne) {
+  ApplicationManager& m = start(0, 0);
+  EXPECT_EQ(m.YScale, 1);
+  EXPECT_EQ(m.deckScaleX, 1);
+  EXPECT_EQ(m.deckScaleY, 1);
+}
+
+TEST_F(ApplicationManagerTest, FirstRunWritesTheRecordAtOnceAndTheNextRunIsNotFirst) {
+  ApplicationManager& first = start();
+  EXPECT_TRUE(first.firstRun);
+  EXPECT_EQ(first.lastUsedEmail, "");
+  EXPECT_EQ(first.lastUsedFrom, "");
+  EXPECT_TRUE(first.journal.entries.empty());
+  EXPECT_EQ(storedRecord(), json({{"journalEntries", json::array()},
+                                  {"lastUsedEmail", ""},
+                                  {"lastUsedFrom", ""},
+                                  {"lastServerMessageDate", nullptr}}));
+
+  restart();
+  EXPECT_FALSE(start().firstRun);
+}
+
+TEST_F(ApplicationManagerTest, EntriesWithoutLastUsedEmailCountAsAFirstRunAndAreKept) {
+  storeRecord({{"lastUsedFrom", "Ann"},
+               {"journalEntries",
+                {{{"time", 2000.0}, {"question", "new"}, {"type", 3}, {"cards", "4,5,6"}},
+                 {{"time", 1000.0}, {"question", "old"}, {"type", 1}, {"cards", "7"}}}}});
+  ApplicationManager& m = start();
+  EXPECT_TRUE(m.firstRun);
+  EXPECT_EQ(m.lastUsedFrom, "");
+  ASSERT_EQ(m.journal.entries.size(), 2u);
+  EXPECT_EQ(m.journal.entries[0]->question, "new");
+  EXPECT_EQ(m.journal.entries[1]->question, "old");
+
+  json saved = storedRecord();
+  EXPECT_EQ(saved["lastUsedEmail"], "");
+  EXPECT_EQ(saved["lastUsedFrom"], "");
+  ASSERT_EQ(saved["journalEntries"].size(), 2u);
+  EXPECT_EQ(saved["journalEntries"][0],
+            json({{"time", 2000.0}, {"question", "new"}, {"type", 3}, {"cards", "4,5,6"}}));
+}
+
+TEST_F(ApplicationManagerTest, ADamagedRecordReadsAsEmptyAndIsWrittenAfresh) {
+  {
+    std::ofstream out(storage + "/AppStatus.json", std::ios::binary);
+    out << "{\"journalEntries\": [{\"time\": 1, ";
+  }
+  ApplicationManager& m = start();
+  EXPECT_TRUE(m.firstRun);
+  EXPECT_TRUE(m.journal.entries.empty());
+  EXPECT_EQ(storedRecord()["lastUsedEmail"], "");
+}
+
+TEST_F(ApplicationManagerTest, StoredEntriesAreReadFieldByField) {
+  storeRecord({{"lastUsedEmail", "a@b.example"},
+               {"journalEntries",
+                {{{"time", 5.0}, {"type", 2}, {"cards", "1,2,3"}},
+                 "not an entry",
+                 {{"time", "soon"}, {"question", 7}, {"type", 1e300}, {"cards", nullptr}},
+                 {{"time", 9.0}, {"question", "q"}, {"type", 4.0}, {"cards", "8"}}}}});
+  ApplicationManager& m = start();
+  EXPECT_FALSE(m.firstRun);
+  ASSERT_EQ(m.journal.entries.size(), 3u);
+  const JournalEntry& noQuestion = *m.journal.entries[0];
+  EXPECT_EQ(noQuestion.time, 5.0);
+  EXPECT_EQ(noQuestion.question, "");
+  EXPECT_EQ(noQuestion.type, 2);
+  EXPECT_EQ(noQuestion.cards, "1,2,3");
+  const JournalEntry& wrongTypes = *m.journal.entries[1];
+  EXPECT_EQ(wrongTypes.time, 0);
+  EXPECT_EQ(wrongTypes.question, "");
+  EXPECT_EQ(wrongTypes.type, 0);
+  EXPECT_EQ(wrongTypes.cards, "");
+  EXPECT_EQ(m.journal.entries[2]->type, 4);
+}
+
+TEST_F(ApplicationManagerTest, EverythingSavedComesBackInTheNextRun) {
+  ApplicationManager& m = start();
+  m.lastUsedEmail = "reader@mail.example";
+  m.lastUsedFrom = "Ann";
+  env->serverMessageDate = "2015-03-07";
+  for (int i = 1; i <= 3; ++i)
+    m.journal.entries.insert(
+        m.journal.entries.begin(),
+        std::make_shared<JournalEntry>(1.4e12 + i, "topic " + std::to_string(i), i,
+                                       std::to_string(i) + ",-9"));
+  ASSERT_TRUE(m.saveAppStatus());
+
+  restart();
+  ApplicationManager& next = start();
+  EXPECT_FALSE(next.firstRun);
+  EXPECT_EQ(next.lastUsedEmail, "reader@mail.example");
+  EXPECT_EQ(next.lastUsedFrom, "Ann");
+  EXPECT_EQ(env->serverMessageDate, "2015-03-07");
+  ASSERT_EQ(next.journal.entries.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const JournalEntry& e = *next.journal.entries[i];
+    EXPECT_EQ(e.time, 1.4e12 + 3 - i);
+    EXPECT_EQ(e.question, "topic " + std::to_string(3 - i));
+    EXPECT_EQ(e.type, 3 - i);
+    EXPECT_EQ(e.cards, std::to_string(3 - i) + ",-9");
+  }
+}
+
+TEST_F(ApplicationManagerTest, ASaveTheStorageRefusesIsReported) {
+  // A storage "folder" that is a plain file: nothing can be written below it, even by root.
+  { std::ofstream(storage + "/blocker") << "x"; }
+  platform::AppPaths::shared().setStorageFolder(storage + "/blocker");
+  ApplicationManager& m = start();
+  EXPECT_TRUE(m.firstRun);
+  EXPECT_FALSE(m.saveAppStatus());
+}
+
+TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {
+  env->version = "2.3.4";
+  env->id = "com.larkmoss.other";
+  env->locale = "fr";
+  env->shareService = true;
+  ApplicationManager& m = ApplicationManager::instance();
+  EXPECT_EQ(m.getVersionNumber(), "2.3.4");
+  EXPECT_EQ(m.getPackageID(), "com.larkmoss.other");
+  EXPECT_EQ(m.systemLocale, "fr");
+  EXPECT_TRUE(m.isGenericShareAvailable());
+
+  restart();
+  ASSERT_TRUE(app::Settings::setLocale("de"));
+  EXPECT_EQ(ApplicationManager::instance().systemLocale, "de");
+}
+
+TEST_F(ApplicationManagerTest, DefaultsToThePackageOfThisApplication) {
+  ApplicationManager::setEnvironment(nullptr);
+  EXPECT_EQ(ApplicationManager::instance().getVersionNumber(), "1.0.0");
+  EXPECT_EQ(ApplicationManager::instance().getPackageID(), "com.larkmoss.soltarin");
+}
+
+}  // namespace
