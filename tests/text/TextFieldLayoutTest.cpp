@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
+#include <set>
 #include <string>
 
 #include "platform/display/Sprite.h"
@@ -40,6 +42,17 @@ TEST(TextFieldLayout, FontRegistryHoldsOnlyTheEmbeddedFamilies) {
   EXPECT_EQ(fonts.resolveFamily("Arial, cinzel"), "Cinzel");
   EXPECT_EQ(fonts.resolveFamily("Arial"), "Times New Roman");
   EXPECT_EQ(fonts.families().size(), 3u);
+  // What Pango itself can choose from: ours, besides its generic names, which stand for them.
+  PangoFontFamily** families = nullptr;
+  int n = 0;
+  pango_font_map_list_families(fonts.fontMap(), &families, &n);
+  std::set<std::string> names;
+  const std::set<std::string> generic = {"Monospace", "Sans", "Serif", "System-ui"};
+  for (int i = 0; i < n; ++i)
+    if (!generic.count(pango_font_family_get_name(families[i])))
+      names.insert(pango_font_family_get_name(families[i]));
+  g_free(families);
+  EXPECT_EQ(names, (std::set<std::string>{"Cinzel", "Liberation Serif"}));
 }
 
 TEST(TextFieldLayout, SizesAreDesignUnitsAndScaleLinearly) {

@@ -61,7 +61,7 @@ double alignFactor(TextFormat::Align a) {
       return 0.5;
     case TextFormat::Align::Right:
       return 1;
-    default:
+    default:  // justified lines are spread by Pango over the whole room
       return 0;
   }
 }
@@ -286,11 +286,6 @@ void TextField::ensureLayout() {
   FontRegistry& fonts = FontRegistry::instance();
   const double wrapWidth = std::max(0.0, boxWidth_ - 2 * kGutter);
   double y = 0, width = 0;
-  struct Pending {
-    size_t paragraph;
-    double leading;
-  };
-  std::vector<Pending> owners;
 
   for (size_t pi = 0; pi < paragraphs_.size(); ++pi) {
     const TextParagraph& p = paragraphs_[pi];
@@ -334,6 +329,7 @@ void TextField::ensureLayout() {
       pango_layout_line_get_extents(line, nullptr, &logical);
       Line l{};
       l.line = line;
+      l.paragraph = pi;
       l.logicalX = fromPango(logical.x);
       l.metrics.width = fromPango(logical.width);
       l.metrics.ascent = fromPango(-logical.y);
@@ -341,7 +337,6 @@ void TextField::ensureLayout() {
       l.metrics.leading = p.leading;
       l.metrics.height = l.metrics.ascent + l.metrics.descent + p.leading;
       lines_.push_back(l);
-      owners.push_back({pi, p.leading});
       width = std::max(width, l.metrics.width);
     }
   }
@@ -353,7 +348,7 @@ void TextField::ensureLayout() {
     l.top = kGutter + y;
     l.baseline = l.top + l.metrics.ascent;
     double bottom = y + l.metrics.ascent + l.metrics.descent;
-    y = i + 1 < lines_.size() ? std::max(y, bottom + owners[i].leading) : bottom;
+    y = i + 1 < lines_.size() ? std::max(y, bottom + l.metrics.leading) : bottom;
   }
   textWidth_ = width;
   textHeight_ = y;
@@ -369,13 +364,8 @@ void TextField::ensureLayout() {
   }
 
   const double room = std::max(0.0, boxWidth_ - 2 * kGutter);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    Line& l = lines_[i];
-    const TextParagraph& p = paragraphs_[owners[i].paragraph];
-    double offset = wordWrap_ && p.align == TextFormat::Align::Justify
-                        ? 0
-                        : (room - l.metrics.width) * alignFactor(p.align);
-    l.x = kGutter + offset;
+  for (Line& l : lines_) {
+    l.x = kGutter + (room - l.metrics.width) * alignFactor(paragraphs_[l.paragraph].align);
     l.metrics.x = l.x;
   }
   pictureChanged();

@@ -114,7 +114,8 @@ class TextField : public InteractiveObject {
   using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
   struct Line {
     PangoLayoutLine* line;  // owned by its paragraph's layout
-    double logicalX;        // where Pango puts the line's left edge
+    size_t paragraph;
+    double logicalX;  // where Pango puts the line's left edge
     double x, top, baseline;
     TextLineMetrics metrics;
   };
