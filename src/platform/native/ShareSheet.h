@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/native/ModalPanel.h"
+#include "platform/native/PanelButton.h"
+
+namespace platform {
+
+// The share sheet: rises from the bottom of the screen with a preview of what is shared (the
+// text, an optional picture, a link) and the ways to share it on this device: copying the
+// text with its link, or the link alone, to the clipboard. It reports once: Complete when the
+// clipboard took the text, Failed when it refused it, Cancelled for Cancel, Escape, the Back
+// key or a tap above the sheet.
+class ShareSheet : public ModalPanel {
+ public:
+  enum class Outcome { Complete, Cancelled, Failed };
+  using Callback = std::function<void(Outcome)>;
+
+  static constexpr const char* COMPLETE = "share:complete";
+  static constexpr const char* CANCELLED = "share:cancelled";
+  static constexpr const char* FAILED = "share:failed";
+  static const char* outcomeName(Outcome o);
+
+  ShareSheet(std::string text, std::shared_ptr<BitmapData> picture, std::string url,
+             Callback callback);
+
+  // Whether the device has a share sheet that reports that sharing works.
+  static bool isSupported();
+  static std::shared_ptr<ShareSheet> share(Stage& stage, std::string text,
+                                           std::shared_ptr<BitmapData> picture, std::string url,
+                                           Callback callback);
+
+  // What "Copy" puts on the clipboard: the text, and the link on a line of its own.
+  std::string sharedText() const;
+  std::shared_ptr<SimpleButton> copyChoice() const { return copy_; }
+  // Null when there is no link.
+  std::shared_ptr<SimpleButton> copyLinkChoice() const { return copyLink_; }
+  std::shared_ptr<PanelButton> cancelChoice() const { return cancel_; }
+  // The sheet, in the content layer's space.
+  const Rectangle& sheet() const { return sheet_; }
+
+ protected:
+  void build() override;
+  void onEscape() override { finish(Outcome::Cancelled); }
+  void onCoverTap() override { finish(Outcome::Cancelled); }
+
+ private:
+  void copy(const std::string& text);
+  void finish(Outcome outcome);
+
+  std::string text_, url_;
+  std::shared_ptr<BitmapData> picture_;
+  Callback callback_;
+  NativeTheme theme_;
+  std::shared_ptr<SimpleButton> copy_, copyLink_;
+  std::shared_ptr<PanelButton> cancel_;
+  Rectangle sheet_;
+  bool done_ = false;
+};
+
+}  // namespace platform
