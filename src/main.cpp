@@ -1,11 +1,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/DemoScene.h"
+#include "app/Launcher.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/host/SdlHost.h"
+#include "platform/native/DeviceProfile.h"
 
 void registerEmbeddedResources();
 
@@ -19,11 +20,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soltarin: %s\n%s", error.c_str(), LaunchOptions::usage());
     return 2;
   }
+  if (!app::Launcher::configure(*options, error)) {
+    std::fprintf(stderr, "soltarin: %s\n", error.c_str());
+    return 2;
+  }
+  int sw, sh;
+  app::Launcher::stageSize(sw, sh);
+
   if (options->headless) {
-    HeadlessHost host(450, 974);
-    host.stage().addChild(app::DemoScene::create());
+    HeadlessHost host(sw, sh);
+    auto main = app::Launcher::start(host);
     if (options->script.empty()) {
-      host.advance(1);
+      host.advance(5);
       return 0;
     }
     ScriptPlayer player(host, [&](int n) { host.advanceFrames(n); }, options->outDir);
@@ -34,12 +42,18 @@ int main(int argc, char** argv) {
     for (auto& s : player.shots()) std::printf("%s\n", s.c_str());
     return 0;
   }
-  SdlHost host(450, 974, 450, 974, "Soltarin");
+
+  int dw = 1280, dh = 1024;
+  SdlHost::desktopSize(dw, dh);
+  int ww, wh;
+  app::Launcher::windowSize(dw, dh, ww, wh);
+  SdlHost host(sw, sh, ww, wh, "Soltarin");
   if (!host.ok()) {
     std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
     return 1;
   }
-  host.stage().addChild(app::DemoScene::create());
+  host.setBackspaceIsBack(!DeviceProfile::current().windowed);
+  auto main = app::Launcher::start(host);
   if (!options->script.empty()) {
     ScriptPlayer player(host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
     if (!player.playFile(options->script)) {

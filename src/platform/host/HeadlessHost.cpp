@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "platform/io/WorkerPool.h"
+
 namespace platform {
+
+void HeadlessHost::step() {
+  WorkerPool::shared().waitIdle();
+  Host::step();
+}
 
 void HeadlessHost::advance(double seconds) {
   advanceFrames(int(std::ceil(seconds / FRAME_SECONDS - 1e-9)));

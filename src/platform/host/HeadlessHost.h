@@ -12,6 +12,9 @@ class HeadlessHost : public Host {
     drawEveryFrame_ = false;
   }
 
+  // Before each frame the host waits for the file workers to finish what they have, so a load
+  // always completes at the same frame whatever the machine's speed.
+  void step() override;
   // Runs whole frames for at least `seconds` of virtual time.
   void advance(double seconds);
   void advanceFrames(int frames);

@@ -31,7 +31,7 @@ class Host {
 
   // One frame: the clock moves on by 1/60 s, loads and requests deliver, tweens and delayed
   // calls advance, frame listeners run, then the frame is drawn when something changed.
-  void step();
+  virtual void step();
 
   // Input in design units.
   void pointerDown(double x, double y);

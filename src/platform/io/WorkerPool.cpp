@@ -56,9 +56,21 @@ void WorkerPool::run() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      ++active_;
     }
     job();
+    job = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --active_;
+      if (active_ == 0 && jobs_.empty()) idle_.notify_all();
+    }
   }
+}
+
+void WorkerPool::waitIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return stopping_ || (active_ == 0 && jobs_.empty()); });
 }
 
 }  // namespace platform

@@ -35,12 +35,17 @@ class WorkerPool {
   // Thread-safe.
   void execute(Job job);
   void executeThenPost(JobWithResult job);
+  // Blocks until no job is queued or running (so every result has been posted). The headless
+  // host calls it before each frame, which makes loads finish at a fixed frame.
+  void waitIdle();
 
  private:
   void run();
 
   std::mutex mutex_;
   std::condition_variable wakeup_;
+  std::condition_variable idle_;
+  size_t active_ = 0;
   std::deque<Job> jobs_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

@@ -1,0 +1,67 @@
+#include "app/Launcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/DeviceEnvironment.h"
+#include "platform/io/AppPaths.h"
+#include "platform/native/DeviceProfile.h"
+
+namespace app {
+
+using platform::DeviceProfile;
+
+bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
+  std::string name = o.device.empty() ? "linux" : o.device;
+  auto profile = DeviceProfile::byName(name);
+  if (!profile) {
+    error = "unknown device " + name + " (one of:";
+    for (auto& n : DeviceProfile::names()) error += " " + n;
+    error += ")";
+    return false;
+  }
+  if (!o.appDir.empty()) platform::AppPaths::shared().setApplicationFolder(o.appDir);
+  if (!o.dataDir.empty()) platform::AppPaths::shared().setStorageFolder(o.dataDir);
+  Settings::loadDefault();
+  if (!o.server.empty() && !Settings::setServerBasePath(o.server)) {
+    error = "--server needs an http:// or https:// address";
+    return false;
+  }
+  if (!o.locale.empty()) {
+    if (!Settings::setLocale(o.locale)) {
+      error = "--locale needs a language code such as en or fr";
+      return false;
+    }
+    profile->language = o.locale;
+  }
+  DeviceProfile::setCurrent(*profile);
+  ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>());
+  return true;
+}
+
+void Launcher::stageSize(int& width, int& height) {
+  const DeviceProfile& p = DeviceProfile::current();
+  width = p.stageWidth();
+  height = p.stageHeight();
+}
+
+void Launcher::windowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
+  stageSize(width, height);
+  // Room for the window's frame and the desktop's panels.
+  double k = std::min({1.0, (desktopWidth - 40.0) / width, (desktopHeight - 80.0) / height});
+  width = std::max(1, int(std::lround(width * k)));
+  height = std::max(1, int(std::lround(height * k)));
+}
+
+std::shared_ptr<Main> Launcher::start(platform::Host& pHost) {
+  const DeviceProfile& p = DeviceProfile::current();
+  pHost.setScreenResolution(p.screenWidth, p.screenHeight);
+  pHost.setBackKeyExits(p.backKey);
+  auto main = Main::create();
+  pHost.stage().addChild(main);
+  return main;
+}
+
+}  // namespace app

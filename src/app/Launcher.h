@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Main.h"
+#include "platform/host/Host.h"
+#include "platform/host/LaunchOptions.h"
+
+namespace app {
+
+// Sets the program up from its command line and starts the application on a host.
+class Launcher {
+ public:
+  // Device profile, folders, settings and language. False (with `error`) for an unknown device
+  // or an unusable value.
+  static bool configure(const platform::LaunchOptions& pOptions, std::string& error);
+  // Pixel size of the stage for the current device, and the window that shows it on a desktop
+  // of `desktopWidth` x `desktopHeight` (the device's screen zoomed to fit).
+  static void stageSize(int& width, int& height);
+  static void windowSize(int desktopWidth, int desktopHeight, int& width, int& height);
+  // Makes the entry object and puts it on the host's stage.
+  static std::shared_ptr<Main> start(platform::Host& pHost);
+};
+
+}  // namespace app

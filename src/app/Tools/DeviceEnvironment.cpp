@@ -1,0 +1,46 @@
+#include "app/Tools/DeviceEnvironment.h"
+
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "platform/host/Host.h"
+#include "platform/native/DeviceProfile.h"
+
+namespace app {
+
+using larkmoss::tools::NativeServicesManager;
+using larkmoss::tools::PlatformManager;
+using platform::DeviceProfile;
+
+std::string DeviceEnvironment::versionNumber() const { return DeviceProfile::current().versionNumber; }
+std::string DeviceEnvironment::packageId() const { return DeviceProfile::current().packageId; }
+
+std::string DeviceEnvironment::systemLocale() const {
+  if (auto l = Settings::localeOverride()) return *l;
+  return DeviceProfile::current().language;
+}
+
+bool DeviceEnvironment::isDesktopOS() const { return PlatformManager::instance().isDesktopOS(); }
+bool DeviceEnvironment::hasNotch() const { return PlatformManager::instance().hasNotch(); }
+
+int DeviceEnvironment::windowWidth() const {
+  platform::Host* h = platform::Host::current();
+  return h ? h->windowBounds().width : DeviceProfile::current().windowWidth;
+}
+
+int DeviceEnvironment::windowHeight() const {
+  platform::Host* h = platform::Host::current();
+  return h ? h->windowBounds().height : DeviceProfile::current().windowHeight;
+}
+
+void DeviceEnvironment::initNativeServices() {
+  auto& am = ApplicationManager::instance();
+  NativeServicesManager::instance().initNativeServices(am.stage.get());
+}
+
+bool DeviceEnvironment::shareServiceSupported() const {
+  return NativeServicesManager::instance().shareServiceSupported;
+}
+
+}  // namespace app

@@ -1,0 +1,193 @@
+#include "app/oEngine.h"
+
+#include <pugixml.hpp>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Screen/ScreenError.h"
+#include "app/Screen/ScreenLoading.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/StringsManager.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/host/Host.h"
+
+using larkmoss::tools::AssetLoader;
+using larkmoss::tools::PlatformManager;
+
+namespace app {
+
+std::shared_ptr<oEngine> oEngine::create() {
+  auto e = std::make_shared<oEngine>();
+  e->construct();
+  return e;
+}
+
+oEngine::oEngine() = default;
+
+oEngine::~oEngine() {
+  for (auto id : _appListeners) platform::NativeApplication::instance().removeEventListener(id);
+}
+
+void oEngine::construct() {
+  // 1. The language.
+  StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
+  // 2. The catalogue, in the language's folder when it is not English.
+  const std::string& locale = StringsManager::instance().currentLocale;
+  std::string path = "Assets/" + (locale != "en" ? locale + "/" : std::string()) + "Assets.xml";
+  AssetLoader::getInstance().loadAssetsList(path);
+  StringsManager::setAssetProvider([] { return AssetLoader::getInstance().getXML("Strings"); });
+  // 3. The splash, unscaled until the stage is known.
+  _splashScreen = platform::Bitmap::create(AssetLoader::getInstance().getBitmap("splashScreen"), true);
+  addChild(_splashScreen);
+  // 4. Wait for the stage.
+  _addedListener = addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) {
+    addedToStage();
+  });
+  // 5. Off desktop, quality follows activation.
+  if (!PlatformManager::instance().isDesktopOS()) {
+    std::weak_ptr<DisplayObject> self = weak_from_this();
+    auto quality = [this, self](platform::StageQuality q) {
+      if (self.lock() && stage()) stage()->setQuality(q);
+    };
+    auto& app = platform::NativeApplication::instance();
+    _appListeners.push_back(app.addEventListener(
+        platform::Event::ACTIVATE, [quality](platform::Event&) { quality(platform::StageQuality::Low); }));
+    _appListeners.push_back(app.addEventListener(
+        platform::Event::DEACTIVATE, [quality](platform::Event&) { quality(platform::StageQuality::Medium); }));
+  }
+}
+
+void oEngine::addedToStage() {
+  // 7. Once.
+  removeEventListener(_addedListener);
+  platform::Stage* st = stage();
+  // 8. The desktop window: 466 x 1013, centred, 5 from the top.
+  if (PlatformManager::instance().isDesktopOS()) {
+    if (platform::Host* host = platform::Host::current()) {
+      platform::Host::WindowBounds b;
+      b.width = 466;
+      b.height = 1013;
+      b.x = (host->screenResolutionX() - b.width) / 2;
+      b.y = 5;
+      host->setWindowBounds(b);
+    }
+  }
+  // 9. Scaling fields, native services, the record.
+  auto stagePtr = std::static_pointer_cast<platform::Stage>(st->shared_from_this());
+  auto& am = ApplicationManager::instance();
+  am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
+                     640, 960);
+  // 10. The splash fitted to the screen's proportions.
+  if (_splashScreen->bitmapData()) {
+    double h = _splashScreen->bitmapData()->height();
+    _splashScreen->setScaleY(960.0 * (double(am.screenWidth) / 640) / am.screenHeight);
+    _splashScreen->setY((960 - h * _splashScreen->scaleY()) / 2);
+    if (_splashScreen->y() < 0) {
+      _splashScreen->setY(0);
+      _splashScreen->setHeight(960);
+      _splashScreen->setScaleX(640.0 * (double(am.screenHeight) / 960) / am.screenWidth);
+      _splashScreen->setX((640 - _splashScreen->width()) / 2);
+    }
+  }
+  // 11. Stretched design space (the stage's own), quality low.
+  st->setQuality(platform::StageQuality::Low);
+  // 12. The splash fades after a second.
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  platform::Tween::to(_splashScreen, 0.5, {.alpha = 0}, platform::Ease::Linear, 1.0, [this, self] {
+    if (self.lock()) _doInit();
+  });
+}
+
+void oEngine::_doInit() {
+  // 13.
+  removeChild(_splashScreen.get());
+  // 14. A notch squeezes the root between black bars.
+  if (PlatformManager::instance().hasNotch()) {
+    auto& am = ApplicationManager::instance();
+    am.YScale = double(960 - am.safeTopMargin - am.safeBottomMargin) / 960;
+    setScaleY(am.YScale);
+    setY(am.safeTopMargin);
+    auto bar = [](double y, double h) {
+      auto s = std::make_shared<platform::Shape>();
+      s->graphics().beginFill(0x000000);
+      s->graphics().drawRect(0, 0, 640, h);
+      s->setY(y);
+      return s;
+    };
+    stage()->addChild(bar(0, am.safeTopMargin));
+    stage()->addChild(bar(960 - am.safeBottomMargin, am.safeBottomMargin));
+  }
+  // 15.
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  ScreenLoading::instance().initScreen([this, self] {
+    if (self.lock()) loadingScreenInit();
+  });
+}
+
+void oEngine::loadingScreenInit() {
+  // 16.
+  ScreenLoading::instance().addToContainer(
+      std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), true);
+  // 17.
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  auto& loading = ScreenLoading::instance();
+  AssetLoader::getInstance().loadForPhase(
+      "Boot", [this, self] { if (self.lock()) _onAssetsLoaded(); },
+      [&loading](const std::string& t) { loading.setLoadingText(t); },
+      [&loading](const std::string& t) { loading.setWaitingText(t); },
+      [&loading](double p) { loading.setProgress(int(p)); });
+}
+
+void oEngine::_onAssetsLoaded() { _onLoadComplete(); }
+
+bool oEngine::isOptionalAsset(const std::string& pName) {
+  return pName == "CloseButton" || pName == "OverlayRating" || pName == "ScreenFacebook" ||
+         pName == "ScreenTwitter" || pName == "Strings";
+}
+
+std::vector<std::string> oEngine::_findMissingAssets() const {
+  auto& loader = AssetLoader::getInstance();
+  std::vector<std::string> missing;
+  if (!loader.assetsListXML || !loader.assetsListXML->child("files")) {
+    missing.push_back("Assets/Assets.xml");
+    return missing;
+  }
+  for (pugi::xpath_node xn : loader.assetsListXML->select_nodes("//file")) {
+    std::string name = xn.node().attribute("name").as_string();
+    if (std::string(xn.node().attribute("required").as_string()) != "Boot") continue;
+    if (isOptionalAsset(name) || loader.filesLoadedDict.count(name)) continue;
+    missing.push_back(xn.node().attribute("path").as_string(name.c_str()));
+  }
+  return missing;
+}
+
+void oEngine::_onLoadComplete() {
+  // 18 to 21.
+  StringsManager::instance().overrideStrings(StringsManager::instance().currentLocale);
+  CardsFactory::instance().updateListOfCards();
+  auto& loading = ScreenLoading::instance();
+  loading.setProgress(100);
+  loading.hideProgressBar();
+  loading.hideScreen();
+
+  // The screens are made from the catalogue's files: without them, say what is missing.
+  _missing = _findMissingAssets();
+  if (!_missing.empty()) {
+    auto error = std::make_shared<ScreenError>(_missing);
+    error->addToContainer(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), true);
+    return;
+  }
+  _running = true;
+  // 23.
+  _setUpRatingPrompt();
+}
+
+void oEngine::_setUpRatingPrompt() {}
+
+void oEngine::exitApp() { platform::NativeApplication::instance().exit(); }
+
+}  // namespace app

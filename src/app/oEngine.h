@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Sprite.h"
+
+namespace app {
+
+// The root container: every screen is added to it. It runs the start-up sequence from the
+// splash to the main menu and owns the close button.
+class oEngine : public platform::Sprite {
+ public:
+  oEngine();
+  ~oEngine() override;
+  // The constructor's steps need a shared owner; use this.
+  static std::shared_ptr<oEngine> create();
+
+  void exitApp();
+  // What the start-up found missing (empty when the screens could be made).
+  const std::vector<std::string>& missingAssets() const { return _missing; }
+  bool running() const { return _running; }
+
+  // The catalogue entries no screen asks for; start-up goes on without them.
+  static bool isOptionalAsset(const std::string& pName);
+
+ private:
+  void construct();
+  void addedToStage();
+  void _doInit();
+  void loadingScreenInit();
+  void _onAssetsLoaded();
+  void _onLoadComplete();
+  void _setUpRatingPrompt();
+  std::vector<std::string> _findMissingAssets() const;
+
+  std::shared_ptr<platform::Bitmap> _splashScreen;
+  std::string _messageURL;
+  std::vector<std::string> _missing;
+  std::vector<platform::ListenerId> _appListeners;
+  platform::ListenerId _addedListener = 0;
+  bool _running = false;
+};
+
+}  // namespace app
