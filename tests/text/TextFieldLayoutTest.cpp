@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/Sprite.h"
+#include "platform/io/EmbeddedResources.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/TextField.h"
 
@@ -41,7 +42,6 @@ TEST(TextFieldLayout, FontRegistryHoldsOnlyTheEmbeddedFamilies) {
   EXPECT_FALSE(fonts.hasFamily("DejaVu Sans"));  // no system font leaks in
   EXPECT_EQ(fonts.resolveFamily("Arial, cinzel"), "Cinzel");
   EXPECT_EQ(fonts.resolveFamily("Arial"), "Times New Roman");
-  EXPECT_EQ(fonts.families().size(), 3u);
   // What Pango itself can choose from: ours, besides its generic names, which stand for them.
   PangoFontFamily** families = nullptr;
   int n = 0;
@@ -53,6 +53,22 @@ TEST(TextFieldLayout, FontRegistryHoldsOnlyTheEmbeddedFamilies) {
       names.insert(pango_font_family_get_name(families[i]));
   g_free(families);
   EXPECT_EQ(names, (std::set<std::string>{"Cinzel", "Liberation Serif"}));
+}
+
+TEST(TextFieldLayout, FontsAddedLaterServeTheFieldsLaidOutAfter) {
+  auto& fonts = FontRegistry::instance();
+  EXPECT_FALSE(fonts.addFont("not a font at all"));
+  EXPECT_FALSE(fonts.addFont(""));
+  static int round = 0;  // a new name each time the test runs in this process
+  const std::string alias = "Titles" + std::to_string(++round);
+  const std::string html = "<font face='" + alias + "' size='30'>STAR OF THE SEA</font>";
+  double before = field(html, 900)->textWidth();
+  EXPECT_DOUBLE_EQ(before, field(font("Times New Roman", 30, "STAR OF THE SEA"), 900)->textWidth());
+  ASSERT_TRUE(fonts.addFont(EmbeddedResources::get("fonts/Cinzel-Bold.ttf"), {alias}));
+  EXPECT_TRUE(fonts.hasFamily(alias));
+  double after = field(html, 900)->textWidth();
+  EXPECT_DOUBLE_EQ(after, field(font("Cinzel", 30, "STAR OF THE SEA"), 900)->textWidth());
+  EXPECT_NE(after, before);
 }
 
 TEST(TextFieldLayout, SizesAreDesignUnitsAndScaleLinearly) {

@@ -72,11 +72,11 @@ TEST(TextFieldRender, BackgroundAndBorderFillTheBoxOnly) {
   EXPECT_EQ(inkBounds(pic), (Rectangle{20, 10, 100, 40}));
   EXPECT_EQ(pic.getPixel32(70, 30), 0xFF2040FFu);
   EXPECT_EQ(pic.getPixel32(20, 30), 0xFFFF0000u);
-  // Nothing at all to draw: no picture is made.
+  // Nothing at all to draw: nothing is drawn.
   auto empty = sample("", 100, 40);
-  BitmapData none(50, 50, true, 0);
-  none.draw(*empty);
-  EXPECT_EQ(empty->cachedPicture(), nullptr);
+  RecordingCanvas canvas;
+  Renderer::render(*empty, canvas, {}, false);
+  EXPECT_TRUE(canvas.ops.empty());
 }
 
 TEST(TextFieldRender, TheSameTextGivesTheSamePixels) {
@@ -92,7 +92,9 @@ TEST(TextFieldRender, TheSameTextGivesTheSamePixels) {
 }
 
 TEST(TextFieldRender, ThePictureIsMadeAtTheShownScaleAndKeptUntilTextOrScaleChange) {
+  auto stage = std::make_shared<Stage>();
   auto tf = sample(kHtml, 200, 60);
+  stage->addChild(tf);
   RecordingCanvas canvas({0, 0, 2000, 2000});
   Matrix stretched{1.6875, 0, 0, 2, 10.3, 20.6};
   Renderer::render(*tf, canvas, stretched, false);
@@ -129,6 +131,13 @@ TEST(TextFieldRender, ThePictureIsMadeAtTheShownScaleAndKeptUntilTextOrScaleChan
   Point expected = turned.apply(Point{200, 60});
   EXPECT_NEAR(corner.x, expected.x, 1e-9);
   EXPECT_NEAR(corner.y, expected.y, 1e-9);
+
+  // Off the stage, drawn into a picture that keeps the result: no copy stays with the field.
+  stage->removeChild(tf.get());
+  BitmapData pic2(200, 60, true, 0);
+  pic2.draw(*tf);
+  EXPECT_EQ(tf->cachedPicture(), nullptr);
+  EXPECT_FALSE(inkBounds(pic2).isEmpty());
 }
 
 TEST(TextFieldRender, ScaledDrawingIsTheSameTextAtMoreResolution) {

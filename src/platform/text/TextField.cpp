@@ -435,6 +435,8 @@ void TextField::renderContent(Canvas& canvas, double alpha) const {
   canvas.setTransform(place);
   canvas.drawBitmap(*picture_, alpha, true);
   canvas.setTransform(m);
+  // Off the stage a field is only drawn into pictures, which keep the result themselves.
+  if (!stage()) picture_.reset();
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ namespace platform {
 // with the registered fonts, whatever `embedFonts` says.
 //
 // The text is laid out when something that moves it changes (lazily, at the next query or
-// drawing) and drawn into a picture at the scale it is shown at, which is kept until the text
-// or that scale changes.
+// drawing) and drawn into a picture at the scale it is shown at. On the stage the field keeps
+// that picture until the text or the scale changes; off the stage (drawn into a BitmapData)
+// it keeps none, as the BitmapData holds the result.
 class TextField : public InteractiveObject {
  public:
   enum class AutoSize { None, Left, Center, Right };
@@ -104,7 +105,7 @@ class TextField : public InteractiveObject {
   Rectangle contentBounds() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
 
-  // The picture the last drawing made; null before the first one.
+  // The picture kept from the last drawing on the stage; null when there is none.
   const BitmapData* cachedPicture() const { return picture_.get(); }
 
  private:
