@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host.setBackspaceIsBack(!DeviceProfile::current().windowed);
-  auto main = app::Launcher::start(host);
+  auto main = app::Launcher::start(host, dw, dh);
   if (!options->script.empty()) {
     ScriptPlayer player(host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
     if (!player.playFile(options->script)) {

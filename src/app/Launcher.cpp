@@ -55,9 +55,13 @@ void Launcher::windowSize(int desktopWidth, int desktopHeight, int& width, int& 
   height = std::max(1, int(std::lround(height * k)));
 }
 
-std::shared_ptr<Main> Launcher::start(platform::Host& pHost) {
+std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth,
+                                      int desktopHeight) {
   const DeviceProfile& p = DeviceProfile::current();
-  pHost.setScreenResolution(p.screenWidth, p.screenHeight);
+  if (p.windowed && desktopWidth > 0 && desktopHeight > 0)
+    pHost.setScreenResolution(desktopWidth, desktopHeight);
+  else
+    pHost.setScreenResolution(p.screenWidth, p.screenHeight);
   pHost.setBackKeyExits(p.backKey);
   auto main = Main::create();
   pHost.stage().addChild(main);

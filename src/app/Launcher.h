@@ -19,8 +19,10 @@ class Launcher {
   // of `desktopWidth` x `desktopHeight` (the device's screen zoomed to fit).
   static void stageSize(int& width, int& height);
   static void windowSize(int desktopWidth, int desktopHeight, int& width, int& height);
-  // Makes the entry object and puts it on the host's stage.
-  static std::shared_ptr<Main> start(platform::Host& pHost);
+  // Makes the entry object and puts it on the host's stage. `desktopWidth` x `desktopHeight`
+  // is the real desktop a windowed device shows on (0: the profile's own screen).
+  static std::shared_ptr<Main> start(platform::Host& pHost, int desktopWidth = 0,
+                                     int desktopHeight = 0);
 };
 
 }  // namespace app

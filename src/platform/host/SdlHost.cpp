@@ -72,6 +72,7 @@ void SdlHost::setWindowBounds(const WindowBounds& b) {
   SDL_SetWindowSize(window_, std::max(1, b.width - left - right),
                     std::max(1, b.height - top - bottom));
   SDL_SetWindowPosition(window_, b.x + left, b.y + top);
+  resizeFrame();
 }
 
 Host::WindowBounds SdlHost::windowBounds() const {
@@ -102,6 +103,17 @@ void SdlHost::toDesign(int px, int py, double& x, double& y) const {
   windowSize(w, h);
   x = double(px) * stagePtr()->designWidth() / std::max(1, w);
   y = double(py) * stagePtr()->designHeight() / std::max(1, h);
+}
+
+void SdlHost::resizeFrame() {
+  int w = 0, h = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == frameWidth() && h == frameHeight() && texture_) return;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               w, h);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  setFrameSize(w, h);
 }
 
 void SdlHost::presentFrame() {
@@ -153,6 +165,8 @@ bool SdlHost::pump() {
           NativeApplication::instance().setActive(false);
         else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
           stage().markDirty();
+        else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          resizeFrame();
         break;
       default:
         break;

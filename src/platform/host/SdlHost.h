@@ -44,6 +44,8 @@ class SdlHost : public Host {
   bool pump();  // false when the window was closed
   void toDesign(int px, int py, double& x, double& y) const;
   void applyCursor();
+  // The frame follows the window's drawable size.
+  void resizeFrame();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
