@@ -1,0 +1,36 @@
+#include "FontLibrary.h"
+
+namespace artgen {
+
+FontLibrary::FontLibrary(const std::string& fontDir) {
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    missing_ = "FreeType";
+    return;
+  }
+  title_ = load(fontDir + "/Cinzel-Bold.ttf");
+  serif_ = load(fontDir + "/LiberationSerif-Regular.ttf");
+  serifItalic_ = load(fontDir + "/LiberationSerif-Italic.ttf");
+  serifBold_ = load(fontDir + "/LiberationSerif-Bold.ttf");
+}
+
+FontLibrary::~FontLibrary() {
+  // Faces go before the library that made them.
+  title_.reset();
+  serif_.reset();
+  serifItalic_.reset();
+  serifBold_.reset();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+std::unique_ptr<Font> FontLibrary::load(const std::string& path) {
+  auto font = std::make_unique<Font>(library_, path);
+  if (!font->ok() && missing_.empty()) missing_ = path;
+  return font;
+}
+
+bool FontLibrary::ok() const {
+  return missing_.empty();
+}
+
+}  // namespace artgen

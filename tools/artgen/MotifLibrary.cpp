@@ -1,0 +1,96 @@
+#include "MotifLibrary.h"
+
+#include "Motifs.h"
+
+namespace artgen {
+
+namespace {
+
+struct Entry {
+  const char* keyword;
+  MotifLibrary::Draw draw;
+};
+
+using namespace motifs;
+
+const Entry kMotifs[] = {
+    {"angel", angel},
+    {"beams", beams},
+    {"bell", bell},
+    {"birds", birds},
+    {"bower", bower},
+    {"heartglow", heartGlow},
+    {"petals", petals},
+    {"brush", brush},
+    {"bubbles", bubbles},
+    {"butterfly", butterfly},
+    {"caller", caller},
+    {"clouds", clouds},
+    {"compass", compass},
+    {"constellation", constellation},
+    {"crescent", crescent},
+    {"door", door},
+    {"dove", dove},
+    {"embrace", embrace},
+    {"eye", eye},
+    {"fireflies", fireflies},
+    {"fireworks", fireworks},
+    {"fruittree", fruitTree},
+    {"gate", gate},
+    {"globe", globe},
+    {"hands", hands},
+    {"heavens", heavens},
+    {"hills", hills},
+    {"house", house},
+    {"kites", kites},
+    {"lake", lake},
+    {"lantern", lantern},
+    {"lighthouse", lighthouse},
+    {"lotus", lotus},
+    {"meadow", meadow},
+    {"moon", moon},
+    {"mountains", mountains},
+    {"orb", orb},
+    {"path", path},
+    {"peak", peak},
+    {"rainbow", rainbow},
+    {"pines", pines},
+    {"reeds", reeds},
+    {"ring", ringOfFigures},
+    {"ripples", ripples},
+    {"rocks", rocks},
+    {"rose", rose},
+    {"roots", roots},
+    {"scales", scales},
+    {"sea", sea},
+    {"seasons", seasons},
+    {"seated", seated},
+    {"shooting", shootingStars},
+    {"sprout", sprout},
+    {"stairs", stairs},
+    {"star", guidingStar},
+    {"sun", sun},
+    {"sunflowers", sunflowers},
+    {"swans", swans},
+    {"tree", tree},
+    {"waterfall", waterfall},
+    {"wheat", wheat},
+    {"wings", wings},
+};
+
+}  // namespace
+
+MotifLibrary::Draw MotifLibrary::find(const std::string& keyword) {
+  for (const Entry& e : kMotifs) {
+    if (keyword == e.keyword) return e.draw;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> MotifLibrary::keywords() {
+  std::vector<std::string> out;
+  for (const Entry& e : kMotifs) out.push_back(e.keyword);
+  return out;
+}
+
+}  // namespace artgen

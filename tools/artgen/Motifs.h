@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Color.h"
+#include "Scene.h"
+
+// The drawing functions behind the motif keywords of cards.txt. Each reads its own
+// parameters ("<keyword>.<key>") from the scene's card description.
+namespace artgen::motifs {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// --- pieces several motifs share
+// One wing from the shoulder (x, y); dir +1 spreads right, -1 left; `lift` raises it (0..1).
+void wing(Scene& s, double x, double y, double dir, double size, double lift, const Color& base,
+          const Color& tip);
+// A standing robed figure, head centre at (x, y); arms: 0 down, 1 raised, 2 reaching forward.
+void figure(Scene& s, double x, double y, double height, const Color& body, const Color& rim,
+            int arms);
+void flowerHead(Scene& s, double x, double y, double r, int petals, const Color& petal,
+                const Color& centre, double rotation);
+void pine(Scene& s, double x, double baseY, double height, const Color& c);
+void leafyTree(Scene& s, double x, double baseY, double height, const Color& crown,
+               const Color& trunk, int blobs);
+void waterSurface(Scene& s, double top, double bottom, const Color& deep, const Color& shine);
+void reflection(Scene& s, double x, double top, double bottom, double width, const Color& c);
+
+// --- sky and light
+void sun(Scene& s);
+void moon(Scene& s);
+void crescent(Scene& s);
+void guidingStar(Scene& s);
+void clouds(Scene& s);
+void constellation(Scene& s);
+void rainbow(Scene& s);
+void fireworks(Scene& s);
+void shootingStars(Scene& s);
+void birds(Scene& s);
+void heavens(Scene& s);
+void beams(Scene& s);
+
+// --- land and water
+void hills(Scene& s);
+void mountains(Scene& s);
+void sea(Scene& s);
+void lake(Scene& s);
+void path(Scene& s);
+void pines(Scene& s);
+void reeds(Scene& s);
+void meadow(Scene& s);
+void tree(Scene& s);
+void roots(Scene& s);
+void sprout(Scene& s);
+void wheat(Scene& s);
+void fruitTree(Scene& s);
+void seasons(Scene& s);
+void waterfall(Scene& s);
+void house(Scene& s);
+void peak(Scene& s);
+void sunflowers(Scene& s);
+void rose(Scene& s);
+void lotus(Scene& s);
+void rocks(Scene& s);
+void bower(Scene& s);
+void petals(Scene& s);
+void heartGlow(Scene& s);
+
+// --- beings
+void angel(Scene& s);
+void wings(Scene& s);
+void seated(Scene& s);
+void embrace(Scene& s);
+void ringOfFigures(Scene& s);
+void hands(Scene& s);
+void dove(Scene& s);
+void swans(Scene& s);
+void butterfly(Scene& s);
+void caller(Scene& s);
+
+// --- things
+void door(Scene& s);
+void bell(Scene& s);
+void lantern(Scene& s);
+void eye(Scene& s);
+void scales(Scene& s);
+void globe(Scene& s);
+void brush(Scene& s);
+void kites(Scene& s);
+void bubbles(Scene& s);
+void compass(Scene& s);
+void gate(Scene& s);
+void lighthouse(Scene& s);
+void stairs(Scene& s);
+void ripples(Scene& s);
+void orb(Scene& s);
+void fireflies(Scene& s);
+
+}  // namespace artgen::motifs

@@ -1,0 +1,980 @@
+// Land, water and what grows there.
+#include <cmath>
+#include <vector>
+
+#include "Motifs.h"
+
+namespace artgen::motifs {
+
+namespace {
+
+const Color kWheat = Color::hex(0xe9c463);
+const Color kBark = Color::hex(0x4a3222);
+
+// A branch and its twigs, drawn recursively; returns nothing, tips get `tip` called.
+template <typename Tip>
+void branch(Scene& s, double x, double y, double angle, double len, double width, int depth,
+            const Color& c, Tip tip) {
+  const double ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
+  cairo_move_to(s.cr, x, y);
+  cairo_curve_to(s.cr, x + std::cos(angle + 0.15) * len * 0.4,
+                 y + std::sin(angle + 0.15) * len * 0.4, ex - std::cos(angle - 0.1) * len * 0.3,
+                 ey - std::sin(angle - 0.1) * len * 0.3, ex, ey);
+  cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+  s.p.stroke(c, width);
+  if (depth == 0) {
+    tip(ex, ey);
+    return;
+  }
+  const int kids = depth > 2 ? 2 : 3;
+  for (int i = 0; i < kids; ++i) {
+    const double spread = 0.9 - 0.1 * depth;
+    const double a = angle +
+                     (kids == 2 ? (i == 0 ? -spread / 2 : spread / 2) : (i - 1) * spread * 0.6) +
+                     s.rng.range(-0.15, 0.15);
+    branch(s, ex, ey, a, len * s.rng.range(0.62, 0.78), width * 0.66, depth - 1, c, tip);
+  }
+}
+
+void soil(Scene& s, double top) {
+  cairo_rectangle(s.cr, s.x, top, s.w, s.y + s.h - top);
+  s.p.fillLinear(0, top, 0, s.y + s.h,
+                 {{0, Color::hex(0x4a3424).mix(s.pal.groundNear, 0.35)},
+                  {1, Color::hex(0x1c120c).mix(s.pal.shadow, 0.4)}});
+  for (int i = 0; i < 40; ++i) {
+    s.p.ellipse(s.X(s.rng.unit()), top + s.rng.unit() * (s.y + s.h - top), s.rng.range(2, 7),
+                s.rng.range(1.5, 4));
+    s.p.fill(Color::hex(0x8a6a50, s.rng.range(0.15, 0.4)));
+  }
+  cairo_move_to(s.cr, s.x, top);
+  cairo_line_to(s.cr, s.x + s.w, top);
+  s.p.stroke(s.pal.groundMid.lighter(0.2), 4);
+}
+
+}  // namespace
+
+void flowerHead(Scene& s, double x, double y, double r, int petals, const Color& petal,
+                const Color& centre, double rotation) {
+  for (int i = 0; i < petals; ++i) {
+    const double a = rotation + 2 * kPi * i / petals;
+    s.p.leaf(x, y, a, r, r * 0.7);
+    s.p.fillLinear(x, y, x + std::cos(a) * r, y + std::sin(a) * r,
+                   {{0, petal.darker(0.1)}, {1, petal.lighter(0.3)}});
+  }
+  cairo_arc(s.cr, x, y, r * 0.3, 0, 2 * kPi);
+  s.p.fill(centre);
+}
+
+void pine(Scene& s, double x, double baseY, double height, const Color& c) {
+  const int tiers = 5;
+  cairo_rectangle(s.cr, x - height * 0.025, baseY - height * 0.15, height * 0.05, height * 0.15);
+  s.p.fill(c.darker(0.3));
+  for (int i = 0; i < tiers; ++i) {
+    const double t = static_cast<double>(i) / tiers;
+    const double ty = baseY - height * (0.1 + 0.9 * t);
+    const double w = height * 0.32 * (1 - t * 0.8);
+    cairo_move_to(s.cr, x, ty - height * 0.28);
+    cairo_line_to(s.cr, x + w, ty);
+    cairo_curve_to(s.cr, x + w * 0.5, ty - height * 0.03, x - w * 0.5, ty - height * 0.03, x - w,
+                   ty);
+    cairo_close_path(s.cr);
+    s.p.fill(c.lighter(0.04 * i));
+  }
+}
+
+void leafyTree(Scene& s, double x, double baseY, double height, const Color& crown,
+               const Color& trunk, int blobs) {
+  Painter& p = s.p;
+  // Trunk, widening at the foot.
+  cairo_move_to(s.cr, x - height * 0.05, baseY);
+  cairo_curve_to(s.cr, x - height * 0.03, baseY - height * 0.2, x - height * 0.035,
+                 baseY - height * 0.4, x - height * 0.02, baseY - height * 0.55);
+  cairo_line_to(s.cr, x + height * 0.02, baseY - height * 0.55);
+  cairo_curve_to(s.cr, x + height * 0.035, baseY - height * 0.4, x + height * 0.03,
+                 baseY - height * 0.2, x + height * 0.05, baseY);
+  cairo_close_path(s.cr);
+  p.fillLinear(x - height * 0.05, 0, x + height * 0.05, 0,
+               {{0, trunk.lighter(0.15)}, {1, trunk.darker(0.3)}});
+  const double cy = baseY - height * 0.66, rx = height * 0.38, ry = height * 0.32;
+  p.ellipse(x, cy, rx * 0.8, ry * 0.8);
+  p.fill(crown.darker(0.3));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < blobs; ++i) {
+      const double a = 2 * kPi * i / blobs + s.rng.range(-0.2, 0.2);
+      const double d = s.rng.range(0.35, 0.75);
+      const double bx = x + std::cos(a) * rx * d, by = cy + std::sin(a) * ry * d;
+      const double br = height * s.rng.range(0.14, 0.2) * (pass == 0 ? 1.0 : 0.8);
+      cairo_arc(s.cr, bx, by, br, 0, 2 * kPi);
+      const Color c = pass == 0 ? crown.darker(0.25) : crown;
+      p.fillRadial(bx - br * 0.3, by - br * 0.4, br * 0.1, br * 1.1,
+                   {{0, c.lighter(0.25)}, {1, c.darker(0.15)}});
+    }
+  }
+  // Leaves over the crown so it reads as foliage, not as a cloud.
+  for (int i = 0; i < blobs * 6; ++i) {
+    const double a = s.rng.range(0, 2 * kPi), d = std::sqrt(s.rng.unit()) * 0.95;
+    const double lx = x + std::cos(a) * rx * d, ly = cy + std::sin(a) * ry * d;
+    const double shade = (ly - (cy - ry)) / (2 * ry);
+    p.leaf(lx, ly, s.rng.range(0, 2 * kPi), height * 0.05, height * 0.025);
+    p.fill((shade < 0.5 ? crown.lighter(0.3 - shade * 0.4) : crown.darker(shade * 0.3))
+               .withAlpha(0.8));
+  }
+}
+
+void waterSurface(Scene& s, double top, double bottom, const Color& deep, const Color& shine) {
+  cairo_rectangle(s.cr, s.x, top, s.w, bottom - top);
+  s.p.fillLinear(0, top, 0, bottom,
+                 {{0, shine.mix(deep, 0.45)}, {0.25, deep}, {1, deep.darker(0.4)}});
+  // Small horizontal glints, denser and thinner towards the horizon.
+  for (int i = 0; i < 90; ++i) {
+    const double t = s.rng.unit();
+    const double y = top + (bottom - top) * t * t;
+    const double len = s.w * (0.02 + 0.08 * t) * s.rng.range(0.5, 1.5);
+    const double x = s.X(s.rng.unit());
+    cairo_move_to(s.cr, x - len / 2, y);
+    cairo_line_to(s.cr, x + len / 2, y);
+    s.p.stroke(shine.withAlpha(0.12 + 0.1 * s.rng.unit()), 1 + 1.5 * t);
+  }
+}
+
+void reflection(Scene& s, double x, double top, double bottom, double width, const Color& c) {
+  for (int i = 0; i < 34; ++i) {
+    const double t = static_cast<double>(i) / 34;
+    const double y = top + (bottom - top) * t * t * 0.9 + 4;
+    const double len = width * (0.4 + t * 1.4) * s.rng.range(0.5, 1.2);
+    const double dx = s.rng.range(-0.2, 0.2) * width * (1 + t);
+    cairo_move_to(s.cr, x + dx - len / 2, y);
+    cairo_line_to(s.cr, x + dx + len / 2, y);
+    cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+    s.p.stroke(c.withAlpha(0.75 * (1 - t * 0.7)), 2 + 3 * t);
+  }
+}
+
+void hills(Scene& s) {
+  const int n = static_cast<int>(s.arg("hills", "n", 3));
+  const double amp = s.arg("hills", "amp", 0.05) * s.h;
+  const double step = s.arg("hills", "step", 0.08) * s.h;
+  const Color layers[3] = {s.pal.groundFar, s.pal.groundMid, s.pal.groundNear};
+  for (int i = 0; i < n; ++i) {
+    const double t = n == 1 ? 1 : static_cast<double>(i) / (n - 1);
+    const Color c = i < 3 ? layers[std::min(2, i * 3 / n)] : s.pal.groundNear;
+    const Color col = c.mix(s.pal.groundNear, t * 0.5);
+    const double base = s.horizon + i * step;
+    const double phase = s.rng.range(0, 6.28);
+    s.p.ridge(s.x - 10, s.x + s.w + 10, base, amp * (1 - 0.3 * t), s.y + s.h + 10, phase, 0.8);
+    s.p.linear(0, base - amp, 0, s.y + s.h,
+               {{0, col.mix(s.pal.horizon, 0.25 * (1 - t))}, {1, col.darker(0.45)}});
+    cairo_fill_preserve(s.cr);
+    cairo_new_path(s.cr);
+    s.p.ridge(s.x - 10, s.x + s.w + 10, base, amp * (1 - 0.3 * t), s.y + s.h + 10, phase, 0.8);
+    cairo_save(s.cr);
+    cairo_clip(s.cr);
+    // Light along the crest.
+    s.p.ridge(s.x - 10, s.x + s.w + 10, base + 3, amp * (1 - 0.3 * t), s.y + s.h + 10, phase, 0.8);
+    cairo_set_fill_rule(s.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(s.cr, s.x - 20, s.y - 20, s.w + 40, s.h + 40);
+    s.p.fill(s.pal.light.withAlpha(0.22));
+    cairo_set_fill_rule(s.cr, CAIRO_FILL_RULE_WINDING);
+    cairo_restore(s.cr);
+  }
+}
+
+void mountains(Scene& s) {
+  const double base = s.horizon + s.arg("mountains", "dy", 0.0) * s.h;
+  const double height = s.arg("mountains", "height", 0.22) * s.h;
+  for (int layer = 0; layer < 2; ++layer) {
+    const double hk = layer == 0 ? 1.0 : 0.65;
+    std::vector<std::pair<double, double>> pts;
+    double x = s.x - 20;
+    pts.push_back({x, base});
+    bool up = true;
+    while (x < s.x + s.w + 20) {
+      x += s.w * s.rng.range(0.08, 0.16);
+      const double y = up ? base - height * hk * s.rng.range(0.55, 1.0)
+                          : base - height * hk * s.rng.range(0.1, 0.35);
+      pts.push_back({x, y});
+      up = !up;
+    }
+    auto outline = [&] {
+      cairo_move_to(s.cr, pts[0].first, pts[0].second);
+      for (const auto& q : pts) cairo_line_to(s.cr, q.first, q.second);
+      cairo_line_to(s.cr, s.x + s.w + 20, s.y + s.h);
+      cairo_line_to(s.cr, s.x - 20, s.y + s.h);
+      cairo_close_path(s.cr);
+    };
+    const Color c = layer == 0 ? s.pal.groundFar.mix(s.pal.skyLow, 0.5) : s.pal.groundMid;
+    outline();
+    s.p.fillLinear(0, base - height, 0, base + s.h * 0.1,
+                   {{0, c.lighter(0.15)}, {1, c.darker(0.3)}});
+    // Snow on the higher peaks: the part of each slope near its top.
+    cairo_save(s.cr);
+    outline();
+    cairo_clip(s.cr);
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+      if (pts[i].second > base - height * hk * 0.6) continue;
+      const double px = pts[i].first, py = pts[i].second, d = height * 0.22;
+      cairo_move_to(s.cr, px, py - 2);
+      cairo_line_to(s.cr, px + d * 0.9, py + d);
+      cairo_line_to(s.cr, px + d * 0.3, py + d * 0.8);
+      cairo_line_to(s.cr, px, py + d * 1.1);
+      cairo_line_to(s.cr, px - d * 0.4, py + d * 0.75);
+      cairo_line_to(s.cr, px - d * 0.9, py + d);
+      cairo_close_path(s.cr);
+      s.p.fill(s.pal.highlight.withAlpha(layer == 0 ? 0.6 : 0.8));
+    }
+    cairo_restore(s.cr);
+  }
+}
+
+void sea(Scene& s) {
+  waterSurface(s, s.horizon, s.y + s.h, s.pal.skyMid.mix(s.pal.shadow, 0.3), s.pal.horizon);
+  reflection(s, s.lightX, s.horizon, s.y + s.h, s.w * 0.12, s.pal.light);
+  cairo_move_to(s.cr, s.x, s.horizon);
+  cairo_line_to(s.cr, s.x + s.w, s.horizon);
+  s.p.stroke(s.pal.light.withAlpha(0.7), 1.5);
+}
+
+void lake(Scene& s) {
+  // Far shore, then still water that mirrors the sky and the moon.
+  s.p.ridge(s.x - 10, s.x + s.w + 10, s.horizon, s.h * 0.02, s.horizon + 4, s.rng.range(0, 6), 1.2);
+  s.p.fill(s.pal.groundNear);
+  waterSurface(s, s.horizon + 3, s.y + s.h, s.pal.skyMid.mix(s.pal.shadow, 0.45),
+               s.pal.skyLow.lighter(0.2));
+  double mx = 0.5, my = 0.25;
+  s.argPair("moon", "at", &mx, &my);
+  const double r = s.arg("moon", "r", 0.12) * s.w;
+  const double ry = s.horizon + (s.horizon - s.Y(my)) * 0.85;
+  if (s.arg("lake", "mirror", 1) > 0) {
+    s.p.glow(s.X(mx), ry, r * 2.2, s.pal.light, 0.35);
+    cairo_save(s.cr);
+    cairo_rectangle(s.cr, s.x, s.horizon + 3, s.w, s.h);
+    cairo_clip(s.cr);
+    s.p.ellipse(s.X(mx), ry, r * 0.95, r * 0.55);
+    s.p.fill(s.pal.highlight.withAlpha(0.22));
+    cairo_restore(s.cr);
+    reflection(s, s.X(mx), ry - r, ry + r * 1.4, r * 1.1, s.pal.highlight);
+  }
+}
+
+void path(Scene& s) {
+  const double endX = s.X(s.arg("path", "x", 0.5));
+  const double wind = s.arg("path", "wind", 0.18) * s.w;
+  const double bottom = s.y + s.h + 5, top = s.horizon + s.arg("path", "dy", 0.02) * s.h;
+  const double w0 = s.w * s.arg("path", "width", 0.34), w1 = s.w * 0.01;
+  auto edge = [&](double side) {
+    const int steps = 40;
+    for (int i = 0; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps;  // 0 at bottom
+      const double k = 1 - std::pow(1 - t, 0.5);
+      const double y = bottom + (top - bottom) * k;
+      const double cxm = s.X(0.5) + (endX - s.X(0.5)) * k + wind * std::sin(t * 2 * kPi) * (1 - t);
+      const double half = (w0 + (w1 - w0) * k) / 2;
+      const double x = cxm + side * half;
+      if (i == 0 && side < 0)
+        cairo_move_to(s.cr, x, y);
+      else
+        cairo_line_to(s.cr, x, y);
+    }
+  };
+  edge(-1);
+  // Back down the other side.
+  std::vector<std::pair<double, double>> right;
+  {
+    const int steps = 40;
+    for (int i = steps; i >= 0; --i) {
+      const double t = static_cast<double>(i) / steps;
+      const double k = 1 - std::pow(1 - t, 0.5);
+      const double y = bottom + (top - bottom) * k;
+      const double cxm = s.X(0.5) + (endX - s.X(0.5)) * k + wind * std::sin(t * 2 * kPi) * (1 - t);
+      const double half = (w0 + (w1 - w0) * k) / 2;
+      cairo_line_to(s.cr, cxm + half, y);
+    }
+  }
+  cairo_close_path(s.cr);
+  const Color warm = s.pal.light.mix(Color::hex(0xf0d8a0), 0.5);
+  s.p.linear(0, top, 0, bottom,
+             {{0, warm.withAlpha(0.9)},
+              {0.3, warm.mix(s.pal.groundFar, 0.35).withAlpha(0.7)},
+              {1, warm.mix(s.pal.groundNear, 0.55).withAlpha(0.75)}});
+  cairo_fill_preserve(s.cr);
+  s.p.stroke(warm.withAlpha(0.35), 2);
+  // Stones along the way.
+  for (int i = 0; i < 14; ++i) {
+    const double t = s.rng.range(0.05, 0.7);
+    const double k = 1 - std::pow(1 - t, 0.5);
+    const double y = bottom + (top - bottom) * k;
+    const double cxm = s.X(0.5) + (endX - s.X(0.5)) * k + wind * std::sin(t * 2 * kPi) * (1 - t);
+    const double half = (w0 + (w1 - w0) * k) / 2;
+    const double r = 3 + 6 * (1 - k);
+    s.p.ellipse(cxm + s.rng.range(-0.8, 0.8) * half, y, r, r * 0.5);
+    s.p.fill(warm.darker(0.35).withAlpha(0.35));
+  }
+}
+
+void pines(Scene& s) {
+  const int n = static_cast<int>(s.arg("pines", "n", 9));
+  const double gap = s.arg("pines", "gap", 0.3);
+  for (int row = 0; row < 2; ++row) {
+    for (int i = 0; i < n; ++i) {
+      double t = s.rng.unit();
+      // Keep the middle clear for the view.
+      const double fx = t < 0.5 ? t * (1 - gap) : gap + t * (1 - gap);
+      const double base = s.horizon + s.h * (row == 0 ? 0.04 : 0.16) + s.rng.range(0, 0.03) * s.h;
+      const double hgt = s.h * (row == 0 ? 0.16 : 0.3) * s.rng.range(0.7, 1.2);
+      const Color c = row == 0 ? s.pal.groundMid.darker(0.2) : s.pal.groundNear.darker(0.35);
+      pine(s, s.X(fx), base, hgt, c);
+    }
+  }
+}
+
+void reeds(Scene& s) {
+  const int n = static_cast<int>(s.arg("reeds", "n", 14));
+  const Color c = s.pal.shadow.mix(s.pal.groundNear, 0.3);
+  cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < n; ++i) {
+    const bool left = i % 2 == 0;
+    const double fx = left ? s.rng.range(0.0, 0.2) : s.rng.range(0.8, 1.0);
+    const double x = s.X(fx), base = s.y + s.h + 5;
+    const double hgt = s.h * s.rng.range(0.18, 0.38);
+    const double lean = (left ? 1 : -1) * s.rng.range(0.02, 0.12) * hgt;
+    cairo_move_to(s.cr, x, base);
+    cairo_curve_to(s.cr, x, base - hgt * 0.5, x + lean * 0.5, base - hgt * 0.8, x + lean,
+                   base - hgt);
+    s.p.stroke(c, 3);
+    if (i % 3 == 0) {
+      s.p.ellipse(x + lean * 0.95, base - hgt * 0.93, 4.5, hgt * 0.07);
+      s.p.fill(c.lighter(0.08));
+    } else {
+      s.p.leaf(x, base - hgt * 0.2, -kPi / 2 + (left ? 0.35 : -0.35), hgt * 0.6, 9,
+               left ? 0.3 : -0.3);
+      s.p.fill(c);
+    }
+  }
+}
+
+void meadow(Scene& s) {
+  const double top = s.y + s.h * s.arg("meadow", "y", 0.88);
+  const int n = static_cast<int>(s.arg("meadow", "n", 120));
+  cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < n; ++i) {
+    const double x = s.X(s.rng.unit());
+    const double base = top + s.rng.unit() * (s.y + s.h - top) + 8;
+    const double hgt = s.h * s.rng.range(0.03, 0.08);
+    const double lean = s.rng.range(-0.3, 0.3) * hgt;
+    cairo_move_to(s.cr, x, base);
+    cairo_curve_to(s.cr, x, base - hgt * 0.6, x + lean * 0.6, base - hgt * 0.9, x + lean,
+                   base - hgt);
+    s.p.stroke(s.pal.groundNear.mix(s.pal.accent, 0.25 * s.rng.unit()), 2);
+  }
+  const int flowers = static_cast<int>(s.arg("meadow", "flowers", 14));
+  for (int i = 0; i < flowers; ++i) {
+    const double x = s.X(s.rng.unit()), y = top + s.rng.unit() * (s.y + s.h - top);
+    flowerHead(s, x, y, s.rng.range(5, 9), 5, (i % 2) ? s.pal.highlight : s.pal.accent2,
+               s.pal.light, s.rng.unit());
+  }
+}
+
+void tree(Scene& s) {
+  const double x = s.X(s.arg("tree", "x", 0.5));
+  const double base = s.horizon + s.arg("tree", "dy", 0.0) * s.h;
+  const double hgt = s.arg("tree", "size", 0.55) * s.h;
+  s.p.glow(x, base - hgt * 0.6, hgt * 0.8, s.pal.light, 0.45);
+  leafyTree(s, x, base + 4, hgt, s.pal.accent.mix(s.pal.groundMid, 0.35), kBark, 13);
+  // Light caught in the leaves.
+  for (int i = 0; i < 18; ++i) {
+    const double a = s.rng.range(0, 2 * kPi), d = s.rng.range(0.1, 0.85);
+    s.p.sparkle(x + std::cos(a) * hgt * 0.36 * d, base - hgt * 0.66 + std::sin(a) * hgt * 0.3 * d,
+                s.rng.range(3, 7), s.pal.light, 0.7);
+  }
+}
+
+void roots(Scene& s) {
+  const double x = s.X(s.arg("tree", "x", 0.5));
+  soil(s, s.horizon);
+  s.p.glow(x, s.horizon + s.h * 0.12, s.w * 0.45, s.pal.accent2, 0.25);
+  const Color root = kBark.mix(s.pal.accent2, 0.25);
+  for (int i = 0; i < 7; ++i) {
+    const double a = kPi / 2 + (i - 3) * 0.33;
+    branch(s, x + (i - 3) * 4, s.horizon - 2, a, s.h * 0.085, 10, 3, root,
+           [&](double tx, double ty) { s.p.sparkle(tx, ty, 5, s.pal.accent2, 0.6); });
+  }
+  // A line of glowing strength running down the taproot.
+  cairo_move_to(s.cr, x, s.horizon);
+  cairo_curve_to(s.cr, x - 6, s.horizon + s.h * 0.1, x + 8, s.horizon + s.h * 0.2, x, s.y + s.h);
+  s.p.stroke(s.pal.accent2.withAlpha(0.35), 7);
+}
+
+void sprout(Scene& s) {
+  Painter& p = s.p;
+  const double x = s.X(s.arg("sprout", "x", 0.5));
+  const double size = s.arg("sprout", "size", 1.0) * s.h;
+  soil(s, s.horizon);
+  // The seed, split open, with its first roots.
+  const double sy = s.horizon + size * 0.12;
+  p.glow(x, sy, size * 0.12, s.pal.light, 0.5);
+  for (int i = 0; i < 5; ++i) {
+    const double a = kPi / 2 + (i - 2) * 0.4;
+    branch(s, x, sy + size * 0.02, a, size * 0.05, 3.2, 2, Color::hex(0xe8dcc0),
+           [](double, double) {});
+  }
+  p.ellipse(x, sy, size * 0.04, size * 0.028);
+  p.fillRadial(x - size * 0.01, sy - size * 0.01, 0, size * 0.05,
+               {{0, Color::hex(0xd9b07a)}, {1, Color::hex(0x7a5030)}});
+  // Stem and two first leaves above the ground.
+  const double top = s.horizon - size * 0.2;
+  cairo_move_to(s.cr, x, sy - size * 0.02);
+  cairo_curve_to(s.cr, x - size * 0.03, s.horizon - size * 0.05, x + size * 0.03,
+                 s.horizon - size * 0.18, x, top);
+  p.stroke(Color::hex(0x7cc45a), size * 0.02);
+  p.glow(x, top, size * 0.3, s.pal.light, 0.7);
+  for (double d : {-1.0, 1.0}) {
+    const double a = d > 0 ? -0.35 : kPi + 0.35;
+    p.leaf(x, top, a, size * 0.17, size * 0.09, d * -0.15);
+    p.fillLinear(x, top, x + d * size * 0.17, top,
+                 {{0, Color::hex(0x4f9a3c)}, {1, Color::hex(0xa8e07c)}});
+    cairo_move_to(s.cr, x, top);
+    cairo_line_to(s.cr, x + d * size * 0.14, top - size * 0.05);
+    p.stroke(Color::hex(0x3a7a2a, 0.6), 1.4);
+  }
+  // A dew drop catching the light.
+  cairo_arc(s.cr, x + size * 0.12, top - size * 0.035, size * 0.012, 0, 2 * kPi);
+  p.fill(Color::hex(0xffffff, 0.9));
+  p.sparkle(x + size * 0.12, top - size * 0.035, size * 0.03, Color::hex(0xffffff));
+}
+
+void wheat(Scene& s) {
+  Painter& p = s.p;
+  const int n = static_cast<int>(s.arg("wheat", "n", 3));
+  const Color gold = kWheat.mix(s.pal.light, 0.25);
+  // Field of stubble and standing wheat behind.
+  cairo_rectangle(s.cr, s.x, s.horizon, s.w, s.h);
+  p.fillLinear(0, s.horizon, 0, s.y + s.h, {{0, gold.darker(0.2)}, {1, Color::hex(0x5a3a14)}});
+  for (int i = 0; i < 160; ++i) {
+    const double t = s.rng.unit();
+    const double y = s.horizon + (s.y + s.h - s.horizon) * t * t;
+    const double x = s.X(s.rng.unit());
+    cairo_move_to(s.cr, x, y);
+    cairo_line_to(s.cr, x + s.rng.range(-2, 2), y - 4 - 12 * t);
+    p.stroke(gold.lighter(0.2).withAlpha(0.5), 1 + t);
+  }
+  auto sheaf = [&](double cx, double base, double hgt) {
+    cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+    const double tie = base - hgt * 0.42;
+    p.glow(cx, base - hgt * 0.7, hgt * 0.5, s.pal.light, 0.35);
+    const int stalks = 15;
+    for (int i = 0; i < stalks; ++i) {
+      // Outer stalks first, so the middle ones lie on top.
+      const int k = i % 2 == 0 ? i / 2 : stalks - 1 - i / 2;
+      const double t = static_cast<double>(k) / (stalks - 1) - 0.5;
+      const double bx = cx + t * hgt * 0.36, tx = cx + t * hgt * 0.95;
+      const double ty = base - hgt + std::abs(t) * hgt * 0.42;
+      cairo_move_to(s.cr, bx, base);
+      cairo_curve_to(s.cr, cx + t * hgt * 0.05, tie + hgt * 0.08, cx + t * hgt * 0.05,
+                     tie - hgt * 0.08, tx, ty);
+      p.stroke(gold.mix(Color::hex(0x9a6a2a), 0.25 + 0.5 * std::abs(t)), 2.6);
+      // The ear: a plump head of grain along the stalk's last stretch, with whiskers.
+      const double a = std::atan2(ty - (tie - hgt * 0.08), tx - cx * 1.0 - t * hgt * 0.05);
+      const double ex = tx + std::cos(a) * hgt * 0.02, ey = ty + std::sin(a) * hgt * 0.02;
+      p.leaf(ex - std::cos(a) * hgt * 0.2, ey - std::sin(a) * hgt * 0.2, a, hgt * 0.22,
+             hgt * 0.055);
+      p.fillLinear(ex - std::cos(a) * hgt * 0.2, ey, ex, ey,
+                   {{0, gold.darker(0.15)}, {1, gold.lighter(0.35)}});
+      for (int g = 0; g < 5; ++g) {
+        const double gx = ex - std::cos(a) * hgt * 0.04 * g, gy = ey - std::sin(a) * hgt * 0.04 * g;
+        for (double side : {-1.0, 1.0}) {
+          cairo_move_to(s.cr, gx, gy);
+          cairo_line_to(s.cr, gx + std::cos(a + side * 0.5) * hgt * 0.09,
+                        gy + std::sin(a + side * 0.5) * hgt * 0.09);
+          p.stroke(gold.lighter(0.4).withAlpha(0.7), 1);
+        }
+      }
+    }
+    // The band that ties it.
+    p.ellipse(cx, tie, hgt * 0.1, hgt * 0.03);
+    p.fillLinear(0, tie - hgt * 0.03, 0, tie + hgt * 0.03,
+                 {{0, Color::hex(0xc08a3a)}, {1, Color::hex(0x6a4018)}});
+  };
+  for (int i = 0; i < n; ++i) {
+    const double t = n == 1 ? 0.5 : static_cast<double>(i) / (n - 1);
+    const double depth = 1 - std::abs(t - 0.5);
+    sheaf(s.X(0.2 + 0.6 * t), s.horizon + s.h * (0.12 + 0.1 * depth), s.h * (0.25 + 0.12 * depth));
+  }
+}
+
+void fruitTree(Scene& s) {
+  const double x = s.X(0.5), base = s.horizon + s.h * 0.08, hgt = s.h * 0.7;
+  s.p.glow(x, base - hgt * 0.6, hgt * 0.8, s.pal.light, 0.45);
+  leafyTree(s, x, base, hgt, s.pal.accent.mix(s.pal.groundMid, 0.3), kBark, 15);
+  const Color fruit = Color::hex(0xf2b33a).mix(s.pal.light, 0.2);
+  for (int i = 0; i < 34; ++i) {
+    const double a = s.rng.range(0, 2 * kPi), d = std::sqrt(s.rng.unit()) * 0.95;
+    const double fx = x + std::cos(a) * hgt * 0.4 * d,
+                 fy = base - hgt * 0.66 + std::sin(a) * hgt * 0.32 * d;
+    const double r = hgt * 0.028;
+    s.p.glow(fx, fy, r * 3, s.pal.light, 0.35);
+    cairo_arc(s.cr, fx, fy, r, 0, 2 * kPi);
+    s.p.fillRadial(fx - r * 0.35, fy - r * 0.35, 0, r * 1.1,
+                   {{0, Color::hex(0xfff4c0)}, {0.5, fruit}, {1, Color::hex(0xc8641e)}});
+  }
+  // Fallen fruit and a full basket at the foot.
+  for (int i = 0; i < 6; ++i) {
+    const double fx = x + s.rng.range(-0.4, 0.4) * s.w, fy = base + s.rng.range(0.02, 0.12) * s.h;
+    cairo_arc(s.cr, fx, fy, hgt * 0.025, 0, 2 * kPi);
+    s.p.fill(fruit.darker(0.1));
+  }
+  const double bx = x + s.w * 0.26, by = base + s.h * 0.12, bw = s.w * 0.2;
+  for (int i = 0; i < 7; ++i) {
+    cairo_arc(s.cr, bx - bw * 0.35 + i * bw * 0.12, by - bw * 0.05 - (i % 2) * bw * 0.06, bw * 0.09,
+              0, 2 * kPi);
+    s.p.fillRadial(bx, by - bw * 0.2, 0, bw * 0.6, {{0, Color::hex(0xfff0b0)}, {1, fruit}});
+  }
+  cairo_move_to(s.cr, bx - bw / 2, by);
+  cairo_line_to(s.cr, bx + bw / 2, by);
+  cairo_line_to(s.cr, bx + bw * 0.38, by + bw * 0.4);
+  cairo_line_to(s.cr, bx - bw * 0.38, by + bw * 0.4);
+  cairo_close_path(s.cr);
+  s.p.fillLinear(0, by, 0, by + bw * 0.4, {{0, Color::hex(0xb07a3a)}, {1, Color::hex(0x5a3a1a)}});
+  for (int i = 1; i < 4; ++i) {
+    cairo_move_to(s.cr, bx - bw * (0.5 - 0.03 * i), by + bw * 0.1 * i);
+    cairo_line_to(s.cr, bx + bw * (0.5 - 0.03 * i), by + bw * 0.1 * i);
+    s.p.stroke(Color::hex(0x3a2410, 0.5), 1.5);
+  }
+}
+
+void seasons(Scene& s) {
+  Painter& p = s.p;
+  struct Season {
+    Color sky0, sky1, ground, crown;
+    int kind;  // 0 spring, 1 summer, 2 autumn, 3 winter
+  };
+  const Season all[4] = {
+      {Color::hex(0x9fd0e8), Color::hex(0xe8f4e0), Color::hex(0x7cbf5a), Color::hex(0xf6b8cc), 0},
+      {Color::hex(0x3f8fd0), Color::hex(0xbfe4f0), Color::hex(0x4f9a3a), Color::hex(0x3f8a32), 1},
+      {Color::hex(0xc9703a), Color::hex(0xf3cf8a), Color::hex(0x9a6a2a), Color::hex(0xe0762a), 2},
+      {Color::hex(0x31406e), Color::hex(0x9aa8c8), Color::hex(0xe8eef6), Color::hex(0xffffff), 3}};
+  const double gx = s.x + s.w / 2, gy = s.y + s.h * 0.56;
+  for (int q = 0; q < 4; ++q) {
+    const Season& z = all[q];
+    const double qx = q % 2 == 0 ? s.x : gx, qy = q < 2 ? s.y : gy;
+    const double qw = s.w / 2, qh = q < 2 ? gy - s.y : s.y + s.h - gy;
+    cairo_save(s.cr);
+    cairo_rectangle(s.cr, qx, qy, qw, qh);
+    cairo_clip(s.cr);
+    cairo_rectangle(s.cr, qx, qy, qw, qh);
+    p.fillLinear(0, qy, 0, qy + qh, {{0, z.sky0}, {1, z.sky1}});
+    const double ground = qy + qh * 0.8;
+    p.ridge(qx - 5, qx + qw + 5, ground, qh * 0.03, qy + qh + 5, q * 1.3, 0.7);
+    p.fill(z.ground);
+    const double tx = qx + qw * 0.5, hgt = qh * 0.68;
+    if (z.kind == 3) {
+      branch(s, tx, ground + 2, -kPi / 2, hgt * 0.35, hgt * 0.06, 4, kBark,
+             [&](double ex, double ey) {
+               cairo_arc(s.cr, ex, ey, 1.6, 0, 2 * kPi);
+               p.fill(Color::hex(0xffffff, 0.9));
+             });
+      for (int i = 0; i < 40; ++i) {
+        cairo_arc(s.cr, qx + s.rng.unit() * qw, qy + s.rng.unit() * qh, s.rng.range(1, 2.6), 0,
+                  2 * kPi);
+        p.fill(Color::hex(0xffffff, 0.85));
+      }
+    } else {
+      leafyTree(s, tx, ground + 2, hgt, z.crown, kBark, 11);
+      if (z.kind == 0) {
+        for (int i = 0; i < 22; ++i) {
+          const double a = s.rng.range(0, 2 * kPi), d = s.rng.range(0.1, 0.9);
+          flowerHead(s, tx + std::cos(a) * hgt * 0.38 * d,
+                     ground - hgt * 0.66 + std::sin(a) * hgt * 0.3 * d, 4, 5, Color::hex(0xffffff),
+                     Color::hex(0xf07a9a), a);
+        }
+      } else if (z.kind == 1) {
+        cairo_arc(s.cr, qx + qw * 0.82, qy + qh * 0.16, qh * 0.07, 0, 2 * kPi);
+        p.fill(Color::hex(0xfff2a0));
+        p.glow(qx + qw * 0.82, qy + qh * 0.16, qh * 0.25, Color::hex(0xfff2a0), 0.6);
+      } else {
+        for (int i = 0; i < 14; ++i) {
+          p.leaf(qx + s.rng.unit() * qw, qy + qh * s.rng.range(0.3, 0.95), s.rng.range(0, 6.28),
+                 qh * 0.05, qh * 0.025);
+          p.fill(Color::hex(0xe8902e).mix(Color::hex(0xb8401e), s.rng.unit()));
+        }
+      }
+    }
+    cairo_restore(s.cr);
+  }
+  // The cross between the four seasons, gilded, with a small wheel at the centre.
+  cairo_move_to(s.cr, gx, s.y);
+  cairo_line_to(s.cr, gx, s.y + s.h);
+  cairo_move_to(s.cr, s.x, gy);
+  cairo_line_to(s.cr, s.x + s.w, gy);
+  p.stroke(Color::hex(0x000000, 0.4), 8);
+  cairo_move_to(s.cr, gx, s.y);
+  cairo_line_to(s.cr, gx, s.y + s.h);
+  cairo_move_to(s.cr, s.x, gy);
+  cairo_line_to(s.cr, s.x + s.w, gy);
+  p.stroke(Color::hex(0xe2bf6a), 4);
+  cairo_arc(s.cr, gx, gy, 26, 0, 2 * kPi);
+  p.fillRadial(gx, gy, 0, 26, {{0, Color::hex(0xfff0b8)}, {1, Color::hex(0xb8923e)}});
+  p.star(gx, gy, 20, 7, 4, kPi / 4);
+  p.fill(s.pal.cartouche);
+}
+
+void waterfall(Scene& s) {
+  Painter& p = s.p;
+  const double cx = s.X(0.5), top = s.Y(s.arg("waterfall", "top", 0.3));
+  const double pool = s.Y(s.arg("waterfall", "pool", 0.78));
+  const double fw = s.w * s.arg("waterfall", "width", 0.2);
+  // Rock walls on either side.
+  for (double d : {-1.0, 1.0}) {
+    cairo_move_to(s.cr, cx + d * fw * 0.5, top - s.h * 0.02);
+    cairo_line_to(s.cr, cx + d * fw * 0.7, top - s.h * 0.12);
+    cairo_line_to(s.cr, cx + d * s.w * 0.3, top - s.h * 0.16);
+    cairo_line_to(s.cr, cx + d * s.w * 0.55, top - s.h * 0.06);
+    cairo_line_to(s.cr, cx + d * s.w * 0.55, pool + s.h * 0.05);
+    cairo_line_to(s.cr, cx + d * fw * 0.75, pool + s.h * 0.02);
+    cairo_line_to(s.cr, cx + d * fw * 0.6, (top + pool) / 2);
+    cairo_close_path(s.cr);
+    p.fillLinear(cx, top, cx + d * s.w * 0.5, pool,
+                 {{0, s.pal.groundFar.mix(s.pal.skyLow, 0.3)}, {1, s.pal.groundNear.darker(0.3)}});
+  }
+  // Ferns on the rocks.
+  for (int i = 0; i < 8; ++i) {
+    const double d = i % 2 == 0 ? -1 : 1;
+    const double fx = cx + d * s.w * s.rng.range(0.18, 0.45), fy = s.rng.range(top, pool);
+    for (int k = 0; k < 5; ++k) {
+      p.leaf(fx, fy, -kPi / 2 + (k - 2) * 0.45, s.h * 0.07, s.h * 0.02, 0.2);
+      p.fill(s.pal.accent.mix(s.pal.groundMid, 0.4).withAlpha(0.9));
+    }
+  }
+  // Falling water: many streaks of light.
+  cairo_rectangle(s.cr, cx - fw * 0.5, top, fw, pool - top);
+  p.fillLinear(cx - fw / 2, 0, cx + fw / 2, 0,
+               {{0, s.pal.skyLow.withAlpha(0.7)},
+                {0.5, s.pal.highlight.withAlpha(0.85)},
+                {1, s.pal.skyLow.withAlpha(0.7)}});
+  for (int i = 0; i < 26; ++i) {
+    const double x = cx - fw * 0.5 + fw * s.rng.unit();
+    cairo_move_to(s.cr, x, top);
+    cairo_line_to(s.cr, x + s.rng.range(-2, 2), pool);
+    p.stroke(Color::hex(0xffffff, s.rng.range(0.15, 0.5)), s.rng.range(1, 3));
+  }
+  // The pool, its spray and its light.
+  cairo_rectangle(s.cr, s.x, pool, s.w, s.y + s.h - pool);
+  p.fillLinear(0, pool, 0, s.y + s.h,
+               {{0, s.pal.skyLow.mix(s.pal.accent, 0.3)}, {1, s.pal.skyMid.darker(0.3)}});
+  for (int i = 1; i <= 5; ++i) {
+    p.ellipse(cx, pool + s.h * 0.03, fw * 0.5 * i, fw * 0.09 * i);
+    p.stroke(s.pal.highlight.withAlpha(0.45 - i * 0.07), 2);
+  }
+  p.glow(cx, pool, fw * 1.6, s.pal.highlight, 0.8);
+  p.glow(cx, top, fw * 0.9, s.pal.light, 0.6);
+}
+
+void house(Scene& s) {
+  Painter& p = s.p;
+  const double cx = s.X(s.arg("house", "x", 0.5)), base = s.horizon + s.h * 0.06;
+  const double W = s.w * s.arg("house", "size", 0.42), Hh = W * 0.55;
+  const Color wall = s.pal.accent2.mix(s.pal.groundFar, 0.35);
+  const Color roof = Color::hex(0x7a3a2a).mix(s.pal.groundNear, 0.35);
+  const Color warm = Color::hex(0xffd27a);
+  p.glow(cx, base - Hh * 0.5, W * 1.2, warm, 0.35);
+  // Chimney and its smoke.
+  cairo_rectangle(s.cr, cx + W * 0.2, base - Hh - W * 0.38, W * 0.09, W * 0.25);
+  p.fill(roof.darker(0.2));
+  for (int i = 0; i < 6; ++i) {
+    const double t = i / 5.0;
+    p.glow(cx + W * (0.245 + 0.1 * std::sin(t * 5)), base - Hh - W * (0.45 + 0.35 * t),
+           W * (0.05 + 0.07 * t), s.pal.highlight, 0.35 * (1 - t * 0.6));
+  }
+  cairo_rectangle(s.cr, cx - W / 2, base - Hh, W, Hh);
+  p.fillLinear(cx - W / 2, 0, cx + W / 2, 0, {{0, wall.lighter(0.15)}, {1, wall.darker(0.25)}});
+  cairo_move_to(s.cr, cx - W * 0.62, base - Hh + 4);
+  cairo_line_to(s.cr, cx, base - Hh - W * 0.42);
+  cairo_line_to(s.cr, cx + W * 0.62, base - Hh + 4);
+  cairo_close_path(s.cr);
+  p.fillLinear(0, base - Hh - W * 0.42, 0, base - Hh,
+               {{0, roof.lighter(0.2)}, {1, roof.darker(0.2)}});
+  for (int i = 1; i < 5; ++i) {
+    const double t = i / 5.0;
+    cairo_move_to(s.cr, cx - W * 0.62 * t, base - Hh - W * 0.42 * (1 - t) + 4 * t);
+    cairo_line_to(s.cr, cx + W * 0.62 * t, base - Hh - W * 0.42 * (1 - t) + 4 * t);
+    p.stroke(roof.darker(0.4).withAlpha(0.5), 1.5);
+  }
+  // Lit windows and the door.
+  auto window = [&](double wx, double wy, double ww, double wh) {
+    p.glow(wx + ww / 2, wy + wh / 2, ww * 1.6, warm, 0.6);
+    cairo_rectangle(s.cr, wx, wy, ww, wh);
+    p.fillRadial(wx + ww / 2, wy + wh / 2, 0, ww, {{0, Color::hex(0xfff6d0)}, {1, warm}});
+    cairo_move_to(s.cr, wx + ww / 2, wy);
+    cairo_line_to(s.cr, wx + ww / 2, wy + wh);
+    cairo_move_to(s.cr, wx, wy + wh / 2);
+    cairo_line_to(s.cr, wx + ww, wy + wh / 2);
+    p.stroke(roof.darker(0.3), 2);
+  };
+  window(cx - W * 0.4, base - Hh * 0.72, W * 0.18, W * 0.16);
+  window(cx + W * 0.22, base - Hh * 0.72, W * 0.18, W * 0.16);
+  window(cx - W * 0.07, base - Hh - W * 0.25, W * 0.14, W * 0.12);
+  cairo_rectangle(s.cr, cx - W * 0.08, base - Hh * 0.62, W * 0.16, Hh * 0.62);
+  p.fill(roof.darker(0.1));
+  cairo_arc(s.cr, cx + W * 0.045, base - Hh * 0.3, 2, 0, 2 * kPi);
+  p.fill(warm);
+  // A light spilling from the door onto a path, and a fence.
+  cairo_move_to(s.cr, cx - W * 0.08, base);
+  cairo_line_to(s.cr, cx + W * 0.08, base);
+  cairo_line_to(s.cr, cx + W * 0.3, s.y + s.h);
+  cairo_line_to(s.cr, cx - W * 0.3, s.y + s.h);
+  cairo_close_path(s.cr);
+  p.fillLinear(0, base, 0, s.y + s.h, {{0, warm.withAlpha(0.5)}, {1, warm.withAlpha(0.1)}});
+  for (double d : {-1.0, 1.0}) {
+    for (int i = 0; i < 5; ++i) {
+      const double fx = cx + d * (W * 0.3 + i * W * 0.14), fy = base + s.h * 0.05 + i * 4;
+      cairo_rectangle(s.cr, fx - 3, fy - s.h * 0.05, 6, s.h * 0.05);
+      p.fill(s.pal.groundNear.lighter(0.25));
+    }
+    cairo_move_to(s.cr, cx + d * W * 0.3, base + s.h * 0.03);
+    cairo_line_to(s.cr, cx + d * (W * 0.3 + 4 * W * 0.14), base + s.h * 0.03 + 16);
+    p.stroke(s.pal.groundNear.lighter(0.25), 3);
+  }
+}
+
+void peak(Scene& s) {
+  Painter& p = s.p;
+  const double px = s.X(s.arg("peak", "x", 0.55)), py = s.Y(s.arg("peak", "y", 0.2));
+  const double base = s.y + s.h + 5;
+  auto outline = [&] {
+    cairo_move_to(s.cr, s.x - 10, base);
+    cairo_line_to(s.cr, s.x - 10, s.Y(0.75));
+    cairo_line_to(s.cr, s.X(0.2), s.Y(0.6));
+    cairo_line_to(s.cr, s.X(0.32), s.Y(0.48));
+    cairo_line_to(s.cr, px - s.w * 0.08, py + s.h * 0.08);
+    cairo_line_to(s.cr, px, py);
+    cairo_line_to(s.cr, px + s.w * 0.1, py + s.h * 0.12);
+    cairo_line_to(s.cr, s.X(0.85), s.Y(0.5));
+    cairo_line_to(s.cr, s.x + s.w + 10, s.Y(0.62));
+    cairo_line_to(s.cr, s.x + s.w + 10, base);
+    cairo_close_path(s.cr);
+  };
+  outline();
+  p.fillLinear(s.x, py, s.x + s.w, base,
+               {{0, s.pal.groundFar.lighter(0.15)},
+                {0.6, s.pal.groundMid},
+                {1, s.pal.groundNear.darker(0.3)}});
+  // Sunlit face on the right-hand slope.
+  cairo_save(s.cr);
+  outline();
+  cairo_clip(s.cr);
+  cairo_move_to(s.cr, px, py);
+  cairo_line_to(s.cr, s.x + s.w + 10, s.Y(0.55));
+  cairo_line_to(s.cr, s.x + s.w + 10, base);
+  cairo_line_to(s.cr, px + s.w * 0.02, base);
+  cairo_close_path(s.cr);
+  p.fill(s.pal.light.withAlpha(0.18));
+  cairo_move_to(s.cr, px, py - 2);
+  cairo_line_to(s.cr, px + s.w * 0.07, py + s.h * 0.08);
+  cairo_line_to(s.cr, px + s.w * 0.01, py + s.h * 0.06);
+  cairo_line_to(s.cr, px - s.w * 0.05, py + s.h * 0.07);
+  cairo_close_path(s.cr);
+  p.fill(s.pal.highlight.withAlpha(0.85));
+  cairo_restore(s.cr);
+  // The climbing path, zigzagging up.
+  cairo_move_to(s.cr, s.X(0.3), base);
+  const double pts[][2] = {{0.62, 0.86}, {0.34, 0.74}, {0.6, 0.6}, {0.45, 0.45}, {0.58, 0.34}};
+  for (const auto& q : pts) cairo_line_to(s.cr, s.X(q[0]), s.Y(q[1]));
+  cairo_line_to(s.cr, px, py + 4);
+  cairo_set_line_join(s.cr, CAIRO_LINE_JOIN_ROUND);
+  p.stroke(s.pal.light.withAlpha(0.6), 4);
+  // The flag on the summit.
+  cairo_move_to(s.cr, px, py + 2);
+  cairo_line_to(s.cr, px, py - s.h * 0.09);
+  p.stroke(s.pal.shadow, 3);
+  cairo_move_to(s.cr, px + 1, py - s.h * 0.09);
+  cairo_curve_to(s.cr, px + s.w * 0.05, py - s.h * 0.1, px + s.w * 0.07, py - s.h * 0.06,
+                 px + s.w * 0.12, py - s.h * 0.075);
+  cairo_line_to(s.cr, px + s.w * 0.09, py - s.h * 0.045);
+  cairo_curve_to(s.cr, px + s.w * 0.06, py - s.h * 0.035, px + s.w * 0.04, py - s.h * 0.055, px + 1,
+                 py - s.h * 0.045);
+  cairo_close_path(s.cr);
+  p.fill(s.pal.accent2);
+  // A climber on the way up.
+  figure(s, s.X(0.6), s.Y(0.575), s.h * 0.07, s.pal.shadow, s.pal.light, 1);
+}
+
+void sunflowers(Scene& s) {
+  Painter& p = s.p;
+  struct F {
+    double fx, fy, r;
+  };
+  const F fl[] = {{0.5, 0.42, 0.2},
+                  {0.17, 0.62, 0.12},
+                  {0.83, 0.58, 0.13},
+                  {0.32, 0.8, 0.09},
+                  {0.7, 0.84, 0.08}};
+  const Color petal = Color::hex(0xffc83a).mix(s.pal.light, 0.15);
+  for (const F& f : fl) {
+    const double x = s.X(f.fx), y = s.Y(f.fy), r = f.r * s.w;
+    cairo_move_to(s.cr, x, y);
+    cairo_curve_to(s.cr, x + r * 0.2, y + r * 2, x - r * 0.2, y + r * 3, x, s.y + s.h + 10);
+    p.stroke(Color::hex(0x4e8a34), r * 0.12);
+    for (double d : {-1.0, 1.0}) {
+      p.leaf(x, y + r * 1.9, d > 0 ? -0.3 : kPi + 0.3, r * 0.9, r * 0.45, -d * 0.2);
+      p.fill(Color::hex(0x5c9e3e));
+    }
+    p.glow(x, y, r * 2.2, s.pal.light, 0.4);
+    for (int ring = 0; ring < 2; ++ring) {
+      const int n = 18;
+      for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * (i + ring * 0.5) / n;
+        p.leaf(x + std::cos(a) * r * 0.4, y + std::sin(a) * r * 0.4, a,
+               r * (ring == 0 ? 0.7 : 0.62), r * 0.26);
+        p.fillLinear(x, y, x + std::cos(a) * r, y + std::sin(a) * r,
+                     {{0, petal.darker(ring == 0 ? 0.2 : 0.05)}, {1, petal.lighter(0.25)}});
+      }
+    }
+    cairo_arc(s.cr, x, y, r * 0.45, 0, 2 * kPi);
+    p.fillRadial(x, y, 0, r * 0.45, {{0, Color::hex(0x6a3a14)}, {1, Color::hex(0x3a1e0a)}});
+    // Seeds in a golden-angle spiral.
+    for (int i = 0; i < 70; ++i) {
+      const double a = i * 2.39996, d = std::sqrt(i / 70.0) * r * 0.4;
+      cairo_arc(s.cr, x + std::cos(a) * d, y + std::sin(a) * d, r * 0.022, 0, 2 * kPi);
+      p.fill(Color::hex(0xb07a2a, 0.8));
+    }
+  }
+}
+
+void rose(Scene& s) {
+  Painter& p = s.p;
+  double fx = 0.5, fy = 0.4;
+  s.argPair("rose", "at", &fx, &fy);
+  const double x = s.X(fx), y = s.Y(fy), R = s.arg("rose", "r", 0.3) * s.w;
+  const Color deep = Color::hex(0x9a1232), mid = Color::hex(0xd83a5a), light = Color::hex(0xff8aa0);
+  // Stem, thorns and leaves.
+  cairo_move_to(s.cr, x, y + R * 0.8);
+  cairo_curve_to(s.cr, x - R * 0.15, y + R * 1.6, x + R * 0.15, y + R * 2.2, x, s.y + s.h + 10);
+  p.stroke(Color::hex(0x3f7a34), R * 0.07);
+  for (double d : {-1.0, 1.0}) {
+    const double ly = y + R * (d > 0 ? 1.45 : 1.85);
+    p.leaf(x, ly, d > 0 ? -0.5 : kPi + 0.5, R * 0.7, R * 0.34, -d * 0.12);
+    p.fillLinear(x, ly, x + d * R * 0.6, ly - R * 0.3,
+                 {{0, Color::hex(0x2f6a2a)}, {1, Color::hex(0x7ab85a)}});
+    cairo_move_to(s.cr, x, ly);
+    cairo_line_to(s.cr, x + d * R * 0.55, ly - R * 0.28);
+    p.stroke(Color::hex(0x2a5a24, 0.6), 1.5);
+    cairo_move_to(s.cr, x + d * R * 0.03, y + R * (d > 0 ? 1.15 : 1.3));
+    cairo_line_to(s.cr, x + d * R * 0.14, y + R * (d > 0 ? 1.08 : 1.24));
+    cairo_line_to(s.cr, x + d * R * 0.03, y + R * (d > 0 ? 1.2 : 1.36));
+    p.fill(Color::hex(0x3f7a34));
+  }
+  p.glow(x, y, R * 2.2, s.pal.light, 0.55);
+  // The bloom: nested hearts of petals closing in on a spiral.
+  const int layers = 6;
+  for (int i = 0; i < layers; ++i) {
+    const double t = static_cast<double>(i) / layers;
+    const double size = R * 2.1 * (1 - t * 0.78);
+    const double cy = y + R * 0.05 * t;
+    p.heart(x, cy, size);
+    p.fillRadial(
+        x, cy - size * 0.15, size * 0.05, size * 0.6,
+        {{0, deep.mix(mid, t)}, {0.75, mid.mix(light, 0.3 + t * 0.4)}, {1, light.lighter(0.2)}});
+    p.heart(x, cy, size);
+    p.stroke(deep.darker(0.2).withAlpha(0.5), 1.5);
+  }
+  cairo_move_to(s.cr, x, y - R * 0.05);
+  for (int i = 0; i < 60; ++i) {
+    const double a = i * 0.25, r = R * 0.012 * i * 0.4;
+    cairo_line_to(s.cr, x + std::cos(a) * r, y - R * 0.05 + std::sin(a) * r * 0.8);
+  }
+  p.stroke(deep.darker(0.3), 2);
+  // Dew.
+  p.sparkle(x - R * 0.4, y - R * 0.35, R * 0.08, Color::hex(0xffffff));
+}
+
+void lotus(Scene& s) {
+  Painter& p = s.p;
+  const double x = s.X(0.5), y = s.horizon + s.h * s.arg("lotus", "dy", 0.14);
+  const double R = s.arg("lotus", "r", 0.32) * s.w;
+  // Lily pads.
+  for (int i = 0; i < 5; ++i) {
+    const double fx = s.X(s.rng.range(0.08, 0.92)), fy = y + s.rng.range(0.02, 0.2) * s.h;
+    const double r = s.w * s.rng.range(0.06, 0.1);
+    cairo_save(s.cr);
+    cairo_translate(s.cr, fx, fy);
+    cairo_scale(s.cr, 1, 0.35);
+    cairo_move_to(s.cr, 0, 0);
+    cairo_arc(s.cr, 0, 0, r, 0.3, 2 * kPi - 0.1);
+    cairo_close_path(s.cr);
+    cairo_restore(s.cr);
+    p.fill(s.pal.groundMid.mix(Color::hex(0x3f7a4a), 0.5).withAlpha(0.9));
+  }
+  p.glow(x, y - R * 0.3, R * 2, s.pal.light, 0.7);
+  const Color pink = s.pal.accent.mix(s.pal.highlight, 0.25);
+  for (int layer = 0; layer < 3; ++layer) {
+    const int n = 7 - layer * 2;
+    const double len = R * (1.0 - layer * 0.18);
+    for (int i = 0; i < n; ++i) {
+      const double t = n == 1 ? 0.5 : static_cast<double>(i) / (n - 1);
+      const double a = -kPi / 2 + (t - 0.5) * (2.6 - layer * 0.7);
+      p.leaf(x, y, a, len, R * 0.36, 0);
+      p.fillLinear(x, y, x + std::cos(a) * len, y + std::sin(a) * len,
+                   {{0, pink.darker(0.25 - layer * 0.05)},
+                    {0.7, pink.lighter(0.2 + layer * 0.1)},
+                    {1, Color::hex(0xffffff)}});
+      p.leaf(x, y, a, len, R * 0.36, 0);
+      p.stroke(pink.darker(0.4).withAlpha(0.4), 1.2);
+    }
+  }
+  p.glow(x, y - R * 0.4, R * 0.5, s.pal.highlight, 0.8);
+}
+
+void bower(Scene& s) {
+  // Two flowering trees at the sides, their crowns leaning in over the scene.
+  for (double d : {-1.0, 1.0}) {
+    const double x = s.X(d < 0 ? 0.02 : 0.98), base = s.horizon + s.h * 0.12;
+    const double hgt = s.h * s.arg("bower", "size", 0.62);
+    leafyTree(s, x, base, hgt, Color::hex(0x5a9a52).mix(s.pal.accent, 0.15), kBark, 12);
+    for (int i = 0; i < 26; ++i) {
+      const double a = s.rng.range(0, 2 * kPi), r = std::sqrt(s.rng.unit());
+      flowerHead(s, x + std::cos(a) * hgt * 0.4 * r,
+                 base - hgt * 0.66 + std::sin(a) * hgt * 0.3 * r, s.rng.range(5, 9), 5,
+                 i % 3 == 0 ? s.pal.highlight : Color::hex(0xf4b8d0), s.pal.accent2, a);
+    }
+  }
+}
+
+void petals(Scene& s) {
+  const int n = static_cast<int>(s.arg("petals", "n", 24));
+  const Color c = Color::hex(0xf07a98).mix(s.pal.accent, 0.3);
+  for (int i = 0; i < n; ++i) {
+    const double x = s.X(s.rng.unit()), y = s.Y(s.rng.range(0.05, 0.9));
+    const double len = s.w * s.rng.range(0.025, 0.045);
+    s.p.leaf(x, y, s.rng.range(0, 2 * kPi), len, len * 0.75, 0.2);
+    s.p.fillLinear(x - len, y, x + len, y, {{0, c.darker(0.15)}, {1, c.lighter(0.35)}});
+  }
+}
+
+void heartGlow(Scene& s) {
+  double fx = 0.5, fy = 0.42;
+  s.argPair("heartglow", "at", &fx, &fy);
+  const double x = s.X(fx), y = s.Y(fy), size = s.arg("heartglow", "size", 0.9) * s.w;
+  for (int i = 0; i < 4; ++i) {
+    s.p.heart(x, y, size * (1 - i * 0.1));
+    s.p.stroke(s.pal.light.withAlpha(0.12 + 0.08 * i), 10 - i * 2.0);
+  }
+  s.p.heart(x, y, size * 0.7);
+  s.p.fill(s.pal.accent.withAlpha(0.12));
+}
+
+void rocks(Scene& s) {
+  const int n = static_cast<int>(s.arg("rocks", "n", 6));
+  const double top = s.Y(s.arg("rocks", "y", 0.82));
+  for (int i = 0; i < n; ++i) {
+    const double x = s.X(s.rng.range(0, 1)), y = top + s.rng.range(0, 0.12) * s.h;
+    const double r = s.w * s.rng.range(0.06, 0.14);
+    cairo_move_to(s.cr, x - r, y + r * 0.6);
+    cairo_curve_to(s.cr, x - r * 0.9, y - r * 0.3, x - r * 0.2, y - r * 0.6, x + r * 0.2,
+                   y - r * 0.5);
+    cairo_curve_to(s.cr, x + r * 0.8, y - r * 0.3, x + r, y + r * 0.2, x + r, y + r * 0.6);
+    cairo_close_path(s.cr);
+    s.p.fillLinear(x - r, y - r, x + r, y + r,
+                   {{0, s.pal.groundFar.mix(s.pal.light, 0.2)}, {1, s.pal.shadow}});
+  }
+}
+
+}  // namespace artgen::motifs

@@ -1,0 +1,226 @@
+#include "Painter.h"
+
+#include <cmath>
+
+namespace artgen {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void Painter::ellipse(double cx, double cy, double rx, double ry) {
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, cy);
+  cairo_scale(cr_, rx, ry);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * kPi);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);
+}
+
+void Painter::roundedRect(double x, double y, double w, double h, double r) {
+  r = std::min(r, std::min(w, h) / 2);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr_, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr_, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr_, x + r, y + r, r, kPi, 1.5 * kPi);
+  cairo_close_path(cr_);
+}
+
+void Painter::star(double cx, double cy, double rOuter, double rInner, int points,
+                   double rotation) {
+  cairo_new_sub_path(cr_);
+  for (int i = 0; i < points * 2; ++i) {
+    double a = rotation - kPi / 2 + i * kPi / points;
+    double r = (i % 2 == 0) ? rOuter : rInner;
+    if (i == 0)
+      cairo_move_to(cr_, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr_, cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  cairo_close_path(cr_);
+}
+
+void Painter::heart(double cx, double cy, double size) {
+  const double s = size / 2;
+  cairo_new_sub_path(cr_);
+  cairo_move_to(cr_, cx, cy + s * 0.95);
+  cairo_curve_to(cr_, cx - s * 0.55, cy + s * 0.55, cx - s * 1.05, cy + s * 0.15, cx - s,
+                 cy - s * 0.3);
+  cairo_curve_to(cr_, cx - s * 0.95, cy - s * 0.95, cx - s * 0.15, cy - s * 1.0, cx, cy - s * 0.45);
+  cairo_curve_to(cr_, cx + s * 0.15, cy - s * 1.0, cx + s * 0.95, cy - s * 0.95, cx + s,
+                 cy - s * 0.3);
+  cairo_curve_to(cr_, cx + s * 1.05, cy + s * 0.15, cx + s * 0.55, cy + s * 0.55, cx,
+                 cy + s * 0.95);
+  cairo_close_path(cr_);
+}
+
+void Painter::leaf(double x, double y, double angle, double length, double width, double bend) {
+  const double dx = std::cos(angle), dy = std::sin(angle);
+  const double nx = -dy, ny = dx;
+  const double hw = width / 2;
+  const double b = bend * width;
+  const double tx = x + dx * length + nx * b, ty = y + dy * length + ny * b;
+  cairo_new_sub_path(cr_);
+  cairo_move_to(cr_, x, y);
+  cairo_curve_to(cr_, x + dx * length * 0.25 + nx * hw * 1.3,
+                 y + dy * length * 0.25 + ny * hw * 1.3, x + dx * length * 0.75 + nx * (hw + b),
+                 y + dy * length * 0.75 + ny * (hw + b), tx, ty);
+  cairo_curve_to(cr_, x + dx * length * 0.75 - nx * (hw - b),
+                 y + dy * length * 0.75 - ny * (hw - b), x + dx * length * 0.25 - nx * hw * 1.3,
+                 y + dy * length * 0.25 - ny * hw * 1.3, x, y);
+  cairo_close_path(cr_);
+}
+
+void Painter::ridge(double x0, double x1, double baseY, double amp, double bottom, double phase,
+                    double freq) {
+  cairo_new_sub_path(cr_);
+  const int steps = 96;
+  for (int i = 0; i <= steps; ++i) {
+    double t = static_cast<double>(i) / steps;
+    double x = x0 + (x1 - x0) * t;
+    double u = t * 2 * kPi * freq;
+    double y =
+        baseY - amp * (0.55 * std::sin(u * 1.0 + phase) + 0.3 * std::sin(u * 2.3 + phase * 1.7) +
+                       0.15 * std::sin(u * 5.1 + phase * 0.6));
+    if (i == 0)
+      cairo_move_to(cr_, x, y);
+    else
+      cairo_line_to(cr_, x, y);
+  }
+  cairo_line_to(cr_, x1, bottom);
+  cairo_line_to(cr_, x0, bottom);
+  cairo_close_path(cr_);
+}
+
+void Painter::linear(double x0, double y0, double x1, double y1, Stops stops) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  for (const auto& [o, c] : stops) c.stop(p, o);
+  cairo_set_source(cr_, p);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::radial(double cx, double cy, double r0, double r1, Stops stops) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+  for (const auto& [o, c] : stops) c.stop(p, o);
+  cairo_set_source(cr_, p);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::fillLinear(double x0, double y0, double x1, double y1, Stops stops) {
+  linear(x0, y0, x1, y1, stops);
+  cairo_fill(cr_);
+}
+
+void Painter::fillRadial(double cx, double cy, double r0, double r1, Stops stops) {
+  radial(cx, cy, r0, r1, stops);
+  cairo_fill(cr_);
+}
+
+void Painter::stroke(const Color& c, double width) {
+  c.use(cr_);
+  cairo_set_line_width(cr_, width);
+  cairo_stroke(cr_);
+}
+
+void Painter::glow(double cx, double cy, double r, const Color& c, double strength) {
+  if (r <= 0) return;
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  // Roughly exp(-3 d^2): bright core, long soft tail.
+  const double offs[] = {0, 0.12, 0.28, 0.45, 0.65, 0.82, 1};
+  const double vals[] = {1, 0.82, 0.52, 0.28, 0.11, 0.03, 0};
+  for (int i = 0; i < 7; ++i) c.stop(p, offs[i], std::min(1.0, vals[i] * strength));
+  cairo_set_source(cr_, p);
+  cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
+  cairo_fill(cr_);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::rays(double cx, double cy, int count, double r0, double r1, double spread,
+                   const Color& c, double alpha, double rotation, double arcFrom, double arcTo) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
+  c.stop(p, 0, alpha);
+  c.stop(p, 0.5, alpha * 0.35);
+  c.stop(p, 1, 0);
+  cairo_set_source(cr_, p);
+  const bool full = arcTo - arcFrom >= 2 * kPi - 1e-6;
+  for (int i = 0; i < count; ++i) {
+    double a = arcFrom + rotation + (arcTo - arcFrom) * (full ? i : i + 0.5) / count;
+    cairo_move_to(cr_, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
+    cairo_line_to(cr_, cx + r1 * std::cos(a - spread / 2), cy + r1 * std::sin(a - spread / 2));
+    cairo_line_to(cr_, cx + r1 * std::cos(a + spread / 2), cy + r1 * std::sin(a + spread / 2));
+    cairo_close_path(cr_);
+  }
+  cairo_fill(cr_);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::sparkle(double cx, double cy, double r, const Color& c, double alpha) {
+  glow(cx, cy, r * 1.6, c, 0.45 * alpha);
+  c.use(cr_, alpha);
+  const double t = r * 0.16;
+  cairo_move_to(cr_, cx, cy - r);
+  cairo_curve_to(cr_, cx + t * 0.3, cy - t, cx + t, cy - t * 0.3, cx + r, cy);
+  cairo_curve_to(cr_, cx + t, cy + t * 0.3, cx + t * 0.3, cy + t, cx, cy + r);
+  cairo_curve_to(cr_, cx - t * 0.3, cy + t, cx - t, cy + t * 0.3, cx - r, cy);
+  cairo_curve_to(cr_, cx - t, cy - t * 0.3, cx - t * 0.3, cy - t, cx, cy - r);
+  cairo_close_path(cr_);
+  cairo_fill(cr_);
+}
+
+void Painter::starfield(double x, double y, double w, double h, int count, Rng& rng, const Color& c,
+                        double maxR, double alpha) {
+  for (int i = 0; i < count; ++i) {
+    double sx = x + rng.unit() * w;
+    double sy = y + rng.unit() * h;
+    double k = rng.unit();
+    double r = 0.5 + k * k * maxR;
+    double a = alpha * (0.35 + 0.65 * rng.unit());
+    if (k > 0.93) {
+      sparkle(sx, sy, r * 3.2, c, a);
+    } else {
+      c.use(cr_, a);
+      cairo_arc(cr_, sx, sy, r, 0, 2 * kPi);
+      cairo_fill(cr_);
+    }
+  }
+}
+
+void Painter::cloud(double cx, double cy, double w, double h, Rng& rng, const Color& top,
+                    const Color& bottom) {
+  cairo_new_path(cr_);
+  const int puffs = 7;
+  for (int i = 0; i < puffs; ++i) {
+    double t = (i + 0.5) / puffs;
+    double px = cx - w / 2 + t * w;
+    double bump = std::sin(t * kPi);
+    double r = h * (0.28 + 0.42 * bump) * (0.85 + 0.3 * rng.unit());
+    double py = cy + h * 0.5 - r * 0.95;
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, px, py, r, 0, 2 * kPi);
+  }
+  ellipse(cx, cy + h * 0.32, w * 0.5, h * 0.2);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  linear(cx, cy - h * 0.6, cx, cy + h * 0.55, {{0, top}, {1, bottom}});
+  cairo_fill(cr_);
+}
+
+void Painter::vignette(double x, double y, double w, double h, double strength) {
+  const double cx = x + w / 2, cy = y + h / 2;
+  const double r = std::hypot(w, h) / 2;
+  cairo_save(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_translate(cr_, cx, cy);
+  cairo_scale(cr_, w / (2 * r) * 1.25, h / (2 * r) * 1.25);
+  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, r * 0.45, 0, 0, r);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.6, 0, 0, 0, strength * 0.45);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, strength);
+  cairo_set_source(cr_, p);
+  cairo_fill(cr_);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr_);
+}
+
+}  // namespace artgen

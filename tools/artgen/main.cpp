@@ -1,0 +1,164 @@
+// artgen: draws the deck's card faces and the application's pictures.
+//
+//   artgen --cards cards.txt --texts CardsTexts.xml --fonts DIR --assets DIR --resources DIR
+//          [--sheet FILE.png] [--only N]
+//
+// Same inputs, same bytes: every random choice comes from seeds in cards.txt.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "CardFace.h"
+#include "CardSpec.h"
+#include "ContactSheet.h"
+#include "DeckTexts.h"
+#include "FontLibrary.h"
+#include "ImageFile.h"
+#include "ScreenArt.h"
+
+namespace {
+
+constexpr int kCards = 44;
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: artgen --cards FILE --texts FILE --fonts DIR --assets DIR --resources DIR"
+               " [--sheet FILE.png] [--only N]\n");
+  return 2;
+}
+
+struct Output {
+  std::string error;
+  bool ok = true;
+
+  void jpeg(cairo_surface_t* s, const std::filesystem::path& p, bool keep = false) {
+    if (ok) ok = artgen::ImageFile::writeJpeg(s, p.string(), &error);
+    if (!keep) cairo_surface_destroy(s);
+  }
+  void png(cairo_surface_t* s, const std::filesystem::path& p) {
+    if (ok) ok = artgen::ImageFile::writePng(s, p.string(), &error);
+    cairo_surface_destroy(s);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string cardsPath, textsPath, fontDir, assetsDir, resourcesDir, sheetPath;
+  int only = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string v = argv[++i];
+    if (a == "--cards")
+      cardsPath = v;
+    else if (a == "--texts")
+      textsPath = v;
+    else if (a == "--fonts")
+      fontDir = v;
+    else if (a == "--assets")
+      assetsDir = v;
+    else if (a == "--resources")
+      resourcesDir = v;
+    else if (a == "--sheet")
+      sheetPath = v;
+    else if (a == "--only")
+      only = std::atoi(v.c_str());
+    else
+      return usage();
+  }
+  if (cardsPath.empty() || textsPath.empty() || fontDir.empty() || assetsDir.empty() ||
+      resourcesDir.empty())
+    return usage();
+
+  std::string error;
+  std::vector<artgen::CardSpec> specs;
+  if (!artgen::CardSpec::readFile(cardsPath, &specs, &error)) {
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    return 1;
+  }
+  artgen::DeckTexts texts;
+  if (!texts.load(textsPath, &error)) {
+    std::fprintf(stderr, "artgen: %s\n", error.c_str());
+    return 1;
+  }
+  artgen::FontLibrary fonts(fontDir);
+  if (!fonts.ok()) {
+    std::fprintf(stderr, "artgen: cannot load font %s\n", fonts.missing().c_str());
+    return 1;
+  }
+  // Every card needs exactly one description and a title; a gap would ship a missing picture.
+  std::vector<const artgen::CardSpec*> byNumber(kCards + 1, nullptr);
+  for (const artgen::CardSpec& s : specs) {
+    if (s.number > kCards || byNumber[s.number]) {
+      std::fprintf(stderr, "artgen: %s: card %d described %s\n", cardsPath.c_str(), s.number,
+                   s.number > kCards ? "but the deck has 44 cards" : "twice");
+      return 1;
+    }
+    byNumber[s.number] = &s;
+  }
+  for (int n = 1; n <= kCards; ++n) {
+    if (!byNumber[n]) {
+      std::fprintf(stderr, "artgen: %s: card %d has no description\n", cardsPath.c_str(), n);
+      return 1;
+    }
+    if (texts.title(n).empty()) {
+      std::fprintf(stderr, "artgen: %s: card %d has no title\n", textsPath.c_str(), n);
+      return 1;
+    }
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(assetsDir, ec);
+  std::filesystem::create_directories(resourcesDir, ec);
+  const std::filesystem::path assets(assetsDir), resources(resourcesDir);
+
+  Output out;
+  std::string warnings;
+  artgen::CardFace face(fonts);
+  std::vector<cairo_surface_t*> faces;
+  for (int n = 1; n <= kCards; ++n) {
+    if (only && n != only) continue;
+    cairo_surface_t* s =
+        face.render(*byNumber[n], texts.title(n), texts.templateName(n), &warnings);
+    if (out.ok)
+      out.ok = artgen::ImageFile::writeJpeg(
+          s, (assets / ("Card-" + std::to_string(n) + ".jpg")).string(), &out.error);
+    faces.push_back(s);
+  }
+  if (!warnings.empty()) {
+    std::fprintf(stderr, "artgen: %s", warnings.c_str());
+    return 1;
+  }
+  if (!sheetPath.empty()) {
+    out.png(artgen::ContactSheet::compose(faces, only ? 1 : 11), sheetPath);
+  }
+  for (cairo_surface_t* s : faces) cairo_surface_destroy(s);
+
+  if (!only) {
+    artgen::ScreenArt art(fonts);
+    cairo_surface_t* back = art.cardBack();
+    out.jpeg(art.cardBackDimmed(back), assets / "CardBackDimmed.jpg");
+    out.jpeg(back, assets / "CardBack.jpg");
+    out.jpeg(art.background(), assets / "Background.jpg");
+    out.jpeg(art.cardSlot(), assets / "CardSlot.jpg");
+    out.png(art.journalEntryBackground(), assets / "JournalEntryBackground.png");
+    out.png(art.button(420, 96, false), assets / "ButtonIdle.png");
+    out.png(art.button(420, 96, true), assets / "ButtonPressed.png");
+    out.png(art.button(520, 120, false), assets / "BigButtonIdle.png");
+    out.png(art.button(520, 120, true), assets / "BigButtonPressed.png");
+    cairo_surface_t* title = art.titleScreen();
+    out.jpeg(title, assets / "TitleScreen.jpg", true);
+    out.jpeg(title, resources / "TitleScreen.jpg");
+    out.jpeg(art.splash(), resources / "Splash.jpg");
+  }
+  if (!out.ok) {
+    std::fprintf(stderr, "artgen: %s\n", out.error.c_str());
+    return 1;
+  }
+  return 0;
+}
