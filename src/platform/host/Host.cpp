@@ -6,6 +6,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
+#include "platform/native/NativeTextInput.h"
 
 namespace platform {
 
@@ -66,14 +67,17 @@ void Host::pointerDown(double x, double y) { stage_->pointerDown(x, y); }
 void Host::pointerMove(double x, double y) { stage_->pointerMove(x, y); }
 void Host::pointerUp(double x, double y) { stage_->pointerUp(x, y); }
 
-void Host::keyDown(uint32_t keyCode, uint32_t charCode) {
+void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
   KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, charCode);
+  e.shiftKey = (modifiers & KeyboardEvent::SHIFT) != 0;
+  e.ctrlKey = (modifiers & KeyboardEvent::CONTROL) != 0;
+  if (NativeTextInput::routeKey(e)) return;
   NativeApplication::instance().dispatchEvent(e);
   if (keyCode == KeyboardEvent::BACK && backKeyExits_ && !e.isDefaultPrevented())
     NativeApplication::instance().exit();
 }
 
-void Host::typeText(const std::string&) {}
+void Host::typeText(const std::string& utf8) { NativeTextInput::routeText(utf8); }
 
 bool Host::exitRequested() const { return NativeApplication::instance().exitRequested(); }
 

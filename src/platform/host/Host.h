@@ -39,7 +39,8 @@ class Host {
   void pointerUp(double x, double y);
   // A key press from the application object; an unprevented Back key ends the program when
   // the device has one.
-  void keyDown(uint32_t keyCode, uint32_t charCode = 0);
+  // A focused native text input takes the key first. `modifiers`: KeyboardEvent::SHIFT, CONTROL.
+  void keyDown(uint32_t keyCode, uint32_t charCode = 0, uint32_t modifiers = 0);
   void setBackKeyExits(bool v) { backKeyExits_ = v; }
   // Text typed into whatever native input has the focus.
   virtual void typeText(const std::string& utf8);

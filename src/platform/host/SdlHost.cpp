@@ -6,6 +6,7 @@
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
+#include "platform/native/NativeTextInput.h"
 
 namespace platform {
 
@@ -21,6 +22,14 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
     case SDLK_ESCAPE: return KeyboardEvent::ESCAPE;
     case SDLK_AC_BACK: return KeyboardEvent::BACK;
     case SDLK_BACKSPACE: return backspaceIsBack ? KeyboardEvent::BACK : KeyboardEvent::BACKSPACE;
+    case SDLK_LEFT: return KeyboardEvent::LEFT;
+    case SDLK_RIGHT: return KeyboardEvent::RIGHT;
+    case SDLK_UP: return KeyboardEvent::UP;
+    case SDLK_DOWN: return KeyboardEvent::DOWN;
+    case SDLK_HOME: return KeyboardEvent::HOME;
+    case SDLK_END: return KeyboardEvent::END;
+    case SDLK_DELETE: return KeyboardEvent::DELETE;
+    case SDLK_TAB: return KeyboardEvent::TAB;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
     default: break;
@@ -153,7 +162,11 @@ bool SdlHost::pump() {
         pointerMove(x, y);
         break;
       case SDL_KEYDOWN:
-        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_), 0);
+        // Backspace edits a focused text field instead of standing for the Back key.
+        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_ && !NativeTextInput::focused()),
+                0,
+                ((ev.key.keysym.mod & KMOD_SHIFT) ? KeyboardEvent::SHIFT : 0) |
+                    ((ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) ? KeyboardEvent::CONTROL : 0));
         break;
       case SDL_TEXTINPUT:
         typeText(ev.text.text);

@@ -1,0 +1,256 @@
+#include "platform/native/NativeTextInput.h"
+
+#include <vector>
+
+#include "NativeFixture.h"
+#include "platform/display/Shape.h"
+#include "platform/events/FocusEvent.h"
+#include "platform/events/KeyboardEvent.h"
+
+using namespace platform;
+
+namespace {
+
+class NativeTextInputTest : public NativeFixture {
+ public:
+  std::shared_ptr<NativeTextInput> field(const std::string& profile = "windows") {
+    host(profile);
+    auto f = NativeTextInput::create();
+    f->setFontSize(30);
+    f->setBackgroundColor(0xFFFFFF);
+    f->setViewPort({60, 300, 520, 56});
+    f->attachTo(&stage());
+    return f;
+  }
+  void key(uint32_t code, uint32_t mods = 0) { host().keyDown(code, 0, mods); }
+};
+
+}  // namespace
+
+TEST_F(NativeTextInputTest, TypingGoesToTheFocusedFieldOnly) {
+  auto f = field();
+  host().typeText("lost");
+  EXPECT_EQ(f->text(), "");
+  int changes = 0;
+  f->addEventListener(Event::CHANGE, [&](Event&) { ++changes; });
+  f->assignFocus();
+  host().typeText("hello");
+  host().typeText(" w\xC3\xB6rld");
+  EXPECT_EQ(f->text(), "hello w\xC3\xB6rld");
+  EXPECT_EQ(f->length(), 11);
+  EXPECT_EQ(f->selectionActiveIndex(), 11);
+  EXPECT_EQ(changes, 2);
+  key(KeyboardEvent::BACKSPACE);
+  key(KeyboardEvent::BACKSPACE);
+  EXPECT_EQ(f->text(), "hello w\xC3\xB6r");
+  key(KeyboardEvent::HOME);
+  key(KeyboardEvent::DELETE);
+  EXPECT_EQ(f->text(), "ello w\xC3\xB6r");
+  f->setText("set\nby code");
+  EXPECT_EQ(f->text(), "set by code");
+  EXPECT_EQ(changes, 5);  // setting the text is not an edit
+}
+
+TEST_F(NativeTextInputTest, ShiftArrowsSelectAndTypingReplacesTheSelection) {
+  auto f = field();
+  f->assignFocus();
+  host().typeText("oracle cards");
+  key(KeyboardEvent::LEFT, KeyboardEvent::SHIFT);
+  key(KeyboardEvent::LEFT, KeyboardEvent::SHIFT);
+  EXPECT_EQ(f->selectionAnchorIndex(), 12);
+  EXPECT_EQ(f->selectionActiveIndex(), 10);
+  EXPECT_EQ(f->selectedText(), "ds");
+  key(KeyboardEvent::HOME, KeyboardEvent::SHIFT);
+  EXPECT_EQ(f->selectedText(), "oracle cards");
+  key(KeyboardEvent::RIGHT);  // collapses to the selection's right edge
+  EXPECT_EQ(f->selectionActiveIndex(), 12);
+  EXPECT_EQ(f->selectedText(), "");
+  key(KeyboardEvent::LEFT, KeyboardEvent::SHIFT | KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->selectedText(), "cards");
+  host().typeText("deck");
+  EXPECT_EQ(f->text(), "oracle deck");
+  key('A', KeyboardEvent::CONTROL);
+  key(KeyboardEvent::BACKSPACE);
+  EXPECT_EQ(f->text(), "");
+}
+
+TEST_F(NativeTextInputTest, ClipboardCopyCutAndPaste) {
+  auto f = field();
+  f->assignFocus();
+  host().typeText("me@example.com");
+  f->selectRange(0, 2);
+  key('C', KeyboardEvent::CONTROL);
+  EXPECT_EQ(Clipboard::text(), "me");
+  key('X', KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->text(), "@example.com");
+  key(KeyboardEvent::END);
+  Clipboard::setText("line one\nline two");
+  key('V', KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->text(), "@example.comline one line two");
+  // A password never reaches the clipboard.
+  f->setDisplayAsPassword(true);
+  key('A', KeyboardEvent::CONTROL);
+  key('C', KeyboardEvent::CONTROL);
+  EXPECT_EQ(Clipboard::text(), "line one\nline two");
+}
+
+TEST_F(NativeTextInputTest, LimitsAndFiltersWhatIsTyped) {
+  auto f = field();
+  f->assignFocus();
+  struct Row {
+    const char* restrict;
+    int maxChars;
+    const char* autoCapitalize;
+    const char* typed;
+    const char* expected;
+  } rows[] = {
+      {"", 5, "none", "abcdefgh", "abcde"},
+      {"0-9", 0, "none", "a1b2c3", "123"},
+      {"^0-9", 0, "none", "a1b2c3", "abc"},
+      {"a-z@.", 0, "none", "Me@Home.org!", "e@ome.org"},
+      {"\\-0-9", 0, "none", "+1-555", "1-555"},
+      {"", 0, "all", "shout", "SHOUT"},
+      {"", 0, "word", "new moon rising", "New Moon Rising"},
+      {"", 0, "sentence", "one. two! three", "One. Two! Three"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.typed);
+    f->setText("");
+    f->setRestrict(r.restrict);
+    f->setMaxChars(r.maxChars);
+    f->setAutoCapitalize(r.autoCapitalize);
+    for (const char* c = r.typed; *c; ++c) host().typeText(std::string(1, *c));
+    EXPECT_EQ(f->text(), r.expected);
+  }
+  f->setRestrict("");
+  f->setMaxChars(0);
+  f->setEditable(false);
+  host().typeText("x");
+  key(KeyboardEvent::BACKSPACE);
+  EXPECT_EQ(f->text(), "One. Two! Three");
+}
+
+TEST_F(NativeTextInputTest, FocusMovesBetweenFieldsWithEventsAndAPressElsewhereTakesIt) {
+  auto a = field("android");
+  auto b = NativeTextInput::create();
+  b->setViewPort({60, 420, 520, 56});
+  b->attachTo(&stage());
+  std::vector<std::string> log;
+  for (auto* f : {a.get(), b.get()}) {
+    std::string name = f == a.get() ? "a:" : "b:";
+    for (const char* type :
+         {FocusEvent::FOCUS_IN, FocusEvent::FOCUS_OUT, NativeTextInput::SOFT_KEYBOARD_ACTIVATE,
+          NativeTextInput::SOFT_KEYBOARD_DEACTIVATE})
+      f->addEventListener(type, [&log, name](Event& e) { log.push_back(name + e.type()); });
+  }
+  a->assignFocus();
+  tapOn(*b);
+  EXPECT_EQ(NativeTextInput::focused(), b.get());
+  host().tap(320, 800);
+  EXPECT_EQ(NativeTextInput::focused(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:focusIn", "a:softKeyboardActivate", "a:focusOut",
+                                           "a:softKeyboardDeactivate", "b:focusIn",
+                                           "b:softKeyboardActivate", "b:focusOut",
+                                           "b:softKeyboardDeactivate"}));
+  b->assignFocus();
+  b->attachTo(nullptr);  // leaving the stage takes the focus too
+  EXPECT_EQ(NativeTextInput::focused(), nullptr);
+}
+
+TEST_F(NativeTextInputTest, KeysTheFieldTakesDoNotReachTheApplication) {
+  auto f = field();
+  std::vector<uint32_t> appKeys;
+  NativeApplication::instance().addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    appKeys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
+  });
+  std::vector<uint32_t> fieldKeys;
+  f->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    fieldKeys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
+    if (static_cast<KeyboardEvent&>(e).keyCode == KeyboardEvent::ENTER) e.preventDefault();
+  });
+  f->assignFocus();
+  host().typeText("ab");
+  key(KeyboardEvent::BACKSPACE);
+  key(KeyboardEvent::ENTER);
+  key(KeyboardEvent::ESCAPE);
+  key(KeyboardEvent::BACK);
+  EXPECT_EQ(f->text(), "a");
+  EXPECT_EQ(fieldKeys, (std::vector<uint32_t>{KeyboardEvent::BACKSPACE, KeyboardEvent::ENTER}));
+  EXPECT_EQ(appKeys, (std::vector<uint32_t>{KeyboardEvent::ESCAPE, KeyboardEvent::BACK}));
+  f->releaseFocus();
+  key(KeyboardEvent::BACKSPACE);
+  EXPECT_EQ(appKeys.back(), KeyboardEvent::BACKSPACE);
+}
+
+TEST_F(NativeTextInputTest, ADragSelectsAndAPressPlacesTheCaret) {
+  auto f = field();
+  f->setText("Seven of Cups");
+  host().drag(61, 328, 579, 328, 0.2);
+  EXPECT_TRUE(f->hasFocus());
+  EXPECT_EQ(f->selectedText(), "Seven of Cups");
+  host().tap(61, 328);
+  EXPECT_EQ(f->selectionActiveIndex(), 0);
+  EXPECT_EQ(f->selectedText(), "");
+}
+
+TEST_F(NativeTextInputTest, StaysAboveWhatIsAddedToTheStageLater) {
+  auto f = field();
+  auto cover = std::make_shared<Shape>();
+  cover->graphics().beginFill(0x110F09, 0.9);
+  cover->graphics().drawRect(0, 0, 640, 960);
+  stage().addChild(cover);
+  EXPECT_EQ(stage().getChildAt(stage().numChildren() - 1), f.get());
+  f->setText("still on top");
+  host().tap(100, 328);
+  EXPECT_TRUE(f->hasFocus());
+}
+
+TEST_F(NativeTextInputTest, ThePictureOfTheFieldShowsItsText) {
+  auto f = field();
+  f->setColor(0x202020);
+  f->setText("Journal entry");
+  auto still = BitmapData::create(520, 56, true, 0);
+  f->drawViewPortToBitmapData(*still);
+  int ink = 0, right = 0;
+  for (int y = 0; y < 56; ++y)
+    for (int x = 0; x < 520; ++x) {
+      uint32_t p = still->getPixel32(x, y);
+      bool dark = (p & 0xFF) < 0x80 && (p >> 24) > 0x80;
+      ink += dark;
+      right += dark && x > 400;
+    }
+  EXPECT_GT(ink, 200);
+  EXPECT_EQ(right, 0);  // left aligned, short text
+  // Password fields show bullets, never the text.
+  f->setDisplayAsPassword(true);
+  auto masked = BitmapData::create(520, 56, true, 0);
+  f->drawViewPortToBitmapData(*masked);
+  int diff = 0;
+  for (int y = 0; y < 56; ++y)
+    for (int x = 0; x < 520; ++x) diff += masked->getPixel32(x, y) != still->getPixel32(x, y);
+  EXPECT_GT(diff, 100);
+}
+
+TEST_F(NativeTextInputTest, LooksLikeAFieldWithCaretAndSelection) {
+  auto f = field("android");
+  auto frame = std::make_shared<Shape>();
+  frame->graphics().lineStyle(5, 0x8A7BB8);
+  frame->graphics().beginFill(0xFFFFFF);
+  frame->graphics().drawRoundRect(55, 295, 530, 66, 20);
+  frame->graphics().endFill();
+  stage().addChild(frame);
+  auto second = NativeTextInput::create();
+  second->setFontSize(30);
+  second->setBackgroundColor(0xFFFFFF);
+  second->setViewPort({60, 420, 520, 56});
+  second->setDisplayAsPassword(true);
+  second->setText("secret");
+  second->attachTo(&stage());
+  f->assignFocus();
+  host().typeText("reader@larkmoss.example");
+  key(KeyboardEvent::LEFT, KeyboardEvent::SHIFT | KeyboardEvent::CONTROL);
+  key(KeyboardEvent::LEFT, KeyboardEvent::SHIFT | KeyboardEvent::CONTROL);
+  host().advanceFrames(1);
+  shot("text-input");
+  EXPECT_EQ(f->selectedText(), "larkmoss.example");
+}
