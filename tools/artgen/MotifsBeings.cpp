@@ -131,6 +131,7 @@ void figure(Scene& s, double x, double y, double height, const Color& body, cons
   robe();
   p.stroke(rim.withAlpha(0.45), 1.4);
   for (double dir : {-1.0, 1.0}) {
+    if (arms < 0) break;
     arm(dir);
     p.linear(0, y - H * 0.2, 0, y + H * 0.6, {{0, body.lighter(0.1)}, {1, body}});
     cairo_fill_preserve(cr);
@@ -149,6 +150,32 @@ void figure(Scene& s, double x, double y, double height, const Color& body, cons
   p.stroke(rim.withAlpha(0.5), 1.2);
 }
 
+namespace {
+
+// Halo and hair go behind the body, the face in front of it.
+void angelHair(Scene& s, double x, double y, double H) {
+  Painter& p = s.p;
+  p.glow(x, y, H * 0.22, s.pal.light, 0.9);
+  cairo_arc(s.cr, x, y, H * 0.115, 0, 2 * kPi);
+  p.stroke(s.pal.light.lighter(0.3).withAlpha(0.95), H * 0.014);
+  cairo_arc(s.cr, x, y, H * 0.115, 0, 2 * kPi);
+  p.stroke(s.pal.light.withAlpha(0.35), H * 0.04);
+  p.ellipse(x, y + H * 0.045, H * 0.095, H * 0.125);
+  p.fillLinear(0, y - H * 0.08, 0, y + H * 0.17,
+               {{0, s.pal.accent2.lighter(0.2)}, {1, s.pal.accent2.darker(0.25)}});
+}
+
+void angelFace(Scene& s, double x, double y, double H) {
+  Painter& p = s.p;
+  p.ellipse(x, y - H * 0.04, H * 0.07, H * 0.03);
+  p.fill(s.pal.accent2.lighter(0.1));
+  p.ellipse(x, y + H * 0.008, H * 0.05, H * 0.06);
+  p.fillRadial(x - H * 0.01, y - H * 0.01, 0, H * 0.07,
+               {{0, Color::hex(0xfff4ec)}, {1, s.pal.highlight.mix(s.pal.light, 0.5)}});
+}
+
+}  // namespace
+
 void angel(Scene& s) {
   Painter& p = s.p;
   cairo_t* cr = s.cr;
@@ -162,26 +189,12 @@ void angel(Scene& s) {
   const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
 
   p.glow(x, y + H * 0.3, H * 1.1, s.pal.light, 0.75);
-  // Halo.
-  p.glow(x, y, H * 0.22, s.pal.light, 0.9);
   wing(s, x + H * 0.05, y + H * 0.16, 1, H * 0.78, lift, s.pal.highlight, wingTip);
   wing(s, x - H * 0.05, y + H * 0.16, -1, H * 0.78, lift, s.pal.highlight, wingTip);
-  cairo_arc(cr, x, y, H * 0.115, 0, 2 * kPi);
-  p.stroke(s.pal.light.lighter(0.3).withAlpha(0.95), H * 0.014);
-  cairo_arc(cr, x, y, H * 0.115, 0, 2 * kPi);
-  p.stroke(s.pal.light.withAlpha(0.35), H * 0.04);
-  // Hair falling behind the shoulders.
-  p.ellipse(x, y + H * 0.045, H * 0.095, H * 0.125);
-  p.fillLinear(0, y - H * 0.08, 0, y + H * 0.17,
-               {{0, s.pal.accent2.lighter(0.2)}, {1, s.pal.accent2.darker(0.25)}});
+  angelHair(s, x, y, H);
   const int arms = hold == "none" ? 0 : (hold == "raise" ? 1 : 2);
   figure(s, x, y, H, robe, s.pal.light, arms);
-  // The face, framed by the hair.
-  p.ellipse(x, y - H * 0.04, H * 0.07, H * 0.03);
-  p.fill(s.pal.accent2.lighter(0.1));
-  p.ellipse(x, y + H * 0.008, H * 0.05, H * 0.06);
-  p.fillRadial(x - H * 0.01, y - H * 0.01, 0, H * 0.07,
-               {{0, Color::hex(0xfff4ec)}, {1, s.pal.highlight.mix(s.pal.light, 0.5)}});
+  angelFace(s, x, y, H);
   // A sash of colour across the robe.
   cairo_move_to(cr, x - H * 0.1, y + H * 0.27);
   cairo_curve_to(cr, x - H * 0.02, y + H * 0.31, x + H * 0.06, y + H * 0.31, x + H * 0.12,
@@ -331,25 +344,23 @@ void embrace(Scene& s) {
        s.pal.accent.mix(s.pal.highlight, 0.4));
   wing(s, x - H * 0.06, y + H * 0.18, -1, H * 0.72, 0.15, s.pal.highlight,
        s.pal.accent.mix(s.pal.highlight, 0.4));
-  p.glow(x, y, H * 0.2, s.pal.light, 0.8);
-  cairo_arc(cr, x, y, H * 0.11, 0, 2 * kPi);
-  p.stroke(s.pal.light.lighter(0.3).withAlpha(0.9), H * 0.012);
-  p.ellipse(x, y + H * 0.05, H * 0.085, H * 0.11);
-  p.fill(s.pal.accent2.darker(0.1));
-  figure(s, x, y, H, robe, s.pal.light, 2);
+  angelHair(s, x, y, H);
+  figure(s, x, y, H, robe, s.pal.light, -1);
+  angelFace(s, x, y, H);
   // The small one held close, in front, head against the guardian's heart.
   const double cy = y + H * 0.36, ch = H * 0.55;
   figure(s, x, cy, ch, child, s.pal.light, 2);
-  // Arms wrapped round the small one's shoulders.
+  // Arms coming down from the shoulders and folding round the small one.
   for (double d : {-1.0, 1.0}) {
-    cairo_move_to(cr, x + d * H * 0.12, y + H * 0.16);
-    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.3, x + d * H * 0.14, y + H * 0.46,
-                   x - d * H * 0.02, y + H * 0.5);
-    p.stroke(robe, H * 0.045);
-    cairo_move_to(cr, x + d * H * 0.12, y + H * 0.16);
-    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.3, x + d * H * 0.14, y + H * 0.46,
-                   x - d * H * 0.02, y + H * 0.5);
-    p.stroke(s.pal.light.withAlpha(0.3), 1.2);
+    cairo_move_to(cr, x + d * H * 0.085, y + H * 0.13);
+    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.22, x + d * H * 0.16, y + H * 0.42,
+                   x + d * H * 0.03, y + H * 0.47);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    p.stroke(s.pal.light.withAlpha(0.5), H * 0.075);
+    cairo_move_to(cr, x + d * H * 0.085, y + H * 0.13);
+    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.22, x + d * H * 0.16, y + H * 0.42,
+                   x + d * H * 0.03, y + H * 0.47);
+    p.stroke(robe, H * 0.06);
   }
   p.glow(x, y + H * 0.56, H * 0.2, s.pal.accent, 0.9);
   p.heart(x, y + H * 0.56, H * 0.08);

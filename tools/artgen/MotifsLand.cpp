@@ -635,13 +635,29 @@ void waterfall(Scene& s) {
     p.fillLinear(cx, top, cx + d * s.w * 0.5, pool,
                  {{0, s.pal.groundFar.mix(s.pal.skyLow, 0.3)}, {1, s.pal.groundNear.darker(0.3)}});
   }
-  // Ferns on the rocks.
-  for (int i = 0; i < 8; ++i) {
+  // Ferns on the rocks: arching fronds of small leaflets.
+  for (int i = 0; i < 10; ++i) {
     const double d = i % 2 == 0 ? -1 : 1;
-    const double fx = cx + d * s.w * s.rng.range(0.18, 0.45), fy = s.rng.range(top, pool);
-    for (int k = 0; k < 5; ++k) {
-      p.leaf(fx, fy, -kPi / 2 + (k - 2) * 0.45, s.h * 0.07, s.h * 0.02, 0.2);
-      p.fill(s.pal.accent.mix(s.pal.groundMid, 0.4).withAlpha(0.9));
+    const double fx = cx + d * s.w * s.rng.range(0.2, 0.46), fy = s.rng.range(top, pool);
+    for (int k = 0; k < 3; ++k) {
+      const double a0 = -kPi / 2 + (k - 1) * 0.6 + s.rng.range(-0.1, 0.1);
+      const double len = s.h * s.rng.range(0.07, 0.1);
+      double px = fx, py = fy, a = a0;
+      const Color c = s.pal.accent.mix(s.pal.groundMid, 0.3 + 0.1 * k);
+      for (int j = 0; j < 7; ++j) {
+        const double step = len / 7;
+        const double nx = px + std::cos(a) * step, ny = py + std::sin(a) * step;
+        cairo_move_to(s.cr, px, py);
+        cairo_line_to(s.cr, nx, ny);
+        p.stroke(c.darker(0.2), 1.5);
+        const double leafLen = len * 0.3 * (1 - j / 8.0);
+        for (double side : {-1.0, 1.0}) {
+          p.leaf(nx, ny, a + side * 1.1, leafLen, leafLen * 0.45);
+          p.fill(c.withAlpha(0.95));
+        }
+        px = nx, py = ny;
+        a += (a0 < -kPi / 2 ? -0.12 : 0.12);
+      }
     }
   }
   // Falling water: many streaks of light.
@@ -764,9 +780,22 @@ void peak(Scene& s) {
   cairo_move_to(s.cr, px, py);
   cairo_line_to(s.cr, s.x + s.w + 10, s.Y(0.55));
   cairo_line_to(s.cr, s.x + s.w + 10, base);
-  cairo_line_to(s.cr, px + s.w * 0.02, base);
+  cairo_line_to(s.cr, px + s.w * 0.12, base);
+  cairo_curve_to(s.cr, px + s.w * 0.08, base - s.h * 0.3, px + s.w * 0.02, py + s.h * 0.2, px, py);
   cairo_close_path(s.cr);
-  p.fill(s.pal.light.withAlpha(0.18));
+  p.fillLinear(px, 0, s.x + s.w, 0,
+               {{0, s.pal.light.withAlpha(0.08)},
+                {0.3, s.pal.light.withAlpha(0.2)},
+                {1, s.pal.light.withAlpha(0.12)}});
+  // Ridges and gullies running down from the summit.
+  for (int i = 0; i < 9; ++i) {
+    const double t = (i + 0.5) / 9;
+    const double ex = s.x + s.w * (t * 1.2 - 0.1);
+    cairo_move_to(s.cr, px + (ex - px) * 0.08, py + s.h * 0.04);
+    cairo_curve_to(s.cr, px + (ex - px) * 0.4, py + s.h * 0.25, ex - (ex - px) * 0.1,
+                   base - s.h * 0.3, ex, base);
+    p.stroke((ex < px ? s.pal.shadow : s.pal.light).withAlpha(0.12), 3 + 3 * std::abs(t - 0.5));
+  }
   cairo_move_to(s.cr, px, py - 2);
   cairo_line_to(s.cr, px + s.w * 0.07, py + s.h * 0.08);
   cairo_line_to(s.cr, px + s.w * 0.01, py + s.h * 0.06);

@@ -329,15 +329,15 @@ cairo_surface_t* ScreenArt::titleScreen() const {
   Painter p(cr);
   paintCelestial(cr, 640, 960, 4242, 1.1);
   // Dawn light behind the name, wings of light around a star.
-  const double ey = 175;
+  const double ey = 190;
   p.glow(320, ey + 40, 360, pal.light, 0.35);
   p.rays(320, ey, 40, 40, 420, 0.03, pal.light, 0.25, 0.02);
   Palette wingPal = pal;
   CardSpec none;
   Rng rng(1);
   Scene scene{cr, p, wingPal, rng, none, 0, 0, 640, 960, 700, 320, ey};
-  motifs::wing(scene, 334, ey, 1, 150, 0.45, pal.highlight, pal.accent.mix(pal.skyLow, 0.2));
-  motifs::wing(scene, 306, ey, -1, 150, 0.45, pal.highlight, pal.accent.mix(pal.skyLow, 0.2));
+  motifs::wing(scene, 334, ey, 1, 122, 0.45, pal.highlight, pal.accent.mix(pal.skyLow, 0.2));
+  motifs::wing(scene, 306, ey, -1, 122, 0.45, pal.highlight, pal.accent.mix(pal.skyLow, 0.2));
   p.glow(320, ey, 80, Color::hex(0xffffff), 0.8);
   p.star(320, ey, 30, 9, 8, 0);
   p.fillRadial(320, ey, 0, 30, {{0, Color::hex(0xffffff)}, {1, CardFrame::goldLight()}});
@@ -345,27 +345,27 @@ cairo_surface_t* ScreenArt::titleScreen() const {
   const Font& title = fonts_.title();
   cairo_save(cr);
   cairo_translate(cr, 0, 4);
-  title.path(cr, "SOLTARIN", 320, 338, 92, 6, 0.5);
+  title.path(cr, "SOLTARIN", 320, 332, 92, 6, 0.5);
   Color::hex(0x000000, 0.6).use(cr);
   cairo_fill(cr);
   cairo_restore(cr);
-  title.path(cr, "SOLTARIN", 320, 338, 92, 6, 0.5);
-  p.linear(0, 265, 0, 342,
+  title.path(cr, "SOLTARIN", 320, 332, 92, 6, 0.5);
+  p.linear(0, 259, 0, 336,
            {{0, CardFrame::goldLight()}, {0.55, CardFrame::gold()}, {1, CardFrame::goldDark()}});
   cairo_fill_preserve(cr);
   CardFrame::goldLight().use(cr, 0.5);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  fonts_.serifItalic().path(cr, "An Angel Oracle", 320, 392, 34, 1, 0.5);
+  fonts_.serifItalic().path(cr, "An Angel Oracle", 320, 384, 34, 1, 0.5);
   Color::hex(0xf0e6ff, 0.95).use(cr);
   cairo_fill(cr);
   for (double side : {-1.0, 1.0}) {
-    cairo_move_to(cr, 320 + side * 136, 381);
-    cairo_line_to(cr, 320 + side * 250, 381);
+    cairo_move_to(cr, 320 + side * 136, 373);
+    cairo_line_to(cr, 320 + side * 250, 373);
     CardFrame::gold().use(cr, 0.7);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    p.star(320 + side * 256, 381, 6, 2, 4, 0);
+    p.star(320 + side * 256, 373, 6, 2, 4, 0);
     cairo_fill(cr);
   }
   // The lower half stays quiet: a faint horizon of cloud and nothing else.

@@ -4,10 +4,13 @@
 //          [--sheet FILE.png] [--only N]
 //
 // Same inputs, same bytes: every random choice comes from seeds in cards.txt.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cairo.h>
@@ -117,23 +120,43 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(resourcesDir, ec);
   const std::filesystem::path assets(assetsDir), resources(resourcesDir);
 
-  Output out;
-  std::string warnings;
+  // Faces are independent of each other, so they are drawn side by side; each has its own
+  // seeded generator, so the bytes do not depend on the order.
   artgen::CardFace face(fonts);
-  std::vector<cairo_surface_t*> faces;
+  std::vector<cairo_surface_t*> faces(kCards + 1, nullptr);
+  std::vector<std::string> errors(kCards + 1), warnings(kCards + 1);
+  std::atomic<int> next{1};
+  auto work = [&] {
+    for (int n = next++; n <= kCards; n = next++) {
+      if (only && n != only) continue;
+      cairo_surface_t* s =
+          face.render(*byNumber[n], texts.title(n), texts.templateName(n), &warnings[n]);
+      artgen::ImageFile::writeJpeg(s, (assets / ("Card-" + std::to_string(n) + ".jpg")).string(),
+                                   &errors[n]);
+      if (sheetPath.empty())
+        cairo_surface_destroy(s);
+      else
+        faces[n] = s;
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  Output out;
   for (int n = 1; n <= kCards; ++n) {
-    if (only && n != only) continue;
-    cairo_surface_t* s =
-        face.render(*byNumber[n], texts.title(n), texts.templateName(n), &warnings);
-    if (out.ok)
-      out.ok = artgen::ImageFile::writeJpeg(
-          s, (assets / ("Card-" + std::to_string(n) + ".jpg")).string(), &out.error);
-    faces.push_back(s);
+    if (!warnings[n].empty()) std::fprintf(stderr, "artgen: %s", warnings[n].c_str());
+    if (!errors[n].empty() && out.ok) {
+      out.ok = false;
+      out.error = errors[n];
+    }
   }
-  if (!warnings.empty()) {
-    std::fprintf(stderr, "artgen: %s", warnings.c_str());
+  if (std::any_of(warnings.begin(), warnings.end(),
+                  [](const std::string& w) { return !w.empty(); }))
     return 1;
-  }
+  std::erase(faces, nullptr);
   if (!sheetPath.empty()) {
     out.png(artgen::ContactSheet::compose(faces, only ? 1 : 11), sheetPath);
   }
