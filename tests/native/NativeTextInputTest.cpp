@@ -254,3 +254,22 @@ TEST_F(NativeTextInputTest, LooksLikeAFieldWithCaretAndSelection) {
   shot("text-input");
   EXPECT_EQ(f->selectedText(), "larkmoss.example");
 }
+
+TEST_F(NativeTextInputTest, AFrozenFieldShowsItsPictureAndTakesNoInput) {
+  auto f = field();
+  f->setText("Topic");
+  f->assignFocus();
+  f->freeze();
+  EXPECT_TRUE(f->frozen());
+  EXPECT_FALSE(f->hasFocus());
+  ASSERT_TRUE(f->stillPicture());
+  EXPECT_EQ(f->stillPicture()->width(), int(std::ceil(520 * 450.0 / 640)));
+  tapOn(*f);
+  host().typeText("x");
+  EXPECT_EQ(f->text(), "Topic");
+  f->unfreeze();
+  tapOn(*f);
+  host().typeText("s");
+  EXPECT_TRUE(f->hasFocus());
+  EXPECT_NE(f->text().find('s'), std::string::npos);
+}

@@ -243,7 +243,7 @@ std::string NativeTextInput::selectedText() const {
 }
 
 void NativeTextInput::assignFocus() {
-  if (!stage() || hasFocus()) return;
+  if (!stage() || hasFocus() || frozen()) return;
   if (NativeTextInput* other = focusedInput()) other->releaseFocus();
   focusedInput() = this;
   caretOn_ = true;
@@ -284,6 +284,26 @@ void NativeTextInput::updateBlink() {
     caretOn_ = on;
     changed();
   }
+}
+
+void NativeTextInput::freeze() {
+  releaseFocus();
+  double sx = 1, sy = 1;
+  if (const Stage* s = stage()) {
+    sx = double(s->stageWidth()) / s->designWidth();
+    sy = double(s->stageHeight()) / s->designHeight();
+  }
+  int pw = std::max(1, int(std::ceil(width_ * sx))), ph = std::max(1, int(std::ceil(height_ * sy)));
+  auto still = BitmapData::create(pw, ph, true, 0u);
+  drawViewPortToBitmapData(*still);
+  still_ = still;
+  changed();
+}
+
+void NativeTextInput::unfreeze() {
+  if (!still_) return;
+  still_.reset();
+  changed();
 }
 
 void NativeTextInput::dispose() {
@@ -485,6 +505,7 @@ bool NativeTextInput::routeText(const std::string& utf8) {
 // ---- pointer ----
 
 void NativeTextInput::onPointerDown(double localX) {
+  if (frozen()) return;
   assignFocus();
   int i = indexAt(localX);
   selectRange(i, i);
@@ -644,6 +665,13 @@ void NativeTextInput::drawViewPortToBitmapData(BitmapData& target) const {
 void NativeTextInput::renderContent(Canvas& canvas, double alpha) const {
   if (width_ <= 0 || height_ <= 0) return;
   const Matrix m = canvas.transform();
+  if (still_) {
+    canvas.setTransform(
+        Matrix::scaling(width_ / still_->width(), height_ / still_->height()).concat(m));
+    canvas.drawBitmap(*still_, alpha, true);
+    canvas.setTransform(m);
+    return;
+  }
   double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
   sx = std::min(sx, 4096 / width_);

@@ -106,6 +106,13 @@ class NativeTextInput : public InteractiveObject {
 
   // Draws the field's look (text and background, no caret) stretched to fill `target`.
   void drawViewPortToBitmapData(BitmapData& target) const;
+  // Shows a still picture of the field's current look instead of the live field, which takes
+  // no input meanwhile (an animation can move or fade the picture); unfreeze brings it back.
+  void freeze();
+  void unfreeze();
+  bool frozen() const { return still_ != nullptr; }
+  const std::shared_ptr<BitmapData>& stillPicture() const { return still_; }
+
   // Takes the field off the stage and lets go of everything it holds.
   void dispose();
 
@@ -172,6 +179,7 @@ class NativeTextInput : public InteractiveObject {
   };
   mutable std::unique_ptr<PangoLayout, LayoutDeleter> layout_;
   mutable std::shared_ptr<BitmapData> picture_;
+  std::shared_ptr<BitmapData> still_;
   mutable bool pictureDirty_ = true;
   mutable double pictureScaleX_ = 0, pictureScaleY_ = 0, pictureAspect_ = 0;
 };
