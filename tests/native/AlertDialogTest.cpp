@@ -80,8 +80,7 @@ TEST_F(AlertDialogTest, EscapeBackAndATapOutsideDismiss) {
 TEST_F(AlertDialogTest, KeysAndPressesDoNotReachTheScreenBelow) {
   host().setBackKeyExits(true);
   int keys = 0, clicks = 0;
-  NativeApplication::instance().addEventListener(KeyboardEvent::KEY_DOWN,
-                                                 [&](Event&) { ++keys; });
+  NativeApplication::instance().addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { ++keys; });
   stage().getChildAt(0)->addEventListener("click", [&](Event&) { ++clicks; });
   Report r;
   auto d = question(r);

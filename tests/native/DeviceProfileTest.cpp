@@ -106,8 +106,11 @@ TEST(DeviceProfileTest, HostLanguageComesFromTheEnvironment) {
     const char* lcAll;
     const char* lang;
     const char* expected;
-  } rows[] = {{"", "fr_FR.UTF-8", "fr"}, {"de_DE", "fr_FR", "de"}, {"", "C", "en"},
-              {"", "", "en"},            {"", "POSIX", "en"}};
+  } rows[] = {{"", "fr_FR.UTF-8", "fr"},
+              {"de_DE", "fr_FR", "de"},
+              {"", "C", "en"},
+              {"", "", "en"},
+              {"", "POSIX", "en"}};
   const char* savedAll = std::getenv("LC_ALL");
   const char* savedLang = std::getenv("LANG");
   std::string keepAll = savedAll ? savedAll : "", keepLang = savedLang ? savedLang : "";

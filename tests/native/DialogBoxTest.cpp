@@ -12,8 +12,8 @@ class DialogBoxTest : public NativeFixture {};
 TEST_F(DialogBoxTest, AButtonClosesTheBoxAndReportsItsIndex) {
   host("windows");
   std::vector<int> reports;
-  auto box = DialogBox::open(stage(), "", "Do you want to delete this entry?", {"YES", "NO"},
-                             "ask", [&](int b) { reports.push_back(b); });
+  auto box = DialogBox::open(stage(), "", "Do you want to delete this entry?", {"YES", "NO"}, "ask",
+                             [&](int b) { reports.push_back(b); });
   host().advanceFrames(1);
   shot("dialog-box-ask");
   // Buttons in the order given, left to right, inside a box centred on the stage.
@@ -46,9 +46,8 @@ TEST_F(DialogBoxTest, CloseAllClosesEveryBoxWithoutReports) {
   host("windows");
   int reports = 0;
   auto first = DialogBox::open(stage(), "First", "One", {"OK"}, "warning", [&](int) { ++reports; });
-  auto second =
-      DialogBox::open(stage(), "Something went wrong", "The e-mail could not be sent.",
-                      {"Retry", "Cancel"}, "error", [&](int) { ++reports; });
+  auto second = DialogBox::open(stage(), "Something went wrong", "The e-mail could not be sent.",
+                                {"Retry", "Cancel"}, "error", [&](int) { ++reports; });
   EXPECT_EQ(DialogBox::openBoxes(), 2);
   shot("dialog-box-error-over-warning");
   // The second box's picture of the window shows the first box dimmed below it.

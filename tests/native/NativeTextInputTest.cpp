@@ -148,10 +148,10 @@ TEST_F(NativeTextInputTest, FocusMovesBetweenFieldsWithEventsAndAPressElsewhereT
   EXPECT_EQ(NativeTextInput::focused(), b.get());
   host().tap(320, 800);
   EXPECT_EQ(NativeTextInput::focused(), nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:focusIn", "a:softKeyboardActivate", "a:focusOut",
-                                           "a:softKeyboardDeactivate", "b:focusIn",
-                                           "b:softKeyboardActivate", "b:focusOut",
-                                           "b:softKeyboardDeactivate"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{
+                "a:focusIn", "a:softKeyboardActivate", "a:focusOut", "a:softKeyboardDeactivate",
+                "b:focusIn", "b:softKeyboardActivate", "b:focusOut", "b:softKeyboardDeactivate"}));
   b->assignFocus();
   b->attachTo(nullptr);  // leaving the stage takes the focus too
   EXPECT_EQ(NativeTextInput::focused(), nullptr);

@@ -36,11 +36,21 @@ AlertDialog::AlertDialog(std::string title, std::string message, std::vector<Opt
   setDim(theme_.dim);
 }
 
-bool AlertDialog::isSupported() { return DeviceProfile::current().services.dialogs; }
-void AlertDialog::setDefaultTheme(const std::string& name) { themeName() = name; }
-const std::string& AlertDialog::defaultTheme() { return themeName(); }
-void AlertDialog::setSurface(Stage* stage) { surfaceStage() = stage; }
-Stage* AlertDialog::surface() { return surfaceStage(); }
+bool AlertDialog::isSupported() {
+  return DeviceProfile::current().services.dialogs;
+}
+void AlertDialog::setDefaultTheme(const std::string& name) {
+  themeName() = name;
+}
+const std::string& AlertDialog::defaultTheme() {
+  return themeName();
+}
+void AlertDialog::setSurface(Stage* stage) {
+  surfaceStage() = stage;
+}
+Stage* AlertDialog::surface() {
+  return surfaceStage();
+}
 
 bool AlertDialog::show() {
   if (!surfaceStage()) return false;
@@ -48,7 +58,9 @@ bool AlertDialog::show() {
   return true;
 }
 
-void AlertDialog::dismiss() { finish(Outcome::Cancelled, 0); }
+void AlertDialog::dismiss() {
+  finish(Outcome::Cancelled, 0);
+}
 
 std::shared_ptr<PanelButton> AlertDialog::button(int i) const {
   return i >= 0 && i < int(buttons_.size()) ? buttons_[i] : nullptr;
@@ -112,9 +124,8 @@ void AlertDialog::build() {
   }
   for (size_t i = 0; i < buttons_.size(); ++i) {
     int option = int(i) + 1;
-    buttons_[i]->addEventListener("click", [this, option](Event&) {
-      finish(Outcome::Closed, option);
-    });
+    buttons_[i]->addEventListener("click",
+                                  [this, option](Event&) { finish(Outcome::Closed, option); });
     body->addChild(buttons_[i]);
   }
   double boxH = y + (buttons_.empty() ? kPadding - 28 : 18);

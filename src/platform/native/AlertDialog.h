@@ -32,8 +32,8 @@ class AlertDialog : public ModalPanel {
               Callback callback);
   static std::shared_ptr<AlertDialog> create(std::string title, std::string message,
                                              std::vector<Option> options, Callback callback) {
-    return std::make_shared<AlertDialog>(std::move(title), std::move(message),
-                                         std::move(options), std::move(callback));
+    return std::make_shared<AlertDialog>(std::move(title), std::move(message), std::move(options),
+                                         std::move(callback));
   }
 
   // Whether the device has native dialogs.

@@ -42,6 +42,8 @@ std::string Clipboard::text() {
   return memory();
 }
 
-void Clipboard::setBackend(Backend b) { backend() = std::move(b); }
+void Clipboard::setBackend(Backend b) {
+  backend() = std::move(b);
+}
 
 }  // namespace platform

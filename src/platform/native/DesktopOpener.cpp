@@ -37,7 +37,9 @@ bool DesktopOpener::open(const std::string& target) {
   return spawn(target);
 }
 
-void DesktopOpener::setHandler(Handler h) { handler() = std::move(h); }
+void DesktopOpener::setHandler(Handler h) {
+  handler() = std::move(h);
+}
 
 bool DesktopOpener::spawn(const std::string& target) {
   posix_spawn_file_actions_t actions;

@@ -16,6 +16,8 @@ void DeviceInfo::setBackButtonHandling(bool on) {
   if (observer()) observer()(on);
 }
 
-void DeviceInfo::setBackButtonObserver(BackButtonObserver o) { observer() = std::move(o); }
+void DeviceInfo::setBackButtonObserver(BackButtonObserver o) {
+  observer() = std::move(o);
+}
 
 }  // namespace platform

@@ -52,15 +52,13 @@ const char* kAmazonSection =
 
 std::vector<DeviceProfile> buildTable() {
   std::vector<DeviceProfile> t;
-  DeviceProfile linux =
-      desktop("linux", DeviceProfile::hostOsName(), "Soltarin Linux");
+  DeviceProfile linux = desktop("linux", DeviceProfile::hostOsName(), "Soltarin Linux");
   linux.language = DeviceProfile::hostLanguage();
   t.push_back(linux);
   t.push_back(desktop("windows", "Windows 10", "Soltarin Windows"));
   t.push_back(desktop("mac", "Mac OS 10.15.7", "Soltarin Macintosh"));
 
-  DeviceProfile android =
-      phone("android", "Linux 5.10.157-android13", "Android Linux", 1080, 1920);
+  DeviceProfile android = phone("android", "Linux 5.10.157-android13", "Android Linux", 1080, 1920);
   android.androidSection = kGooglePlaySection;
   android.backKey = true;
   t.push_back(android);
@@ -106,9 +104,13 @@ std::optional<DeviceProfile> DeviceProfile::byName(const std::string& name) {
   return std::nullopt;
 }
 
-const DeviceProfile& DeviceProfile::current() { return currentProfile(); }
+const DeviceProfile& DeviceProfile::current() {
+  return currentProfile();
+}
 
-void DeviceProfile::setCurrent(DeviceProfile profile) { currentProfile() = std::move(profile); }
+void DeviceProfile::setCurrent(DeviceProfile profile) {
+  currentProfile() = std::move(profile);
+}
 
 std::string DeviceProfile::hostLanguage() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

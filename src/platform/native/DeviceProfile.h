@@ -20,12 +20,12 @@ class DeviceProfile {
 
   // Each service can be switched off to see how the application copes without it.
   struct Services {
-    bool deviceInfo = true;   // device and application information (notch, back button)
-    bool rater = true;        // app-rating prompt
-    bool dialogs = true;      // native alert dialogs
-    bool shareSheet = true;   // the share sheet and the mail composer
-    bool shareWorks = true;   // the share sheet's own report that sharing works here
-    bool textInput = true;    // native single-line text input
+    bool deviceInfo = true;  // device and application information (notch, back button)
+    bool rater = true;       // app-rating prompt
+    bool dialogs = true;     // native alert dialogs
+    bool shareSheet = true;  // the share sheet and the mail composer
+    bool shareWorks = true;  // the share sheet's own report that sharing works here
+    bool textInput = true;   // native single-line text input
   };
 
   std::string name;

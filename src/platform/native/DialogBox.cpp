@@ -76,7 +76,9 @@ void DialogBox::closeAll() {
   }
 }
 
-int DialogBox::openBoxes() { return int(openList().size()); }
+int DialogBox::openBoxes() {
+  return int(openList().size());
+}
 
 std::shared_ptr<PanelButton> DialogBox::button(int i) const {
   return i >= 0 && i < int(buttons_.size()) ? buttons_[i] : nullptr;
@@ -147,8 +149,7 @@ void DialogBox::build() {
   auto text = makeLabel(text_, kTextSize, theme_.onSurface, false, kBoxWidth - textX - pad,
                         TextFormat::Align::Left, theme_.font);
   double textH = text->height();
-  text->setPosition(textX - TextField::kGutter,
-                    y + std::max(0.0, std::round((kIcon - textH) / 2)));
+  text->setPosition(textX - TextField::kGutter, y + std::max(0.0, std::round((kIcon - textH) / 2)));
   body->addChild(text);
   y += std::max(kIcon, textH) + pad;
 
@@ -157,8 +158,8 @@ void DialogBox::build() {
   double rowW = 0;
   for (size_t i = 0; i < labels_.size(); ++i) {
     double w = std::max(110.0, PanelButton::captionWidth(labels_[i], kButtonFont) + 48);
-    auto b = PanelButton::create(labels_[i], i == 0 ? PanelButton::Kind::Filled
-                                                    : PanelButton::Kind::Outlined,
+    auto b = PanelButton::create(labels_[i],
+                                 i == 0 ? PanelButton::Kind::Filled : PanelButton::Kind::Outlined,
                                  theme_, kButtonHeight, kButtonFont, w);
     rowW += w + (i ? gap : 0);
     buttons_.push_back(b);

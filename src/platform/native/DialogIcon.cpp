@@ -24,9 +24,9 @@ uint32_t DialogIcon::color(const std::string& style) {
 std::shared_ptr<BitmapData> DialogIcon::draw(const std::string& style, int pixels) {
   pixels = std::max(pixels, 8);
   auto bd = BitmapData::create(pixels, pixels, true, 0x00000000);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(bd->data()), CAIRO_FORMAT_ARGB32, pixels, pixels,
-      bd->stride());
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bd->data()),
+                                          CAIRO_FORMAT_ARGB32, pixels, pixels, bd->stride());
   cairo_t* cr = cairo_create(s);
   cairo_scale(cr, pixels, pixels);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

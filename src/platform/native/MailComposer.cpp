@@ -149,7 +149,9 @@ unsigned messageCounter = 0;
 
 }  // namespace
 
-bool MailComposer::isSupported() { return DeviceProfile::current().services.shareSheet; }
+bool MailComposer::isSupported() {
+  return DeviceProfile::current().services.shareSheet;
+}
 
 std::optional<std::string> MailComposer::buildEml(const Message& m, std::string* unreadable) {
   std::vector<std::pair<std::string, std::string>> files;
@@ -210,16 +212,17 @@ std::string MailComposer::buildMailto(const Message& m) {
   return url;
 }
 
-std::string MailComposer::outboxFolder() { return AppPaths::shared().resolveInStorage("outbox"); }
+std::string MailComposer::outboxFolder() {
+  return AppPaths::shared().resolveInStorage("outbox");
+}
 
 std::optional<std::string> MailComposer::writeToOutbox(const std::string& eml) {
   std::error_code ec;
   std::filesystem::create_directories(outboxFolder(), ec);
   // O_EXCL: never write into a file that is already there (or a link planted in its place).
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string path =
-        outboxFolder() + "/message-" + std::to_string(getpid()) + "-" +
-        std::to_string(++messageCounter) + ".eml";
+    std::string path = outboxFolder() + "/message-" + std::to_string(getpid()) + "-" +
+                       std::to_string(++messageCounter) + ".eml";
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;

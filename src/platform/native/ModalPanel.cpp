@@ -32,7 +32,9 @@ ModalPanel::~ModalPanel() {
   if (keyListener_) NativeApplication::instance().removeEventListener(keyListener_);
 }
 
-int ModalPanel::openCount() { return int(openPanels().size()); }
+int ModalPanel::openCount() {
+  return int(openPanels().size());
+}
 
 void ModalPanel::closeAllPanels() {
   auto panels = openPanels();
@@ -92,8 +94,7 @@ void ModalPanel::layoutToStage() {
   build();
 }
 
-void ModalPanel::drawRaisedSurface(Graphics& g, const Rectangle& r, double radius,
-                                   uint32_t color) {
+void ModalPanel::drawRaisedSurface(Graphics& g, const Rectangle& r, double radius, uint32_t color) {
   g.lineStyle(0);
   for (int i = 4; i >= 1; --i) {
     double grow = i * 2.5;
@@ -107,9 +108,8 @@ void ModalPanel::drawRaisedSurface(Graphics& g, const Rectangle& r, double radiu
   g.endFill();
 }
 
-TextFieldPtr ModalPanel::makeLabel(const std::string& text, double size, uint32_t color,
-                                   bool bold, double width, TextFormat::Align align,
-                                   const std::string& font) {
+TextFieldPtr ModalPanel::makeLabel(const std::string& text, double size, uint32_t color, bool bold,
+                                   double width, TextFormat::Align align, const std::string& font) {
   auto t = TextField::create();
   TextFormat f;
   f.font = font;
@@ -124,7 +124,7 @@ TextFieldPtr ModalPanel::makeLabel(const std::string& text, double size, uint32_
     t->setWidth(width);
   }
   t->setAutoSize(align == TextFormat::Align::Center && width <= 0 ? TextField::AutoSize::Center
-                                                                   : TextField::AutoSize::Left);
+                                                                  : TextField::AutoSize::Left);
   t->setText(text);
   return t;
 }

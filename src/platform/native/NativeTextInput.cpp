@@ -89,7 +89,9 @@ std::u32string singleLine(std::u32string s) {
   return out;
 }
 
-bool isWordChar(char32_t c) { return std::iswalnum(wint_t(c)) || c == U'_' || c >= 0x80; }
+bool isWordChar(char32_t c) {
+  return std::iswalnum(wint_t(c)) || c == U'_' || c >= 0x80;
+}
 
 void setRgb(cairo_t* cr, uint32_t rgb, double a = 1) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
@@ -103,9 +105,8 @@ void NativeTextInput::LayoutDeleter::operator()(PangoLayout* l) const {
 }
 
 NativeTextInput::NativeTextInput() {
-  addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
-    onPointerDown(static_cast<MouseEvent&>(e).localX);
-  });
+  addEventListener(MouseEvent::MOUSE_DOWN,
+                   [this](Event& e) { onPointerDown(static_cast<MouseEvent&>(e).localX); });
 }
 
 NativeTextInput::~NativeTextInput() {
@@ -118,9 +119,13 @@ NativeTextInput::~NativeTextInput() {
   }
 }
 
-bool NativeTextInput::isSupported() { return DeviceProfile::current().services.textInput; }
+bool NativeTextInput::isSupported() {
+  return DeviceProfile::current().services.textInput;
+}
 
-NativeTextInput* NativeTextInput::focused() { return focusedInput(); }
+NativeTextInput* NativeTextInput::focused() {
+  return focusedInput();
+}
 
 // ---- placement ----
 
@@ -171,7 +176,9 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 
 // ---- properties ----
 
-std::string NativeTextInput::text() const { return encodeUtf8(text_); }
+std::string NativeTextInput::text() const {
+  return encodeUtf8(text_);
+}
 
 void NativeTextInput::setText(std::string_view utf8) {
   text_ = singleLine(decodeUtf8(utf8));
@@ -219,7 +226,9 @@ void NativeTextInput::setDisplayAsPassword(bool v) {
   layout_.reset();
   changed();
 }
-void NativeTextInput::setMaxChars(int n) { maxChars_ = std::max(0, n); }
+void NativeTextInput::setMaxChars(int n) {
+  maxChars_ = std::max(0, n);
+}
 
 void NativeTextInput::changed() {
   pictureDirty_ = true;
@@ -539,10 +548,10 @@ PangoLayout* NativeTextInput::layout() const {
   std::string family = fonts.resolveFamily(fontFamily_);
   pango_font_description_set_family(d, family.c_str());
   pango_font_description_set_absolute_size(d, std::max(1.0, fontSize_) * PANGO_SCALE);
-  pango_font_description_set_weight(d, fontWeight_ == "bold" ? PANGO_WEIGHT_BOLD
-                                                             : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(d, fontPosture_ == "italic" ? PANGO_STYLE_ITALIC
-                                                               : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(
+      d, fontWeight_ == "bold" ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      d, fontPosture_ == "italic" ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(l, d);
   pango_font_description_free(d);
   pango_layout_set_single_paragraph_mode(l, TRUE);
@@ -604,8 +613,7 @@ void NativeTextInput::keepCaretVisible() {
 int NativeTextInput::indexAt(double localX) const {
   double x = (localX - textOffset()) / glyphAspect();
   int byteIndex = 0, trailing = 0;
-  pango_layout_xy_to_index(layout(), int(std::lround(x * PANGO_SCALE)), 0, &byteIndex,
-                           &trailing);
+  pango_layout_xy_to_index(layout(), int(std::lround(x * PANGO_SCALE)), 0, &byteIndex, &trailing);
   std::string t = encodeUtf8(displayText());
   int chars = int(decodeUtf8(std::string_view(t).substr(0, size_t(byteIndex))).size());
   return std::clamp(chars + trailing, 0, length());
@@ -684,9 +692,9 @@ void NativeTextInput::renderContent(Canvas& canvas, double alpha) const {
       picture_ = BitmapData::create(pw, ph, true, 0u);
     else
       picture_->fillRect(picture_->rect(), 0);
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(picture_->data()), CAIRO_FORMAT_ARGB32, pw, ph,
-        picture_->stride());
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_->data()),
+                                            CAIRO_FORMAT_ARGB32, pw, ph, picture_->stride());
     cairo_t* cr = cairo_create(s);
     paint(cr, sx, sy, true);
     cairo_destroy(cr);

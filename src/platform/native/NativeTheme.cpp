@@ -2,7 +2,9 @@
 
 namespace platform {
 
-NativeTheme NativeTheme::light() { return NativeTheme{}; }
+NativeTheme NativeTheme::light() {
+  return NativeTheme{};
+}
 
 NativeTheme NativeTheme::dark() {
   NativeTheme t;

@@ -63,11 +63,14 @@ PanelButton::PanelButton(const std::string& label, Kind kind, const NativeTheme&
         plateAlpha = down ? 1 : over ? 0.55 : 0;
         break;
       case Kind::Filled:
-        plate = down ? mix(theme.accent, 0x000000, 0.18) : over ? mix(theme.accent, 0xFFFFFF, 0.1)
-                                                               : theme.accent;
+        plate = down   ? mix(theme.accent, 0x000000, 0.18)
+                : over ? mix(theme.accent, 0xFFFFFF, 0.1)
+                       : theme.accent;
         break;
       case Kind::Outlined:
-        plate = down ? theme.pressed : over ? mix(theme.surface, theme.pressed, 0.5) : theme.surface;
+        plate = down   ? theme.pressed
+                : over ? mix(theme.surface, theme.pressed, 0.5)
+                       : theme.surface;
         g.lineStyle(1.5, theme.divider);
         break;
     }

@@ -25,8 +25,7 @@ class PanelButton : public SimpleButton {
                                              const NativeTheme& theme, double height,
                                              double fontSize, double width = 0,
                                              uint32_t captionColor = 0xFFFFFFFF) {
-    return std::make_shared<PanelButton>(label, kind, theme, height, fontSize, width,
-                                         captionColor);
+    return std::make_shared<PanelButton>(label, kind, theme, height, fontSize, width, captionColor);
   }
 
   const std::string& label() const { return label_; }

@@ -25,9 +25,13 @@ RatingPrompt::~RatingPrompt() {
   if (dialog_) dialog_->close();
 }
 
-bool RatingPrompt::isSupported() { return DeviceProfile::current().services.rater; }
+bool RatingPrompt::isSupported() {
+  return DeviceProfile::current().services.rater;
+}
 
-void RatingPrompt::setClock(Clock c) { clock() = std::move(c); }
+void RatingPrompt::setClock(Clock c) {
+  clock() = std::move(c);
+}
 
 double RatingPrompt::now() {
   if (clock()) return clock()();
@@ -113,7 +117,7 @@ bool RatingPrompt::showRateDialog(std::function<void(Choice)> done) {
       [this](AlertDialog::Outcome o, int option) {
         chosen(o == AlertDialog::Outcome::Closed && option == 1   ? Choice::Rate
                : o == AlertDialog::Outcome::Closed && option == 3 ? Choice::Decline
-                                                                   : Choice::Later);
+                                                                  : Choice::Later);
       });
   lastPrompt_ = now();
   save();
@@ -142,8 +146,8 @@ void RatingPrompt::chosen(Choice c) {
 std::string RatingPrompt::storeUrl() const {
   const auto& p = DeviceProfile::current();
   std::string platform = p.manufacturer == DeviceProfile::IOS_MANUFACTURER ? "iOS"
-                         : !p.androidSection.empty()                     ? "Android"
-                                                                         : "";
+                         : !p.androidSection.empty()                       ? "Android"
+                                                                           : "";
   for (const auto& s : ids_) {
     if (s.platform != platform || s.id.empty()) continue;
     std::string id = PercentEncoding::encodeQueryValue(s.id);

@@ -79,9 +79,12 @@ std::shared_ptr<SimpleButton> target(const std::string& label, bool link,
 
 const char* ShareSheet::outcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Complete: return COMPLETE;
-    case Outcome::Cancelled: return CANCELLED;
-    case Outcome::Failed: return FAILED;
+    case Outcome::Complete:
+      return COMPLETE;
+    case Outcome::Cancelled:
+      return CANCELLED;
+    case Outcome::Failed:
+      return FAILED;
   }
   return FAILED;
 }
@@ -102,8 +105,8 @@ bool ShareSheet::isSupported() {
 }
 
 std::shared_ptr<ShareSheet> ShareSheet::share(Stage& stage, std::string text,
-                                              std::shared_ptr<BitmapData> picture,
-                                              std::string url, Callback callback) {
+                                              std::shared_ptr<BitmapData> picture, std::string url,
+                                              Callback callback) {
   auto sheet = std::make_shared<ShareSheet>(std::move(text), std::move(picture), std::move(url),
                                             std::move(callback));
   sheet->present(stage);
