@@ -1,5 +1,6 @@
 #include "CardFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

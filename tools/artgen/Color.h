@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include <cairo.h>
@@ -21,10 +20,6 @@ struct Color {
   }
   Color lighter(double t) const { return mix({1, 1, 1, a}, t); }
   Color darker(double t) const { return mix({0, 0, 0, a}, t); }
-  Color scaled(double f) const {
-    return {std::clamp(r * f, 0.0, 1.0), std::clamp(g * f, 0.0, 1.0), std::clamp(b * f, 0.0, 1.0),
-            a};
-  }
 
   void use(cairo_t* cr) const { cairo_set_source_rgba(cr, r, g, b, a); }
   void use(cairo_t* cr, double alpha) const { cairo_set_source_rgba(cr, r, g, b, a * alpha); }

@@ -9,17 +9,13 @@ FontLibrary::FontLibrary(const std::string& fontDir) {
     return;
   }
   title_ = load(fontDir + "/Cinzel-Bold.ttf");
-  serif_ = load(fontDir + "/LiberationSerif-Regular.ttf");
   serifItalic_ = load(fontDir + "/LiberationSerif-Italic.ttf");
-  serifBold_ = load(fontDir + "/LiberationSerif-Bold.ttf");
 }
 
 FontLibrary::~FontLibrary() {
   // Faces go before the library that made them.
   title_.reset();
-  serif_.reset();
   serifItalic_.reset();
-  serifBold_.reset();
   if (library_) FT_Done_FreeType(library_);
 }
 

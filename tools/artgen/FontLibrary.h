@@ -7,7 +7,8 @@
 
 namespace artgen {
 
-// The committed fonts, loaded from their files: a capital face for titles and a serif.
+// The committed fonts, loaded from their files: a capital face for titles and the serif's
+// italic for subtitles.
 class FontLibrary {
  public:
   explicit FontLibrary(const std::string& fontDir);
@@ -20,15 +21,13 @@ class FontLibrary {
   const std::string& missing() const { return missing_; }
 
   const Font& title() const { return *title_; }
-  const Font& serif() const { return *serif_; }
   const Font& serifItalic() const { return *serifItalic_; }
-  const Font& serifBold() const { return *serifBold_; }
 
  private:
   std::unique_ptr<Font> load(const std::string& path);
 
   FT_Library library_ = nullptr;
-  std::unique_ptr<Font> title_, serif_, serifItalic_, serifBold_;
+  std::unique_ptr<Font> title_, serifItalic_;
   std::string missing_;
 };
 

@@ -87,10 +87,4 @@ MotifLibrary::Draw MotifLibrary::find(const std::string& keyword) {
   return nullptr;
 }
 
-std::vector<std::string> MotifLibrary::keywords() {
-  std::vector<std::string> out;
-  for (const Entry& e : kMotifs) out.push_back(e.keyword);
-  return out;
-}
-
 }  // namespace artgen

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "Scene.h"
 
@@ -14,7 +13,6 @@ class MotifLibrary {
 
   // The function for `keyword`, or nullptr when there is none.
   static Draw find(const std::string& keyword);
-  static std::vector<std::string> keywords();
 };
 
 }  // namespace artgen

@@ -1,4 +1,5 @@
 // Land, water and what grows there.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
