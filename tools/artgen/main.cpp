@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
       if (only && n != only) continue;
       cairo_surface_t* s =
           face.render(*byNumber[n], texts.title(n), texts.templateName(n), &warnings[n]);
-      artgen::ImageFile::writeJpeg(s, (assets / ("Card-" + std::to_string(n) + ".jpg")).string(),
-                                   &errors[n]);
+      char file[32];
+      std::snprintf(file, sizeof file, "Card-%02d.jpg", n);
+      artgen::ImageFile::writeJpeg(s, (assets / file).string(), &errors[n]);
       if (sheetPath.empty())
         cairo_surface_destroy(s);
       else
