@@ -191,6 +191,14 @@ TEST_F(NativeTextInputTest, ADragSelectsAndAPressPlacesTheCaret) {
   host().tap(61, 328);
   EXPECT_EQ(f->selectionActiveIndex(), 0);
   EXPECT_EQ(f->selectedText(), "");
+  // A text longer than the field scrolls so the caret stays in view: after typing at the end,
+  // a press at the right edge lands near the end, not in the middle of the text.
+  key(KeyboardEvent::END);
+  host().typeText(" and the Moon over the quiet water of the lake at midnight");
+  host().tap(576, 328);
+  EXPECT_GE(f->selectionActiveIndex(), f->length() - 2);
+  host().tap(64, 328);
+  EXPECT_LT(f->selectionActiveIndex(), f->length() - 20);
 }
 
 TEST_F(NativeTextInputTest, StaysAboveWhatIsAddedToTheStageLater) {
@@ -253,6 +261,9 @@ TEST_F(NativeTextInputTest, LooksLikeAFieldWithCaretAndSelection) {
   host().advanceFrames(1);
   shot("text-input");
   EXPECT_EQ(f->selectedText(), "larkmoss.example");
+  key(KeyboardEvent::RIGHT);
+  host().advanceFrames(1);
+  shot("text-input-caret");
 }
 
 TEST_F(NativeTextInputTest, AFrozenFieldShowsItsPictureAndTakesNoInput) {
