@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
     return 1;
   }
-  host.setBackspaceIsBack(!DeviceProfile::current().windowed);
+  host.setBackspaceIsBack(DeviceProfile::current().backKey || DeviceProfile::current().touchScreen);
   auto main = app::Launcher::start(host, dw, dh);
   if (!options->script.empty()) {
     ScriptPlayer player(host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);

@@ -7,6 +7,8 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "platform/io/AppPaths.h"
+#include "platform/native/AlertDialog.h"
+#include "platform/native/DeviceInfo.h"
 #include "platform/native/DeviceProfile.h"
 
 namespace app {
@@ -63,6 +65,12 @@ std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth,
   else
     pHost.setScreenResolution(p.screenWidth, p.screenHeight);
   pHost.setBackKeyExits(p.backKey);
+  // While the application handles the Back key itself, an unprevented one no longer ends it.
+  platform::Host* host = &pHost;
+  bool backKey = p.backKey;
+  platform::DeviceInfo::setBackButtonObserver(
+      [host, backKey](bool handled) { host->setBackKeyExits(backKey && !handled); });
+  platform::AlertDialog::setSurface(&pHost.stage());
   auto main = Main::create();
   pHost.stage().addChild(main);
   return main;
