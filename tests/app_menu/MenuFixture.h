@@ -1,0 +1,137 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/FixedEnvironment.h"
+#include "app/com/larkmoss/tools/AssetFile.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/RunLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/LayoutLoader.h"
+#include "platform/native/AlertDialog.h"
+#include "platform/native/DeviceProfile.h"
+#include "platform/native/DialogBox.h"
+#include "platform/native/ModalPanel.h"
+#include "platform/net/UrlOpener.h"
+
+// Every case starts without singletons or loaded assets, on the device profile it asks for,
+// with a headless host of that device's screen.
+class MenuFixture : public testing::Test {
+ public:
+  void SetUp() override { reset(); }
+  void TearDown() override {
+    platform::ModalPanel::closeAllPanels();
+    root_.reset();
+    reset();
+    host_.reset();
+  }
+
+  // The first call decides the device; `tweak` may switch its services off.
+  platform::HeadlessHost& host(const std::string& profile = "android",
+                               const std::function<void(platform::DeviceProfile&)>& tweak = {}) {
+    if (!host_) {
+      auto p = platform::DeviceProfile::byName(profile);
+      if (tweak) tweak(*p);
+      platform::DeviceProfile::setCurrent(*p);
+      host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+      host_->setBackKeyExits(p->backKey);
+      larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host_->stage());
+      auto& application = app::ApplicationManager::instance();
+      application.initialWidth = 640;
+      application.initialHeight = 960;
+      root_ = platform::Sprite::create();
+      host_->stage().addChild(root_);
+    }
+    return *host_;
+  }
+  platform::Stage& stage() { return host().stage(); }
+  const std::shared_ptr<platform::Sprite>& root() { return root_; }
+
+  // Taps the middle of an object as it shows on the stage.
+  void tapOn(const platform::DisplayObject& o) {
+    auto r = o.getBounds(nullptr);
+    host().tap(r.x + r.width / 2, r.y + r.height / 2);
+  }
+
+  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
+  void shot(const std::string& name) {
+    const char* dir = std::getenv("SOLTARIN_SHOTS");
+    if (!dir || !*dir) return;
+    host().snapshot(std::string(dir) + "/" + name + ".png");
+  }
+
+  static std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string layoutText(const std::string& name) {
+    return readFile(std::filesystem::path(SOLTARIN_SOURCE_DIR) / "assets" / (name + ".lyt"));
+  }
+
+  // Registers a layout under `name`, decoded with its pictures from `assetsFolder`.
+  static platform::MovieClipPtr registerLayout(
+      const std::string& name, const std::string& xml,
+      const std::string& assetsFolder = std::string(SOLTARIN_SOURCE_DIR) + "/assets") {
+    std::string error;
+    auto definition = platform::LayoutLoader::parse(xml, assetsFolder, error);
+    EXPECT_TRUE(definition) << name << ": " << error;
+    if (!definition) return nullptr;
+    auto file =
+        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
+    file->fileLayout = definition;
+    file->fileSwf = definition->instantiate();
+    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+    return file->fileSwf;
+  }
+
+  static void registerPicture(const std::string& name,
+                              std::shared_ptr<platform::BitmapData> pixels) {
+    auto file =
+        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
+    file->fileBitmap = std::move(pixels);
+    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+  }
+
+  // Plain button pictures of the layouts' button size: light when idle, dark when pressed.
+  static void registerButtonPictures() {
+    registerPicture("ButtonIdle", platform::BitmapData::create(420, 96, true, 0xFFE8DCC0));
+    registerPicture("ButtonPressed", platform::BitmapData::create(420, 96, true, 0xFF5A3E2B));
+  }
+
+ private:
+  static void reset() {
+    larkmoss::tools::SingletonRegistry::resetAll();
+    larkmoss::tools::AssetLoader::resetInstance();
+    platform::Tween::reset();
+    platform::RunLoop::main().reset();
+    platform::NativeApplication::instance().resetExit();
+    platform::NativeApplication::instance().removeAllListeners();
+    platform::UrlOpener::setHandler(nullptr);
+    platform::AlertDialog::setSurface(nullptr);
+    platform::DialogBox::closeAll();
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
+    app::Settings::resetToDefaults();
+    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
+  }
+
+  std::unique_ptr<platform::HeadlessHost> host_;
+  std::shared_ptr<platform::Sprite> root_;
+};
