@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Screen/Screen.h"
+#include "app/com/larkmoss/tools/Singleton.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace app {
+
+// The main menu: two groups of buttons over a copy of the loading screen's artwork, the main
+// group ("IntroScreenLite") and the reading group ("IntroScreenReadings"), one visible at a
+// time. It always opens on the main group.
+class ScreenIntro : public Screen, public larkmoss::tools::Singleton<ScreenIntro> {
+ public:
+  // Delay before the action of a main-group button, so its pressed look is seen.
+  static constexpr double MAIN_BUTTON_DELAY = 0.2;
+  // Delay between showing the reading screen and starting the reading.
+  static constexpr double READING_START_DELAY = 0.5;
+
+  ~ScreenIntro() override;
+
+  void initUI();
+  void showScreen() override;
+  void showMenu();
+  void hideScreen() override;
+
+  // Where the buttons lead. The screens they open set these when they are made; an empty one
+  // does nothing.
+  std::function<void()> showBrowseScreen;   // "btnBrowse"
+  std::function<void()> showJournalScreen;  // "btnJournal"
+  std::function<void()> showAboutScreen;    // "btnAbout"
+  std::function<void()> showAppsCatalogue;  // "btnBuy"
+  // Shows the reading screen, returning here when the reading ends.
+  std::function<void()> showReadingScreen;
+  // Starts a reading of the given type on the reading screen.
+  std::function<void(int)> startReading;
+
+  bool mainGroupVisible() const { return _buttons && _buttons->visible(); }
+  bool readingGroupVisible() const { return _readingsButtons && _readingsButtons->visible(); }
+  const platform::MovieClipPtr& mainGroup() const { return _buttons; }
+  const platform::MovieClipPtr& readingGroup() const { return _readingsButtons; }
+  const std::map<std::string, platform::SimpleButtonPtr>& mainButtons() const { return _btnsMenu; }
+  const std::map<std::string, platform::SimpleButtonPtr>& readingButtons() const {
+    return _btnsReadings;
+  }
+  const platform::BitmapPtr& background() const { return _background; }
+
+ private:
+  friend class larkmoss::tools::Singleton<ScreenIntro>;
+  ScreenIntro();
+
+  static void _collectButtons(const platform::MovieClipPtr& pGroup,
+                              std::map<std::string, platform::SimpleButtonPtr>& pInto);
+  void _listenToButtons();
+  void _stopListeningToButtons();
+  void _onMenuButton(const std::string& pName);
+  void _onReadingButton(const std::string& pName);
+  void _runAction(const std::string& pName);
+  void _startReading(int pType);
+  void _showReadingGroup();
+  void _showMainGroup();
+  void _onKeyDown(platform::Event& pEvent);
+
+  platform::BitmapPtr _background;
+  platform::MovieClipPtr _buttons;
+  platform::MovieClipPtr _readingsButtons;
+  std::map<std::string, platform::SimpleButtonPtr> _btnsMenu;
+  std::map<std::string, platform::SimpleButtonPtr> _btnsReadings;
+
+  std::vector<std::pair<platform::SimpleButtonPtr, platform::ListenerId>> _clickListeners;
+  platform::ListenerId _keyListener = 0;
+};
+
+}  // namespace app
