@@ -1,0 +1,100 @@
+#include "app/Cards/ThumbnailsFactory.h"
+
+#include <cstdlib>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Settings.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "platform/display/Bitmap.h"
+
+namespace app {
+
+using platform::Bitmap;
+using platform::BitmapData;
+
+ThumbnailsFactory::ThumbnailsFactory() = default;
+
+std::shared_ptr<BitmapData> ThumbnailsFactory::_drawDown(
+    const std::shared_ptr<BitmapData>& pPicture, double pScaleX, double pScaleY) {
+  auto image =
+      BitmapData::create(Settings::THUMBNAIL_WIDTH, Settings::THUMBNAIL_HEIGHT, false, 0xFF000000);
+  if (pPicture) {
+    Bitmap source(pPicture, true);
+    image->draw(source, platform::Matrix::scaling(pScaleX, pScaleY), platform::StageQuality::Medium,
+                true);
+  }
+  return image;
+}
+
+void ThumbnailsFactory::generateThumbnails() {
+  auto& assets = larkmoss::tools::AssetLoader::getInstance();
+  auto& cards = CardsFactory::instance();
+  double lastWidth = Settings::CARD_WIDTH;
+  for (int32_t n = 1; n <= Settings::NUMBER_OF_CARDS; ++n) {
+    auto thumbnail = CardThumbnail::create();
+    thumbnail->cardData = cards.loadCardData(n);
+    auto picture = assets.getBitmap(thumbnail->cardData.cardName);
+    // Scaled by the picture's own size, so a picture of any size gives the whole card; a
+    // missing one gives a black card rather than a hole in the deck.
+    double sx = 0, sy = 0;
+    if (picture && picture->width() > 0 && picture->height() > 0) {
+      sx = double(Settings::THUMBNAIL_WIDTH) / picture->width();
+      sy = double(Settings::THUMBNAIL_HEIGHT) / picture->height();
+      lastWidth = picture->width();
+    }
+    thumbnail->setBitmap(Bitmap::create(_drawDown(picture, sx, sy)));
+    _thumbnails[thumbnail->cardData.cardName] = thumbnail;
+  }
+
+  auto back = CardThumbnail::create();
+  back->cardData = cards.loadCardData(0);
+  auto picture = assets.getBitmap(CARD_BACK_PICTURE);
+  double k = 0;
+  if (picture && picture->width() > 0) k = (lastWidth / 3) / picture->width();
+  back->setBitmap(Bitmap::create(_drawDown(picture, k, k)));
+  _thumbnails["Card-0"] = back;
+  _reversed.clear();
+}
+
+CardThumbnailPtr ThumbnailsFactory::_stored(int32_t pCardNumber) const {
+  auto it = _thumbnails.find("Card-" + std::to_string(pCardNumber));
+  return it == _thumbnails.end() ? nullptr : it->second;
+}
+
+CardThumbnailPtr ThumbnailsFactory::getThumbnail(int32_t pCardNumber) const {
+  return _stored(pCardNumber);
+}
+
+CardThumbnailPtr ThumbnailsFactory::getClonedThumbnail(int32_t pCardNumber) {
+  auto copy = CardThumbnail::create();
+  const int32_t card = std::abs(pCardNumber);
+  CardThumbnailPtr stored = _stored(card);
+  if (!stored || !stored->bitmap()) return copy;
+  std::shared_ptr<BitmapData> pixels = stored->bitmap()->bitmapData();
+  if (pCardNumber < 0) {
+    // Turned pixels rather than a turned picture: users of a thumbnail reset its picture's
+    // scale (a carousel's selection does), which would undo a turn held in the scale.
+    auto& turned = _reversed[card];
+    if (!turned || turned->disposed()) turned = pixels->rotated180();
+    pixels = turned;
+  }
+  copy->setBitmap(Bitmap::create(pixels));
+  return copy;
+}
+
+CardThumbnailPtr ThumbnailsFactory::getClonedThumbnailWithAlternative(
+    int32_t pCardNumber, std::shared_ptr<BitmapData> pAltBitmap) {
+  auto copy = CardThumbnail::create();
+  CardThumbnailPtr stored = _stored(std::abs(pCardNumber));
+  platform::BitmapPtr front =
+      stored && stored->bitmap() ? Bitmap::create(stored->bitmap()->bitmapData()) : nullptr;
+  platform::BitmapPtr alt;
+  if (pAltBitmap) {
+    alt = Bitmap::create(std::move(pAltBitmap));
+    alt->setVisible(false);
+  }
+  copy->setBitmap(front, alt);
+  return copy;
+}
+
+}  // namespace app

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Interface/Overlay.h"
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/FixedEnvironment.h"
+#include "app/com/larkmoss/tools/AssetFile.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/BitmapData.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/RunLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/LayoutLoader.h"
+#include "platform/native/DeviceProfile.h"
+
+// Every case starts without singletons, loaded assets or tweens, on the device profile it asks
+// for, with a headless host of the design size whose stage the application knows.
+class CardsFixture : public testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override {
+    reset();
+    host_.reset();
+  }
+
+  platform::HeadlessHost& host(const std::string& profile = "linux") {
+    if (!host_) {
+      platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName(profile));
+      host_ = std::make_unique<platform::HeadlessHost>(640, 960);
+      auto& application = app::ApplicationManager::instance();
+      application.initialWidth = 640;
+      application.initialHeight = 960;
+      application.stage = host_->stagePtr();
+    }
+    return *host_;
+  }
+  platform::Stage& stage() { return host().stage(); }
+
+  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
+  bool shot(const std::string& name) {
+    const char* dir = std::getenv("SOLTARIN_SHOTS");
+    if (!dir || !*dir) return false;
+    return host().snapshot(std::string(dir) + "/" + name + ".png");
+  }
+
+  static std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Registers the layout assets/NAME.lyt with its artwork.
+  static platform::MovieClipPtr registerLayout(const std::string& name) {
+    const std::string folder = std::string(SOLTARIN_SOURCE_DIR) + "/assets";
+    std::string error;
+    auto definition =
+        platform::LayoutLoader::parse(readFile(folder + "/" + name + ".lyt"), folder, error);
+    EXPECT_TRUE(definition) << name << ": " << error;
+    if (!definition) return nullptr;
+    auto file =
+        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
+    file->fileLayout = definition;
+    file->fileSwf = definition->instantiate();
+    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+    return file->fileSwf;
+  }
+
+  static void registerPicture(const std::string& name,
+                              std::shared_ptr<platform::BitmapData> pixels) {
+    auto file =
+        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
+    file->fileBitmap = std::move(pixels);
+    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+  }
+
+  // A card picture whose two halves differ, so a turned copy shows.
+  static std::shared_ptr<platform::BitmapData> twoTone(uint32_t top, uint32_t bottom,
+                                                       int width = 640, int height = 960) {
+    auto pixels = platform::BitmapData::create(width, height, false, top);
+    pixels->fillRect({0, height / 2.0, double(width), height / 2.0}, bottom);
+    return pixels;
+  }
+
+  // `paragraphs` paragraphs of about thirty words each.
+  static std::string longText(int paragraphs) {
+    std::string text;
+    for (int i = 0; i < paragraphs; ++i) {
+      if (i) text += "<br><br>";
+      text += "Paragraph " + std::to_string(i + 1) +
+              ": the angels around you ask you to slow down and listen to what your heart "
+              "already knows, and to trust the quiet voice that speaks when you are still.";
+    }
+    return text;
+  }
+
+  // A small deck: card 1 with a short text, card 2 with a long one, card 3 with a title too
+  // long for its line, card 12, and an about card of one word.
+  static void useSmallDeck() {
+    auto card = [](int n, const std::string& tmpl, const std::string& text1,
+                   const std::string& text3) {
+      return "<Card number=\"" + std::to_string(n) + "\" template=\"" + tmpl +
+             "\"><Text1><![CDATA[" + text1 + "]]></Text1><Text3><![CDATA[" + text3 +
+             "]]></Text3><Text4><![CDATA[I am calm.]]></Text4><Text5><![CDATA[rest, "
+             "quiet]]></Text5></Card>";
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Cards>";
+    xml += card(1, "Blue", "Still Water - Rest a while", "A short text.");
+    xml += card(2, "Blue", "Long Road - Keep walking", longText(8));
+    xml += card(3, "Red", "The Very Long Title Of A Card That Cannot Possibly Fit - On one line",
+                "Short.");
+    xml += card(12, "Blue", "Twelve - Upside down", "Short.");
+    xml +=
+        "<Card number=\"0\"><Text1>ABOUT</Text1><Text2><![CDATA[Hello.]]></Text2></Card></Cards>";
+    ASSERT_TRUE(app::CardsFactory::instance().setDeckTexts(xml));
+  }
+
+  // The toolbar set up as a card screen sets it up while a card is open.
+  void initCardToolbar(app::Overlay::FlipCallback flip,
+                       app::Overlay::ButtonCallback home = nullptr) {
+    auto& overlay = app::Overlay::instance();
+    overlay.initOverlay(
+        &stage(), [] { app::Overlay::instance().showOverlay(); },
+        home ? home : [](platform::Event*) {}, std::move(flip), nullptr, [](platform::Event*) {},
+        [](platform::Event*) {}, [](platform::Event*) {}, nullptr, nullptr, nullptr, false);
+    overlay.enableOverlay();
+  }
+
+  // Unpremultiplied 0xAARRGGBB at a design point of the last drawn frame.
+  uint32_t framePixel(int x, int y) {
+    host().renderFrame();
+    return host().frame()[size_t(y) * host().frameWidth() + x] | 0xFF000000u;
+  }
+
+ private:
+  static void reset() {
+    larkmoss::tools::SingletonRegistry::resetAll();
+    larkmoss::tools::AssetLoader::resetInstance();
+    platform::Tween::reset();
+    platform::RunLoop::main().reset();
+    platform::NativeApplication::instance().resetExit();
+    platform::NativeApplication::instance().removeAllListeners();
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
+    app::Settings::resetToDefaults();
+    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
+  }
+
+  std::unique_ptr<platform::HeadlessHost> host_;
+};

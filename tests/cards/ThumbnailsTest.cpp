@@ -1,0 +1,185 @@
+#include <memory>
+#include <string>
+
+#include "CardsFixture.h"
+#include "app/Cards/CardPreview.h"
+#include "app/Cards/CardThumbnail.h"
+#include "app/Cards/ThumbnailsFactory.h"
+#include "app/com/larkmoss/ui/IPhoneCarouselScale.h"
+
+using app::CardPreview;
+using app::ThumbnailsFactory;
+
+namespace {
+
+constexpr uint32_t kTop = 0xFFC00000;
+constexpr uint32_t kBottom = 0xFF0000C0;
+constexpr uint32_t kBack = 0xFF00A000;
+
+class ThumbnailsTest : public CardsFixture {
+ protected:
+  void SetUp() override {
+    CardsFixture::SetUp();
+    host();
+    for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n)
+      if (n != 7) registerPicture("Card-" + std::to_string(n), twoTone(kTop, kBottom));
+    registerPicture("CardBack", platform::BitmapData::create(640, 960, false, kBack));
+    ThumbnailsFactory::instance().generateThumbnails();
+  }
+
+  // The colour a thumbnail shows at a point of its own box (0, 0 is its top left).
+  uint32_t shownAt(const std::shared_ptr<app::CardThumbnail>& t, int x, int y) {
+    auto out = platform::BitmapData::create(213, 320, false, 0xFF000000);
+    out->draw(*t, platform::Matrix::translation(106.5, 160), platform::StageQuality::Low, false);
+    return out->getPixel32(x, y);
+  }
+};
+
+TEST_F(ThumbnailsTest, EveryCardIsDrawnDownOnceIntoAnOpaqueThumbnail) {
+  auto& factory = ThumbnailsFactory::instance();
+  for (int n = 0; n <= app::Settings::NUMBER_OF_CARDS; ++n) {
+    SCOPED_TRACE(n);
+    auto t = factory.getThumbnail(n);
+    ASSERT_TRUE(t && t->bitmap());
+    const auto& pixels = *t->bitmap()->bitmapData();
+    EXPECT_EQ(pixels.width(), 213);
+    EXPECT_EQ(pixels.height(), 320);
+    EXPECT_FALSE(pixels.transparent());
+    EXPECT_EQ(t->cardData.number, n);
+    EXPECT_EQ(t->getBounds(t.get()), (platform::Rectangle{-106.5, -160, 213, 320}));
+  }
+  EXPECT_EQ(factory.getThumbnail(12), factory.getThumbnail(12));
+  EXPECT_FALSE(factory.getThumbnail(45));
+  EXPECT_EQ(factory.getThumbnail(12)->bitmap()->bitmapData()->getPixel32(100, 40), kTop);
+  EXPECT_EQ(factory.getThumbnail(12)->bitmap()->bitmapData()->getPixel32(100, 280), kBottom);
+  // The back, and a black card where a picture is missing.
+  EXPECT_EQ(factory.getThumbnail(0)->bitmap()->bitmapData()->getPixel32(106, 160), kBack);
+  EXPECT_EQ(factory.getThumbnail(7)->bitmap()->bitmapData()->getPixel32(106, 160), 0xFF000000);
+}
+
+TEST_F(ThumbnailsTest, DrawingDownAveragesFineDetailInsteadOfSamplingIt) {
+  // One-pixel stripes sampled would come out black or white; averaged they are grey.
+  auto stripes = platform::BitmapData::create(640, 960, false, 0xFF000000);
+  for (int x = 0; x < 640; x += 2) stripes->fillRect({double(x), 0, 1, 960}, 0xFFFFFFFF);
+  registerPicture("Card-5", stripes);
+  ThumbnailsFactory::instance().generateThumbnails();
+  const auto& pixels = *ThumbnailsFactory::instance().getThumbnail(5)->bitmap()->bitmapData();
+  int sum = 0;
+  for (int x = 0; x < 213; ++x) {
+    const int green = int((pixels.getPixel32(x, 150) >> 8) & 0xFF);
+    ASSERT_GT(green, 40) << x;
+    ASSERT_LT(green, 215) << x;
+    sum += green;
+  }
+  EXPECT_NEAR(sum / 213.0, 127.5, 8);
+}
+
+TEST_F(ThumbnailsTest, CopiesSharePixelsAndNegativeNumbersAreUpsideDown) {
+  auto& factory = ThumbnailsFactory::instance();
+  auto stored = factory.getThumbnail(12);
+  auto a = factory.getClonedThumbnail(12);
+  auto b = factory.getClonedThumbnail(12);
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, stored);
+  EXPECT_EQ(a->bitmap()->bitmapData(), stored->bitmap()->bitmapData());
+  EXPECT_EQ(b->bitmap()->bitmapData(), stored->bitmap()->bitmapData());
+  EXPECT_EQ(a->cardData.cardName, "");
+
+  auto up = factory.getClonedThumbnail(12);
+  auto down = factory.getClonedThumbnail(-12);
+  auto down2 = factory.getClonedThumbnail(-12);
+  EXPECT_EQ(shownAt(up, 100, 20), kTop);
+  EXPECT_EQ(shownAt(up, 100, 300), kBottom);
+  EXPECT_EQ(shownAt(down, 100, 20), kBottom);
+  EXPECT_EQ(shownAt(down, 100, 300), kTop);
+  // Same box, and every upside-down copy shares one turned image.
+  EXPECT_EQ(down->getBounds(down.get()), up->getBounds(up.get()));
+  EXPECT_EQ(down->bitmap()->bitmapData(), down2->bitmap()->bitmapData());
+  EXPECT_NE(down->bitmap()->bitmapData(), stored->bitmap()->bitmapData());
+}
+
+TEST_F(ThumbnailsTest, ReversedFrontTurnsWithinTheSameBox) {
+  auto t = app::CardThumbnail::create();
+  auto pixels = ThumbnailsFactory::instance().getThumbnail(3)->bitmap()->bitmapData();
+  t->setBitmap(platform::Bitmap::create(pixels), nullptr, true);
+  EXPECT_EQ(t->getBounds(t.get()), (platform::Rectangle{-106.5, -160, 213, 320}));
+  EXPECT_EQ(shownAt(t, 100, 20), kBottom);
+  EXPECT_EQ(shownAt(t, 100, 300), kTop);
+}
+
+TEST_F(ThumbnailsTest, AlternativePictureShowsOnlyWhenAsked) {
+  auto& factory = ThumbnailsFactory::instance();
+  auto plain = factory.getClonedThumbnail(4);
+  plain->viewAltBitmap(true);
+  EXPECT_TRUE(plain->bitmap()->visible());
+  EXPECT_EQ(shownAt(plain, 100, 20), kTop);
+
+  auto dimmed = platform::BitmapData::create(213, 320, false, 0xFF404040);
+  auto item = factory.getClonedThumbnailWithAlternative(0, dimmed);
+  ASSERT_TRUE(item->altBitmap());
+  EXPECT_EQ(item->bitmap()->bitmapData(), factory.getThumbnail(0)->bitmap()->bitmapData());
+  EXPECT_EQ(item->altBitmap()->bitmapData(), dimmed);
+  EXPECT_FALSE(item->altBitmap()->visible());
+  EXPECT_EQ(shownAt(item, 106, 160), kBack);
+  item->viewAltBitmap(true);
+  EXPECT_EQ(shownAt(item, 106, 160), 0xFF404040);
+  item->viewAltBitmap(false);
+  EXPECT_EQ(shownAt(item, 106, 160), kBack);
+}
+
+TEST_F(ThumbnailsTest, ATakenCarouselItemShowsItsDimmedBack) {
+  auto& factory = ThumbnailsFactory::instance();
+  auto content = platform::Sprite::create();
+  auto dimmed = platform::BitmapData::create(213, 320, false, 0xFF404040);
+  for (int i = 0; i < 5; ++i) {
+    auto item = factory.getClonedThumbnailWithAlternative(0, dimmed);
+    item->setX(320);
+    content->addChild(item);
+  }
+  larkmoss::ui::IPhoneCarouselScale carousel(content, nullptr, 0.4, 1.5, 400, 5, 640);
+  carousel.selectElement(2);
+  host().advanceFrames(20);
+  auto* taken = dynamic_cast<app::CardThumbnail*>(content->getChildAt(1));
+  ASSERT_TRUE(taken);
+  EXPECT_TRUE(taken->altBitmap()->visible());
+  EXPECT_FALSE(taken->bitmap()->visible());
+  EXPECT_DOUBLE_EQ(taken->alpha(), 0.7);
+}
+
+TEST_F(ThumbnailsTest, PreviewTurnsBetweenItsBackAndItsFace) {
+  auto preview = CardPreview::create(-12, true, true);
+  ASSERT_TRUE(preview->cardFront && preview->cardBack);
+  EXPECT_FALSE(preview->cardFront->visible());
+  EXPECT_TRUE(preview->cardBack->visible());
+  EXPECT_EQ(preview->cardBack->getBounds(preview.get()),
+            (platform::Rectangle{-106.5, -160, 213, 320}));
+  // The face is the upside-down copy.
+  EXPECT_EQ(preview->cardFront->bitmap()->bitmapData(),
+            ThumbnailsFactory::instance().getClonedThumbnail(-12)->bitmap()->bitmapData());
+
+  registerLayout("Overlay");
+  initCardToolbar([](platform::Event*, const std::string&) {});
+  preview->flipCard();
+  EXPECT_EQ(preview->state, CardPreview::STATE_UNKOWN);
+  EXPECT_FALSE(preview->flip);
+  EXPECT_TRUE(app::Overlay::instance().isEnabled);
+
+  preview->state = CardPreview::STATE_BACK_SHOWN;
+  preview->flipCard(nullptr, "right");
+  EXPECT_EQ(preview->state, CardPreview::STATE_FRONT_SHOWN);
+  EXPECT_FALSE(app::Overlay::instance().isEnabled);
+  host().advanceFrames(36);
+  EXPECT_TRUE(preview->cardFront->visible());
+  EXPECT_FALSE(preview->cardBack->visible());
+  preview->flipCard();
+  host().advanceFrames(36);
+  EXPECT_EQ(preview->state, CardPreview::STATE_BACK_SHOWN);
+  EXPECT_TRUE(preview->cardBack->visible());
+  EXPECT_FALSE(preview->cardFront->visible());
+  EXPECT_EQ(preview->cardBack->scaleX(), 1);
+
+  preview->cleanup();
+  EXPECT_EQ(preview->numChildren(), 0);
+}
+
+}  // namespace
