@@ -66,10 +66,10 @@ std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth,
     pHost.setScreenResolution(p.screenWidth, p.screenHeight);
   pHost.setBackKeyExits(p.backKey);
   // While the application handles the Back key itself, an unprevented one no longer ends it.
-  platform::Host* host = &pHost;
   bool backKey = p.backKey;
-  platform::DeviceInfo::setBackButtonObserver(
-      [host, backKey](bool handled) { host->setBackKeyExits(backKey && !handled); });
+  platform::DeviceInfo::setBackButtonObserver([backKey](bool handled) {
+    if (platform::Host* host = platform::Host::current()) host->setBackKeyExits(backKey && !handled);
+  });
   platform::AlertDialog::setSurface(&pHost.stage());
   auto main = Main::create();
   pHost.stage().addChild(main);

@@ -3,17 +3,27 @@
 #include <pugixml.hpp>
 
 #include "app/Cards/CardsFactory.h"
+#include "app/EmbeddedAssets.h"
+#include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Settings.h"
 #include "app/Tools/StringsManager.h"
+#include "app/Tools/_.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "app/com/larkmoss/tools/AlertManager.h"
 #include "app/com/larkmoss/tools/AssetLoader.h"
 #include "app/com/larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/host/Host.h"
+#include "platform/io/AppPaths.h"
+#include "platform/io/RecordStore.h"
+#include "platform/native/RatingPrompt.h"
 
 using larkmoss::tools::AssetLoader;
 using larkmoss::tools::PlatformManager;
@@ -35,7 +45,10 @@ oEngine::~oEngine() {
 void oEngine::construct() {
   // 1. The language.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
-  // 2. The catalogue, in the language's folder when it is not English.
+  // 2. The catalogue, in the language's folder when it is not English. Making the loader
+  // registers the built-in splash picture and fonts.
+  AssetLoader::setEmbeddedAssetsHook(
+      [](AssetLoader& loader) { EmbeddedAssets::getInstance().setEmbeddedAssets(loader); });
   const std::string& locale = StringsManager::instance().currentLocale;
   std::string path = "Assets/" + (locale != "en" ? locale + "/" : std::string()) + "Assets.xml";
   AssetLoader::getInstance().loadAssetsList(path);
@@ -81,6 +94,7 @@ void oEngine::addedToStage() {
   auto& am = ApplicationManager::instance();
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
+  larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
   // 10. The splash fitted to the screen's proportions.
   if (_splashScreen->bitmapData()) {
     double h = _splashScreen->bitmapData()->height();
@@ -181,12 +195,57 @@ void oEngine::_onLoadComplete() {
     error->addToContainer(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), true);
     return;
   }
+  // 22. The screens, made once, stacked above the loading screen; the main menu shows.
+  auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+  ScreenIntro::instance().addToContainer(self, true);
   _running = true;
   // 23.
   _setUpRatingPrompt();
+  // 25. A close button on the main menu, except on iOS.
+  if (!PlatformManager::instance().isiOS()) {
+    if (auto close = AssetLoader::getInstance().getSwf("CloseButton")) {
+      close->setX(0);
+      ScreenIntro::instance().addChild(close);
+      std::weak_ptr<DisplayObject> weak = weak_from_this();
+      close->addEventListener(platform::MouseEvent::CLICK, [this, weak](platform::Event&) {
+        if (weak.lock()) exitApp();
+      });
+    }
+  }
 }
 
-void oEngine::_setUpRatingPrompt() {}
+void oEngine::_setUpRatingPrompt() {
+  if (!larkmoss::tools::NativeServicesManager::instance().applicationRaterSupported) return;
+  _ratingStore = std::make_unique<platform::RecordStore>(
+      platform::AppPaths::shared().storageFolder());
+  _ratingPrompt = std::make_unique<platform::RatingPrompt>(*_ratingStore);
+  platform::RatingPrompt& r = *_ratingPrompt;
+  r.setAutoPrompt(false);
+  r.setLaunchesUntilPrompt(3);
+  r.setDaysUntilPrompt(-1);
+  r.setSignificantEventsUntilPrompt(-1);
+  r.setTimeBeforeReminding(3);
+  auto text = [](const char* key) { return _(key).value_or(""); };
+  r.setDialogTitle(text("RATE_THIS_APP"));
+  r.setDialogMessage(text("IF_YOU_LIKE_THIS_APP"));
+  r.setButtonLabels(text("RATE_NOW"), text("DONT_ASK_AGAIN"), text("ASK_ME_LATER"));
+  // Android packages carry the packager's prefix before the application id.
+  std::string package = "air." + ApplicationManager::instance().getPackageID();
+  auto& pm = PlatformManager::instance();
+  if (pm.isAmazon()) r.addApplicationId(package, "Android", "amazon");
+  else if (pm.isAndroid()) r.addApplicationId(package, "Android", "googleplay");
+  r.addApplicationId(Settings::APPLE_APP_ID(), "iOS");
+  r.applicationLaunched();
+  if (r.shouldPrompt()) {
+    if (r.isInAppReviewSupported()) {
+      r.requestInAppReview();
+      r.setLastPromptDate(platform::RatingPrompt::now());
+      r.setState(platform::RatingPrompt::STATE_LATER);
+    } else {
+      r.showRateDialog();
+    }
+  }
+}
 
 void oEngine::exitApp() { platform::NativeApplication::instance().exit(); }
 

@@ -7,6 +7,11 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 
+namespace platform {
+class RatingPrompt;
+class RecordStore;
+}  // namespace platform
+
 namespace app {
 
 // The root container: every screen is added to it. It runs the start-up sequence from the
@@ -22,6 +27,8 @@ class oEngine : public platform::Sprite {
   // What the start-up found missing (empty when the screens could be made).
   const std::vector<std::string>& missingAssets() const { return _missing; }
   bool running() const { return _running; }
+  // The app-rating prompt set up at start-up; none without the service.
+  platform::RatingPrompt* ratingPrompt() const { return _ratingPrompt.get(); }
 
   // The catalogue entries no screen asks for; start-up goes on without them.
   static bool isOptionalAsset(const std::string& pName);
@@ -42,6 +49,8 @@ class oEngine : public platform::Sprite {
   std::vector<platform::ListenerId> _appListeners;
   platform::ListenerId _addedListener = 0;
   bool _running = false;
+  std::unique_ptr<platform::RecordStore> _ratingStore;
+  std::unique_ptr<platform::RatingPrompt> _ratingPrompt;
 };
 
 }  // namespace app

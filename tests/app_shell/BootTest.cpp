@@ -4,7 +4,11 @@
 #include <fstream>
 
 #include "app/Launcher.h"
+#include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
+#include "app/Tools/ApplicationManager.h"
+#include "platform/display/Shape.h"
+#include "platform/events/NativeApplication.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/com/larkmoss/tools/AssetLoader.h"
 #include "app/com/larkmoss/tools/SingletonRegistry.h"
@@ -12,6 +16,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
+#include "platform/native/DeviceProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +30,7 @@ struct BootTest : testing::Test {
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    platform::NativeApplication::instance().resetExit();
     platform::AppPaths::shared().setApplicationFolder(dir.string());
     platform::AppPaths::shared().setStorageFolder((dir / "data").string());
   }
@@ -36,10 +42,11 @@ struct BootTest : testing::Test {
     platform::AppPaths::shared().setStorageFolder(oldStorage);
     fs::remove_all(dir);
   }
-  std::shared_ptr<app::Main> boot(platform::HeadlessHost& host, const std::string& device) {
+  std::shared_ptr<app::Main> boot(platform::HeadlessHost& host, const std::string& device,
+                                  bool installed = false) {
     platform::LaunchOptions o;
     o.device = device;
-    o.appDir = dir.string();
+    o.appDir = installed ? std::string(SOLTARIN_BINARY_DIR) : dir.string();
     o.dataDir = (dir / "data").string();
     std::string error;
     EXPECT_TRUE(app::Launcher::configure(o, error)) << error;
@@ -69,4 +76,89 @@ TEST_F(BootTest, MissingCatalogueEndsOnAnErrorScreenNamingIt) {
     if (auto* e = dynamic_cast<app::ScreenError*>(c.get()); e && e->visible()) shown = true;
   EXPECT_TRUE(shown);
   EXPECT_FALSE(engine->running());
+}
+
+namespace {
+std::shared_ptr<platform::HeadlessHost> hostFor(const std::string& device) {
+  auto p = platform::DeviceProfile::byName(device);
+  return std::make_shared<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+}
+}  // namespace
+
+TEST_F(BootTest, DesktopWindowSplashFitAndTheMainMenu) {
+  auto host = hostFor("windows");
+  host->setScreenResolution(1920, 1080);
+  auto main = boot(*host, "windows", true);
+  host->step();  // on the stage at once: the window and the splash are fitted
+  auto b = host->windowBounds();
+  EXPECT_EQ(b.width, 466);
+  EXPECT_EQ(b.height, 1013);
+  EXPECT_EQ(b.x, (1920 - 466) / 2);
+  EXPECT_EQ(b.y, 5);
+  auto engine = main->engine();
+  auto* splash = engine->getChildAt(0);
+  EXPECT_NEAR(splash->scaleY(), 675.0 / 974, 1e-9);
+  // The splash stays 1 s, fades for 0.5 s; the main menu follows once the files are in.
+  host->advance(1.4);
+  EXPECT_TRUE(engine->contains(splash));
+  ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); })) << engine->missingAssets().size();
+  EXPECT_FALSE(engine->contains(splash));
+  EXPECT_TRUE(app::ScreenIntro::instance().visible());
+  EXPECT_TRUE(app::ApplicationManager::instance().firstRun);
+  EXPECT_TRUE(fs::exists(dir / "data" / "AppStatus.json"));
+}
+
+TEST_F(BootTest, PhoneAndTabletSplashFits) {
+  struct Row { const char* device; double sx, sy, x, y; } rows[] = {
+      {"android", 1, 0.84375, 0, 75},
+      {"tablet", 640.0 * (2048.0 / 960) / 1536, 1.0, (640 - 640 * (640.0 * (2048.0 / 960) / 1536)) / 2, 0},
+  };
+  for (auto& r : rows) {
+    auto host = hostFor(r.device);
+    auto main = boot(*host, r.device, true);
+    host->step();
+    auto* splash = main->engine()->getChildAt(0);
+    EXPECT_NEAR(splash->scaleX(), r.sx, 1e-9) << r.device;
+    EXPECT_NEAR(splash->scaleY(), r.sy, 1e-9) << r.device;
+    EXPECT_NEAR(splash->x(), r.x, 1e-6) << r.device;
+    EXPECT_NEAR(splash->y(), r.y, 1e-6) << r.device;
+    larkmoss::tools::AssetLoader::resetInstance();
+    larkmoss::tools::SingletonRegistry::resetAll();
+    platform::Tween::reset();
+  }
+}
+
+TEST_F(BootTest, NotchSqueezesTheRootBetweenBarsAndIosHasNoCloseButton) {
+  auto host = hostFor("ios-notch");
+  auto main = boot(*host, "ios-notch", true);
+  auto engine = main->engine();
+  ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); }));
+  EXPECT_NEAR(engine->scaleY(), 868.0 / 960, 1e-9);
+  EXPECT_EQ(engine->y(), 40);
+  int bars = 0;
+  for (auto& c : host->stage().children())
+    if (dynamic_cast<platform::Shape*>(c.get())) {
+      auto r = c->getBounds(nullptr);
+      if ((r.y == 0 && r.height == 40) || (r.y == 908 && r.height == 52)) ++bars;
+    }
+  EXPECT_EQ(bars, 2);
+  EXPECT_EQ(app::ScreenIntro::instance().getChildByName("btnClose"), nullptr);
+  for (auto& c : app::ScreenIntro::instance().children())
+    EXPECT_EQ(dynamic_cast<platform::MovieClip*>(c.get()) &&
+                  c.get() == larkmoss::tools::AssetLoader::getInstance().getSwf("CloseButton").get(),
+              false);
+}
+
+TEST_F(BootTest, CloseButtonOnAndroidEndsTheProgram) {
+  auto host = hostFor("android");
+  auto main = boot(*host, "android", true);
+  auto engine = main->engine();
+  ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); }));
+  auto close = larkmoss::tools::AssetLoader::getInstance().getSwf("CloseButton");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->x(), 0);
+  EXPECT_EQ(close->parent(), &app::ScreenIntro::instance());
+  auto r = close->getChildByName("btnClose")->getBounds(nullptr);
+  host->tap(r.x + r.width / 2, r.y + r.height / 2);
+  EXPECT_TRUE(platform::NativeApplication::instance().exitRequested());
 }
