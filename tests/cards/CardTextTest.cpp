@@ -147,7 +147,6 @@ TEST_F(CardTextTest, TextOutsideTheZoneIsCoveredByThePanelsOwnArtwork) {
 }
 
 TEST_F(CardTextTest, ScrollPositionSurvivesTurningToThePictureAndBack) {
-  registerPicture("Background", platform::BitmapData::create(640, 960, false, 0xFF000000));
   auto card = Card::create(nullptr, 2, false, true, "CardTextBlue", "", false);
   card->setPosition(320, 480);
   stage().addChild(card);
