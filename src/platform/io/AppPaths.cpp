@@ -48,12 +48,22 @@ AppPaths& AppPaths::shared() {
   return paths;
 }
 
+namespace {
+// Folders are kept absolute, so paths resolved below them do not depend on the working folder.
+std::string absolute(std::string folder) {
+  if (folder.empty() || folder[0] == '/') return folder;
+  std::error_code ec;
+  auto abs = std::filesystem::absolute(folder, ec);
+  return ec ? folder : abs.lexically_normal().string();
+}
+}  // namespace
+
 void AppPaths::setApplicationFolder(std::string folder) {
-  applicationFolder_ = stripTrailingSlash(std::move(folder));
+  applicationFolder_ = stripTrailingSlash(absolute(std::move(folder)));
 }
 
 void AppPaths::setStorageFolder(std::string folder) {
-  storageFolder_ = stripTrailingSlash(std::move(folder));
+  storageFolder_ = stripTrailingSlash(absolute(std::move(folder)));
 }
 
 std::string AppPaths::resolve(const std::string& path) const {

@@ -296,7 +296,10 @@ void LayoutLoader::install(DecoderRegistry& registry) {
     // A file's pictures sit beside it (layouts live in the Assets folder); a built-in
     // layout's pictures are built in too.
     std::string folder;
-    if (!out.path.empty() && out.path[0] == '/') folder = out.path.substr(0, out.path.rfind('/'));
+    if (!EmbeddedResources::has(out.path)) {
+      size_t slash = out.path.rfind('/');
+      folder = slash == std::string::npos ? "." : out.path.substr(0, slash);
+    }
     auto def = LayoutLoader::parse(data, folder, error);
     if (!def) return false;
     out.object = def;
