@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "app/Cards/CardsFactory.h"
+#include "app/Cards/ThumbnailsFactory.h"
 #include "app/EmbeddedAssets.h"
 #include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
@@ -183,6 +184,7 @@ void oEngine::_onLoadComplete() {
   // 18 to 21.
   StringsManager::instance().overrideStrings(StringsManager::instance().currentLocale);
   CardsFactory::instance().updateListOfCards();
+  ThumbnailsFactory::instance().generateThumbnails();
   auto& loading = ScreenLoading::instance();
   loading.setProgress(100);
   loading.hideProgressBar();
