@@ -1,5 +1,13 @@
 #include "app/Cards/ThumbnailsFactory.h"
 
+#include <vector>
+
+#include <thread>
+
+#include <atomic>
+
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "app/Cards/CardsFactory.h"
@@ -30,19 +38,35 @@ void ThumbnailsFactory::generateThumbnails() {
   auto& assets = larkmoss::tools::AssetLoader::getInstance();
   auto& cards = CardsFactory::instance();
   double lastWidth = Settings::CARD_WIDTH;
-  for (int32_t n = 1; n <= Settings::NUMBER_OF_CARDS; ++n) {
-    auto thumbnail = CardThumbnail::create();
-    thumbnail->cardData = cards.loadCardData(n);
-    auto picture = assets.getBitmap(thumbnail->cardData.cardName);
+  const int count = Settings::NUMBER_OF_CARDS;
+  std::vector<CardData> data(count);
+  std::vector<std::shared_ptr<BitmapData>> pictures(count), images(count);
+  std::vector<double> sx(count, 0), sy(count, 0);
+  for (int i = 0; i < count; ++i) {
+    data[i] = cards.loadCardData(i + 1);
+    pictures[i] = assets.getBitmap(data[i].cardName);
     // Scaled by the picture's own size, so a picture of any size gives the whole card; a
     // missing one gives a black card rather than a hole in the deck.
-    double sx = 0, sy = 0;
-    if (picture && picture->width() > 0 && picture->height() > 0) {
-      sx = double(Settings::THUMBNAIL_WIDTH) / picture->width();
-      sy = double(Settings::THUMBNAIL_HEIGHT) / picture->height();
-      lastWidth = picture->width();
+    if (pictures[i] && pictures[i]->width() > 0 && pictures[i]->height() > 0) {
+      sx[i] = double(Settings::THUMBNAIL_WIDTH) / pictures[i]->width();
+      sy[i] = double(Settings::THUMBNAIL_HEIGHT) / pictures[i]->height();
+      lastWidth = pictures[i]->width();
     }
-    thumbnail->setBitmap(Bitmap::create(_drawDown(picture, sx, sy)));
+  }
+  // The pictures are independent: they are drawn on a few threads, then handed out here.
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < count; i = next++) images[i] = _drawDown(pictures[i], sx[i], sy[i]);
+  };
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (int i = 0; i < count; ++i) {
+    auto thumbnail = CardThumbnail::create();
+    thumbnail->cardData = data[i];
+    thumbnail->setBitmap(Bitmap::create(images[i]));
     _thumbnails[thumbnail->cardData.cardName] = thumbnail;
   }
 
