@@ -1,14 +1,10 @@
 #include "app/Cards/ThumbnailsFactory.h"
 
-#include <vector>
-
-#include <thread>
-
-#include <atomic>
-
 #include <algorithm>
-
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
