@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Cards/ThumbnailsFactory.h"
+#include "app/Interface/Overlay.h"
+#include "app/Screen/ScreenAbout.h"
+#include "app/Screen/ScreenBrowseCards.h"
+#include "app/ScreenIntro.h"
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/DeviceEnvironment.h"
+#include "app/Tools/FixedEnvironment.h"
+#include "app/Tools/StringsManager.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/Sprite.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/RunLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppPaths.h"
+#include "platform/native/DeviceProfile.h"
+#include "platform/net/UrlOpener.h"
+
+// Every case starts without singletons, loaded assets or tweens, loads the generated catalogue's
+// "Boot" phase as start-up does, and stacks the main menu, the browse screen and the about
+// screen in a root container, main menu shown, on a headless host of the device's screen.
+class ScreensFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    oldAppFolder_ = platform::AppPaths::shared().applicationFolder();
+    reset();
+  }
+  void TearDown() override {
+    root_.reset();
+    reset();
+    platform::UrlOpener::setHandler(nullptr);
+    host_.reset();
+    platform::AppPaths::shared().setApplicationFolder(oldAppFolder_);
+  }
+
+  // Boots to the main menu on `profile`; false when the catalogue did not load.
+  bool boot(const std::string& profile = "windows") {
+    auto p = platform::DeviceProfile::byName(profile);
+    platform::DeviceProfile::setCurrent(*p);
+    app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
+    host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+    host_->setBackKeyExits(p->backKey);
+    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host_->stage());
+    auto& application = app::ApplicationManager::instance();
+    application.initialWidth = 640;
+    application.initialHeight = 960;
+    application.stage = host_->stagePtr();
+
+    platform::AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
+    auto& loader = larkmoss::tools::AssetLoader::getInstance();
+    bool listed = false, loaded = false;
+    loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
+    for (int i = 0; i < 500 && !listed; ++i) host_->step();
+    if (!listed || loader.errorsOccurred) return false;
+    loader.loadForPhase(
+        "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2000 && !loaded; ++i) host_->step();
+    if (!loaded) return false;
+
+    auto& strings = app::StringsManager::instance();
+    strings.overrideStrings(strings.currentLocale);
+    app::CardsFactory::instance().updateListOfCards();
+    app::ThumbnailsFactory::instance().generateThumbnails();
+    root_ = platform::Sprite::create();
+    host_->stage().addChild(root_);
+    app::ScreenIntro::instance().addToContainer(root_, true);
+    app::ScreenBrowseCards::instance().addToContainer(root_, false);
+    app::ScreenAbout::instance().addToContainer(root_, false);
+    host_->step();
+    return true;
+  }
+
+  platform::HeadlessHost& host() { return *host_; }
+
+  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
+  void shot(const std::string& name) {
+    const char* dir = std::getenv("SOLTARIN_SHOTS");
+    if (!dir || !*dir) return;
+    EXPECT_TRUE(host().snapshot(std::string(dir) + "/" + name + ".png")) << name;
+  }
+
+  // The middle of an object as it shows on the stage.
+  static platform::Point centreOf(const platform::DisplayObject& o) {
+    auto r = o.getBounds(nullptr);
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+
+  // Shows the hidden toolbar with a tap on empty space, waits for its fade-in, then presses
+  // the named button.
+  void pressToolbarButton(const std::string& name, double tapX = 320, double tapY = 900) {
+    auto& overlay = app::Overlay::instance();
+    if (!overlay.visible()) {
+      host().tap(tapX, tapY);
+      host().advance(0.3);
+    }
+    ASSERT_TRUE(overlay.visible()) << "toolbar not shown for " << name;
+    auto b = overlay.button(name);
+    ASSERT_TRUE(b && b->visible()) << name << " not shown";
+    host().tap(centreOf(*b).x, centreOf(*b).y);
+  }
+
+  // The names of the toolbar's buttons that show.
+  static std::vector<std::string> shownButtons() {
+    std::vector<std::string> shown;
+    for (const char* name : {"btnHome", "btnFlip", "btnWeb", "btnShare", "btnFacebook",
+                             "btnTwitter", "btnEmail", "btnSend", "btnJournal", "btnMoreApps"}) {
+      auto b = app::Overlay::instance().button(name);
+      if (b && b->visible()) shown.push_back(name);
+    }
+    return shown;
+  }
+
+  // Addresses handed to the browser.
+  std::vector<std::string> opened;
+
+ private:
+  void reset() {
+    larkmoss::tools::SingletonRegistry::resetAll();
+    larkmoss::tools::AssetLoader::resetInstance();
+    platform::Tween::reset();
+    platform::RunLoop::main().reset();
+    platform::NativeApplication::instance().resetExit();
+    platform::NativeApplication::instance().removeAllListeners();
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
+    app::Settings::resetToDefaults();
+    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
+    opened.clear();
+    platform::UrlOpener::setHandler([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+
+  std::string oldAppFolder_;
+  std::unique_ptr<platform::HeadlessHost> host_;
+  std::shared_ptr<platform::Sprite> root_;
+};
