@@ -12,7 +12,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/Clipboard.h"
-#include "platform/native/DesktopOpener.h"
+#include "platform/net/DesktopOpener.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/native/ModalPanel.h"
 

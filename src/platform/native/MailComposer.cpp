@@ -14,7 +14,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/Base64.h"
 #include "platform/io/PercentEncoding.h"
-#include "platform/native/DesktopOpener.h"
+#include "platform/net/DesktopOpener.h"
 #include "platform/native/DeviceProfile.h"
 
 namespace platform {

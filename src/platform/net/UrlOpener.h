@@ -19,9 +19,6 @@ class UrlOpener {
   // restores it.
   static void setHandler(Handler handler);
 
- private:
-  static bool spawnOpener(const std::string& url);
-  static void reapChildren();
 };
 
 }  // namespace platform

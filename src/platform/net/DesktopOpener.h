@@ -17,8 +17,11 @@ class DesktopOpener {
   // Replaces the opener (tests record instead); an empty handler restores it.
   static void setHandler(Handler handler);
 
- private:
+  // Starts the opener on `target` as its one argument, whatever handler is set; the child is
+  // reaped from the UI loop. For openers that check their own targets (web addresses).
   static bool spawn(const std::string& target);
+
+ private:
   static void reapChildren();
 };
 

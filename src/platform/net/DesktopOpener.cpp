@@ -1,4 +1,4 @@
-#include "platform/native/DesktopOpener.h"
+#include "platform/net/DesktopOpener.h"
 
 #include <fcntl.h>
 #include <signal.h>
