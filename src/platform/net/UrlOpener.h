@@ -18,7 +18,6 @@ class UrlOpener {
   // Replaces the desktop's opener (tests record the addresses instead); an empty handler
   // restores it.
   static void setHandler(Handler handler);
-
 };
 
 }  // namespace platform
