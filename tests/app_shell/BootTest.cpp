@@ -6,7 +6,10 @@
 #include "app/Launcher.h"
 #include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
+#include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Tools/StringsManager.h"
+#include "app/Tools/_.h"
 #include "platform/display/Shape.h"
 #include "platform/events/NativeApplication.h"
 #include "app/Screen/ScreenLoading.h"
@@ -161,4 +164,22 @@ TEST_F(BootTest, CloseButtonOnAndroidEndsTheProgram) {
   auto r = close->getChildByName("btnClose")->getBounds(nullptr);
   host->tap(r.x + r.width / 2, r.y + r.height / 2);
   EXPECT_TRUE(platform::NativeApplication::instance().exitRequested());
+}
+
+TEST_F(BootTest, FrenchRunsFromItsOwnCatalogueWhenTheSettingsOfferIt) {
+  auto host = hostFor("android");
+  platform::LaunchOptions o;
+  o.device = "android";
+  o.appDir = SOLTARIN_BINARY_DIR;
+  o.dataDir = (dir / "data").string();
+  o.locale = "fr";
+  std::string error;
+  ASSERT_TRUE(app::Launcher::configure(o, error)) << error;
+  ASSERT_TRUE(app::Settings::loadFromText(R"({"supportedLocales": ["en", "fr"]})"));
+  auto main = app::Launcher::start(*host);
+  auto engine = main->engine();
+  ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); }));
+  EXPECT_EQ(app::StringsManager::instance().currentLocale, "fr");
+  EXPECT_NE(app::_("RATE_NOW"), std::optional<std::string>("Rate Now"));
+  app::Settings::resetToDefaults();
 }
