@@ -24,7 +24,8 @@ std::shared_ptr<BitmapData> picture(int w, int h, bool transparent, uint32_t see
       uint32_t r = (x * 255 / w + seed) & 255, g = (y * 255 / h) & 255, b = ((x ^ y) + seed) & 255;
       uint32_t a = transparent ? 200u : 255u;
       // premultiplied
-      px[size_t(y) * w + x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+      px[size_t(y) * w + x] =
+          (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
     }
   return std::make_shared<BitmapData>(w, h, transparent, std::move(px));
 }

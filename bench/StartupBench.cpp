@@ -61,9 +61,10 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   double boot = std::chrono::duration<double, std::milli>(t1 - t0).count();
   double first = std::chrono::duration<double, std::milli>(t2 - t1).count();
-  std::printf("device %s, stage %dx%d: start-up to main menu %.1f ms (%d frames, %.2f s on the "
-              "virtual clock), first frame %.1f ms, resident %.1f MiB, peak %.1f MiB\n",
-              o.device.empty() ? "linux" : o.device.c_str(), w, h, boot, frames,
-              frames / 60.0, first, rssMiB(), ru.ru_maxrss / 1024.0);
+  std::printf(
+      "device %s, stage %dx%d: start-up to main menu %.1f ms (%d frames, %.2f s on the "
+      "virtual clock), first frame %.1f ms, resident %.1f MiB, peak %.1f MiB\n",
+      o.device.empty() ? "linux" : o.device.c_str(), w, h, boot, frames, frames / 60.0, first,
+      rssMiB(), ru.ru_maxrss / 1024.0);
   return 0;
 }

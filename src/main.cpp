@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
       host.advance(5);
       return 0;
     }
-    ScriptPlayer player(host, [&](int n) { host.advanceFrames(n); }, options->outDir);
+    ScriptPlayer player(
+        host, [&](int n) { host.advanceFrames(n); }, options->outDir);
     if (!player.playFile(options->script)) {
       std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
       return 1;
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
   host.setBackspaceIsBack(DeviceProfile::current().backKey || DeviceProfile::current().touchScreen);
   auto main = app::Launcher::start(host, dw, dh);
   if (!options->script.empty()) {
-    ScriptPlayer player(host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
+    ScriptPlayer player(
+        host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
     if (!player.playFile(options->script)) {
       std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
       return 1;

@@ -27,13 +27,15 @@ std::string_view EmbeddedAssets::loadingScreen() const {
 }
 
 std::shared_ptr<platform::BitmapData> EmbeddedAssets::SplashScreen() {
-  if (!_splash) _splash = platform::ImageDecoder::decode(platform::EmbeddedResources::get(SPLASH_SCREEN));
+  if (!_splash)
+    _splash = platform::ImageDecoder::decode(platform::EmbeddedResources::get(SPLASH_SCREEN));
   if (!_splash) _splash = platform::BitmapData::create(640, 960, false, 0xFF10131F);
   return _splash;
 }
 
 void EmbeddedAssets::setEmbeddedAssets(larkmoss::tools::AssetLoader& pLoader) {
-  auto file = std::make_shared<larkmoss::tools::AssetFile>("", "", "", 0, "SplashString", "", 0, "");
+  auto file =
+      std::make_shared<larkmoss::tools::AssetFile>("", "", "", 0, "SplashString", "", 0, "");
   file->fileBitmap = SplashScreen();
   pLoader.registerAsset("splashScreen", file);
   // The registry takes the built-in fonts (the Roman capitals and the serif) on first use.

@@ -57,8 +57,7 @@ void Launcher::windowSize(int desktopWidth, int desktopHeight, int& width, int& 
   height = std::max(1, int(std::lround(height * k)));
 }
 
-std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth,
-                                      int desktopHeight) {
+std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth, int desktopHeight) {
   const DeviceProfile& p = DeviceProfile::current();
   if (p.windowed && desktopWidth > 0 && desktopHeight > 0)
     pHost.setScreenResolution(desktopWidth, desktopHeight);
@@ -68,7 +67,8 @@ std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth,
   // While the application handles the Back key itself, an unprevented one no longer ends it.
   bool backKey = p.backKey;
   platform::DeviceInfo::setBackButtonObserver([backKey](bool handled) {
-    if (platform::Host* host = platform::Host::current()) host->setBackKeyExits(backKey && !handled);
+    if (platform::Host* host = platform::Host::current())
+      host->setBackKeyExits(backKey && !handled);
   });
   platform::AlertDialog::setSurface(&pHost.stage());
   auto main = Main::create();

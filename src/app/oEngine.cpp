@@ -5,16 +5,16 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/EmbeddedAssets.h"
-#include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
 #include "app/Screen/ScreenLoading.h"
-#include "app/Tools/ApplicationManager.h"
+#include "app/ScreenIntro.h"
 #include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
 #include "app/com/larkmoss/tools/AlertManager.h"
 #include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
 #include "app/com/larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
@@ -55,12 +55,12 @@ void oEngine::construct() {
   AssetLoader::getInstance().loadAssetsList(path);
   StringsManager::setAssetProvider([] { return AssetLoader::getInstance().getXML("Strings"); });
   // 3. The splash, unscaled until the stage is known.
-  _splashScreen = platform::Bitmap::create(AssetLoader::getInstance().getBitmap("splashScreen"), true);
+  _splashScreen =
+      platform::Bitmap::create(AssetLoader::getInstance().getBitmap("splashScreen"), true);
   addChild(_splashScreen);
   // 4. Wait for the stage.
-  _addedListener = addEventListener(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) {
-    addedToStage();
-  });
+  _addedListener = addEventListener(platform::Event::ADDED_TO_STAGE,
+                                    [this](platform::Event&) { addedToStage(); });
   // 5. Off desktop, quality follows activation.
   if (!PlatformManager::instance().isDesktopOS()) {
     std::weak_ptr<DisplayObject> self = weak_from_this();
@@ -69,9 +69,11 @@ void oEngine::construct() {
     };
     auto& app = platform::NativeApplication::instance();
     _appListeners.push_back(app.addEventListener(
-        platform::Event::ACTIVATE, [quality](platform::Event&) { quality(platform::StageQuality::Low); }));
+        platform::Event::ACTIVATE,
+        [quality](platform::Event&) { quality(platform::StageQuality::Low); }));
     _appListeners.push_back(app.addEventListener(
-        platform::Event::DEACTIVATE, [quality](platform::Event&) { quality(platform::StageQuality::Medium); }));
+        platform::Event::DEACTIVATE,
+        [quality](platform::Event&) { quality(platform::StageQuality::Medium); }));
   }
 }
 
@@ -151,13 +153,18 @@ void oEngine::loadingScreenInit() {
   std::weak_ptr<DisplayObject> self = weak_from_this();
   auto& loading = ScreenLoading::instance();
   AssetLoader::getInstance().loadForPhase(
-      "Boot", [this, self] { if (self.lock()) _onAssetsLoaded(); },
+      "Boot",
+      [this, self] {
+        if (self.lock()) _onAssetsLoaded();
+      },
       [&loading](const std::string& t) { loading.setLoadingText(t); },
       [&loading](const std::string& t) { loading.setWaitingText(t); },
       [&loading](double p) { loading.setProgress(int(p)); });
 }
 
-void oEngine::_onAssetsLoaded() { _onLoadComplete(); }
+void oEngine::_onAssetsLoaded() {
+  _onLoadComplete();
+}
 
 bool oEngine::isOptionalAsset(const std::string& pName) {
   return pName == "CloseButton" || pName == "OverlayRating" || pName == "ScreenFacebook" ||
@@ -194,7 +201,8 @@ void oEngine::_onLoadComplete() {
   _missing = _findMissingAssets();
   if (!_missing.empty()) {
     auto error = std::make_shared<ScreenError>(_missing);
-    error->addToContainer(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), true);
+    error->addToContainer(std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
+                          true);
     return;
   }
   // 22. The screens, made once, stacked above the loading screen; the main menu shows.
@@ -218,8 +226,8 @@ void oEngine::_onLoadComplete() {
 
 void oEngine::_setUpRatingPrompt() {
   if (!larkmoss::tools::NativeServicesManager::instance().applicationRaterSupported) return;
-  _ratingStore = std::make_unique<platform::RecordStore>(
-      platform::AppPaths::shared().storageFolder());
+  _ratingStore =
+      std::make_unique<platform::RecordStore>(platform::AppPaths::shared().storageFolder());
   _ratingPrompt = std::make_unique<platform::RatingPrompt>(*_ratingStore);
   platform::RatingPrompt& r = *_ratingPrompt;
   r.setAutoPrompt(false);
@@ -234,8 +242,10 @@ void oEngine::_setUpRatingPrompt() {
   // Android packages carry the packager's prefix before the application id.
   std::string package = "air." + ApplicationManager::instance().getPackageID();
   auto& pm = PlatformManager::instance();
-  if (pm.isAmazon()) r.addApplicationId(package, "Android", "amazon");
-  else if (pm.isAndroid()) r.addApplicationId(package, "Android", "googleplay");
+  if (pm.isAmazon())
+    r.addApplicationId(package, "Android", "amazon");
+  else if (pm.isAndroid())
+    r.addApplicationId(package, "Android", "googleplay");
   r.addApplicationId(Settings::APPLE_APP_ID(), "iOS");
   r.applicationLaunched();
   if (r.shouldPrompt()) {
@@ -249,6 +259,8 @@ void oEngine::_setUpRatingPrompt() {
   }
 }
 
-void oEngine::exitApp() { platform::NativeApplication::instance().exit(); }
+void oEngine::exitApp() {
+  platform::NativeApplication::instance().exit();
+}
 
 }  // namespace app

@@ -4,18 +4,18 @@
 #include <fstream>
 
 #include "app/Launcher.h"
-#include "app/ScreenIntro.h"
 #include "app/Screen/ScreenError.h"
+#include "app/Screen/ScreenLoading.h"
+#include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
-#include "platform/display/Shape.h"
-#include "platform/events/NativeApplication.h"
-#include "app/Screen/ScreenLoading.h"
 #include "app/com/larkmoss/tools/AssetLoader.h"
 #include "app/com/larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
+#include "platform/display/Shape.h"
+#include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
@@ -112,9 +112,13 @@ TEST_F(BootTest, DesktopWindowSplashFitAndTheMainMenu) {
 }
 
 TEST_F(BootTest, PhoneAndTabletSplashFits) {
-  struct Row { const char* device; double sx, sy, x, y; } rows[] = {
+  struct Row {
+    const char* device;
+    double sx, sy, x, y;
+  } rows[] = {
       {"android", 1, 0.84375, 0, 75},
-      {"tablet", 640.0 * (2048.0 / 960) / 1536, 1.0, (640 - 640 * (640.0 * (2048.0 / 960) / 1536)) / 2, 0},
+      {"tablet", 640.0 * (2048.0 / 960) / 1536, 1.0,
+       (640 - 640 * (640.0 * (2048.0 / 960) / 1536)) / 2, 0},
   };
   for (auto& r : rows) {
     auto host = hostFor(r.device);
@@ -147,9 +151,10 @@ TEST_F(BootTest, NotchSqueezesTheRootBetweenBarsAndIosHasNoCloseButton) {
   EXPECT_EQ(bars, 2);
   EXPECT_EQ(app::ScreenIntro::instance().getChildByName("btnClose"), nullptr);
   for (auto& c : app::ScreenIntro::instance().children())
-    EXPECT_EQ(dynamic_cast<platform::MovieClip*>(c.get()) &&
-                  c.get() == larkmoss::tools::AssetLoader::getInstance().getSwf("CloseButton").get(),
-              false);
+    EXPECT_EQ(
+        dynamic_cast<platform::MovieClip*>(c.get()) &&
+            c.get() == larkmoss::tools::AssetLoader::getInstance().getSwf("CloseButton").get(),
+        false);
 }
 
 TEST_F(BootTest, CloseButtonOnAndroidEndsTheProgram) {

@@ -32,12 +32,9 @@ TEST_F(PlatformTest, EachProfileIsClassifiedFromWhatTheRuntimeReports) {
     bool desktop, ios, android, amazon, notch;
   } rows[] = {
       {"linux", false, false, false, false, false},  // not "Win"/"Mac": counts as mobile
-      {"windows", true, false, false, false, false},
-      {"mac", true, false, false, false, false},
-      {"android", false, false, true, false, false},
-      {"amazon", false, false, false, true, false},
-      {"ios", false, true, false, false, false},
-      {"ios-notch", false, true, false, false, true},
+      {"windows", true, false, false, false, false}, {"mac", true, false, false, false, false},
+      {"android", false, false, true, false, false}, {"amazon", false, false, false, true, false},
+      {"ios", false, true, false, false, false},     {"ios-notch", false, true, false, false, true},
       {"tablet", false, true, false, false, false},  // an iPad
   };
   for (const Row& r : rows) {

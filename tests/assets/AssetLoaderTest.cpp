@@ -17,11 +17,11 @@ namespace {
 
 // A 1 x 1 PNG.
 const unsigned char kPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
-    0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F,
-    0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
-    0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
-    0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+    0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 struct AssetLoaderTest : testing::Test {
   fs::path dir;
@@ -93,9 +93,8 @@ TEST_F(AssetLoaderTest, TwelveEntriesStartFromTheEndTenAtATimeAndAFailureDoesNot
   std::vector<double> progress;
   int inFlightAtStart = -1;
   loader.loadForPhase(
-      "Boot", [&] { done = true; },
-      [&](const std::string& t) { started.push_back(t); },
-      nullptr, [&](double p) { progress.push_back(p); });
+      "Boot", [&] { done = true; }, [&](const std::string& t) { started.push_back(t); }, nullptr,
+      [&](double p) { progress.push_back(p); });
   inFlightAtStart = loader.nbCurrentFilesLoading;
   EXPECT_EQ(inFlightAtStart, 10);
   ASSERT_EQ(started.size(), 10u);
@@ -121,8 +120,13 @@ TEST_F(AssetLoaderTest, PhaseWaitsForTheCatalogueAndAnEmptyPhaseCompletesAtOnce)
   int waits = 0;
   bool done = false;
   // Asked before the catalogue: retried every 100 ms, each time with an empty waiting text.
-  loader.loadForPhase("Boot", [&] { done = true; }, nullptr,
-                      [&](const std::string& t) { EXPECT_EQ(t, ""); ++waits; }, nullptr);
+  loader.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr,
+      [&](const std::string& t) {
+        EXPECT_EQ(t, "");
+        ++waits;
+      },
+      nullptr);
   EXPECT_EQ(waits, 1);
   host->advance(0.35);
   EXPECT_EQ(waits, 4);
@@ -136,7 +140,8 @@ TEST_F(AssetLoaderTest, PhaseWaitsForTheCatalogueAndAnEmptyPhaseCompletesAtOnce)
 
   // Everything of "Boot" is loaded: asking again finds nothing to do and completes at once.
   bool again = false;
-  loader.loadForPhase("Boot", [&] { again = true; }, nullptr, nullptr, nullptr);
+  loader.loadForPhase(
+      "Boot", [&] { again = true; }, nullptr, nullptr, nullptr);
   EXPECT_TRUE(again);
   AssetsListInfo info = loader.getAssetsListInfo("Other");
   EXPECT_EQ(info.numOfFiles, 1);
@@ -150,7 +155,8 @@ TEST_F(AssetLoaderTest, MissingCatalogueCountsAsEmptyAndUnknownNamesGiveNothing)
   runUntil([&] { return listed; });
   EXPECT_TRUE(loader.errorsOccurred);
   ASSERT_NE(loader.assetsListXML, nullptr);
-  loader.loadForPhase("Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
+  loader.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
   EXPECT_TRUE(done);
   EXPECT_EQ(loader.getBitmap("x"), nullptr);
   EXPECT_EQ(loader.getSwf("x"), nullptr);
@@ -167,8 +173,8 @@ TEST_F(AssetLoaderTest, MissingCatalogueCountsAsEmptyAndUnknownNamesGiveNothing)
 }
 
 TEST_F(AssetLoaderTest, KindsByLastThreeLettersAndWriteToDisk) {
-  catalogue(entry("Blob", "Assets/blob.bin") + entry("Song", "Assets/song.mp3", "Boot",
-                                                     "isMusicLooping=\"true\"") +
+  catalogue(entry("Blob", "Assets/blob.bin") +
+            entry("Song", "Assets/song.mp3", "Boot", "isMusicLooping=\"true\"") +
             entry("Photo", "Assets/photo.jpeg") + entry("Short", "Assets/short.dat"));
   write("Assets/blob.bin", std::string("\x01\x02\x03", 3));
   write("Assets/song.mp3", "ID3");
@@ -178,7 +184,8 @@ TEST_F(AssetLoaderTest, KindsByLastThreeLettersAndWriteToDisk) {
   bool listed = false, done = false;
   loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
   runUntil([&] { return listed; });
-  loader.loadForPhase("Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
+  loader.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
   runUntil([&] { return done; });
   ASSERT_NE(loader.getByteArray("Blob"), nullptr);
   EXPECT_EQ(loader.getByteArray("Blob")->size(), 3u);
@@ -193,7 +200,8 @@ TEST_F(AssetLoaderTest, KindsByLastThreeLettersAndWriteToDisk) {
   listed = done = false;
   l2.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
   runUntil([&] { return listed; });
-  l2.loadForPhase("Boot", [&] { done = true; }, nullptr, nullptr, nullptr, true);
+  l2.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr, true);
   runUntil([&] { return done; });
   EXPECT_TRUE(l2.errorsOccurred);
   EXPECT_NE(l2.getByteArray("Photo"), nullptr);

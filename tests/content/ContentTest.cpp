@@ -34,24 +34,32 @@ const std::map<std::string, std::vector<std::pair<std::string, Kind>>>& expected
     for (auto n : {"btnHome", "btnFlip", "btnWeb", "btnShare", "btnFacebook", "btnTwitter",
                    "btnEmail", "btnSend", "btnJournal", "btnMoreApps"})
       t["Overlay"].push_back({n, Kind::Button});
-    t["OverlayTextInput"] = {{"txtMessage", Kind::Text}, {"txtInput", Kind::Text},
-                             {"btnValidate", Kind::Button}, {"btnCancel", Kind::Button}};
-    t["OverlayJournalEntry"] = {{"txtTitle", Kind::Text}, {"txtDate", Kind::Text},
-                                {"txtInput", Kind::Text}, {"btnValidate", Kind::Button},
+    t["OverlayTextInput"] = {{"txtMessage", Kind::Text},
+                             {"txtInput", Kind::Text},
+                             {"btnValidate", Kind::Button},
+                             {"btnCancel", Kind::Button}};
+    t["OverlayJournalEntry"] = {{"txtTitle", Kind::Text},  {"txtDate", Kind::Text},
+                                {"txtInput", Kind::Text},  {"btnValidate", Kind::Button},
                                 {"btnView", Kind::Button}, {"btnDelete", Kind::Button}};
     for (auto c : {"Blue", "Red", "Green", "Yellow", "Purple"})
-      t[std::string("CardText") + c] = {{"txtTitle", Kind::Text}, {"txtMessage", Kind::Text},
-                                        {"txtCardText", Kind::Text}, {"UpArrow", Kind::Clip},
+      t[std::string("CardText") + c] = {{"txtTitle", Kind::Text},
+                                        {"txtMessage", Kind::Text},
+                                        {"txtCardText", Kind::Text},
+                                        {"UpArrow", Kind::Clip},
                                         {"DownArrow", Kind::Clip}};
-    t["CardAbout"] = {{"txtTitle", Kind::Text}, {"txtCardText", Kind::Text},
-                      {"UpArrow", Kind::Clip}, {"DownArrow", Kind::Clip}};
-    t["ScreenBrowse"] = {{"txtIntro", Kind::Text}, {"LeftArrow", Kind::Clip},
-                         {"RightArrow", Kind::Clip}};
+    t["CardAbout"] = {{"txtTitle", Kind::Text},
+                      {"txtCardText", Kind::Text},
+                      {"UpArrow", Kind::Clip},
+                      {"DownArrow", Kind::Clip}};
+    t["ScreenBrowse"] = {
+        {"txtIntro", Kind::Text}, {"LeftArrow", Kind::Clip}, {"RightArrow", Kind::Clip}};
     t["ScreenJournal"] = {{"txtTitle", Kind::Text}};
     t["JournalLine"] = {{"txtDate", Kind::Text}, {"txtQuestion", Kind::Text}};
     for (int n : {1, 3, 5}) {
       auto& v = t[std::to_string(n) + "-Card-Reading"];
-      v = {{"txtIntro", Kind::Text}, {"txtInfo", Kind::Text}, {"LeftArrow", Kind::Clip},
+      v = {{"txtIntro", Kind::Text},
+           {"txtInfo", Kind::Text},
+           {"LeftArrow", Kind::Clip},
            {"RightArrow", Kind::Clip}};
       for (int i = 1; i <= n; ++i)
         for (auto p : {"txtLabel", "cardSlot", "tmpCardSlot"})
@@ -64,10 +72,14 @@ const std::map<std::string, std::vector<std::pair<std::string, Kind>>>& expected
 
 bool isKind(DisplayObject* o, Kind k) {
   switch (k) {
-    case Kind::Text: return dynamic_cast<TextField*>(o) != nullptr;
-    case Kind::Clip: return dynamic_cast<MovieClip*>(o) != nullptr;
-    case Kind::Button: return dynamic_cast<SimpleButton*>(o) != nullptr;
-    case Kind::Any: return o != nullptr;
+    case Kind::Text:
+      return dynamic_cast<TextField*>(o) != nullptr;
+    case Kind::Clip:
+      return dynamic_cast<MovieClip*>(o) != nullptr;
+    case Kind::Button:
+      return dynamic_cast<SimpleButton*>(o) != nullptr;
+    case Kind::Any:
+      return o != nullptr;
   }
   return false;
 }
@@ -91,7 +103,8 @@ TEST(Content, EveryCatalogueEntryLoadsAndLayoutsHoldTheirChildren) {
   for (auto xn : loader.assetsListXML->select_nodes("//file"))
     names.push_back(xn.node().attribute("name").as_string());
   EXPECT_EQ(names.size(), 75u);
-  loader.loadForPhase("Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
+  loader.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
   for (int i = 0; i < 2000 && !done; ++i) host.step();
   ASSERT_TRUE(done);
   for (auto& n : names) EXPECT_TRUE(loader.filesLoadedDict.count(n)) << n << " did not load";

@@ -21,10 +21,13 @@ struct Tree {
   }
   void listen(DisplayObject& o, const std::string& name, const std::string& type,
               std::function<void(Event&)> extra = nullptr) {
-    o.addEventListener(type, [=, this](Event& e) {
-      log.push_back(name + "-capture");
-      if (extra) extra(e);
-    }, true);
+    o.addEventListener(
+        type,
+        [=, this](Event& e) {
+          log.push_back(name + "-capture");
+          if (extra) extra(e);
+        },
+        true);
     o.addEventListener(type, [=, this](Event& e) {
       log.push_back(name + (e.eventPhase() == Event::Phase::AtTarget ? "-target" : "-bubble"));
       if (extra) extra(e);
@@ -42,26 +45,31 @@ TEST(EventFlow, CaptureTargetBubbleOrderAndWhatEachStopStops) {
   };
   auto stopAt = [](std::string who, bool immediate) {
     return [who, immediate](Tree& t) {
-      DisplayObject* o = who == "stage" ? static_cast<DisplayObject*>(t.stage.get())
-                                        : who == "outer" ? static_cast<DisplayObject*>(t.outer.get())
-                                                         : t.inner.get();
-      o->addEventListener("ping", [immediate](Event& e) {
-        immediate ? e.stopImmediatePropagation() : e.stopPropagation();
-      }, who != "inner");
+      DisplayObject* o = who == "stage"   ? static_cast<DisplayObject*>(t.stage.get())
+                         : who == "outer" ? static_cast<DisplayObject*>(t.outer.get())
+                                          : t.inner.get();
+      o->addEventListener(
+          "ping",
+          [immediate](Event& e) { immediate ? e.stopImmediatePropagation() : e.stopPropagation(); },
+          who != "inner");
       // A second listener on the same node shows the difference between the two stops.
-      o->addEventListener("ping", [&t, who](Event&) { t.log.push_back(who + "-second"); },
-                          who != "inner");
+      o->addEventListener(
+          "ping", [&t, who](Event&) { t.log.push_back(who + "-second"); }, who != "inner");
     };
   };
   std::vector<Case> cases = {
-      {"full path", [](Tree&) {},
+      {"full path",
+       [](Tree&) {},
        {"stage-capture", "outer-capture", "inner-target", "outer-bubble", "stage-bubble"}},
-      {"stop in capture at outer", stopAt("outer", false),
+      {"stop in capture at outer",
+       stopAt("outer", false),
        {"stage-capture", "outer-capture", "outer-second"}},
-      {"stop immediate in capture at outer", stopAt("outer", true),
+      {"stop immediate in capture at outer",
+       stopAt("outer", true),
        {"stage-capture", "outer-capture"}},
-      {"stop at target", stopAt("inner", false), {"stage-capture", "outer-capture",
-                                                  "inner-target", "inner-second"}},
+      {"stop at target",
+       stopAt("inner", false),
+       {"stage-capture", "outer-capture", "inner-target", "inner-second"}},
   };
   for (auto& c : cases) {
     Tree t;

@@ -51,12 +51,15 @@ TEST(Geometry, HitTestsFollowTheTransformedShape) {
   disc->setScaleX(3);  // an ellipse 300 wide, 100 high
   disc->setRotation(30);
   stage->addChild(disc);
-  struct P { double x, y; bool bounds, shape; };
+  struct P {
+    double x, y;
+    bool bounds, shape;
+  };
   double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
   P pts[] = {
-      {320 + 140 * c, 480 + 140 * s, true, true},    // near the end of the long axis
+      {320 + 140 * c, 480 + 140 * s, true, true},  // near the end of the long axis
       {320 - 140 * c, 480 - 140 * s, true, true},
-      {320 + 140 * c, 480 - 140 * s, true, false},   // in the bounding box, off the ellipse
+      {320 + 140 * c, 480 - 140 * s, true, false},  // in the bounding box, off the ellipse
       {320, 480 + 49, true, true},
       {320, 480 + 120, false, false},
   };

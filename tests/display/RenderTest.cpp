@@ -95,7 +95,7 @@ TEST(Render, TranslucentContainerOfSeveralLeavesIsOneLayer) {
   EXPECT_EQ(kinds, (std::vector<RecordingCanvas::Op::Kind>{K::BeginLayer, K::Bitmap, K::Graphics,
                                                            K::EndLayer, K::Bitmap}));
   EXPECT_DOUBLE_EQ(canvas.ops[0].alpha, 0.5);
-  EXPECT_DOUBLE_EQ(canvas.ops[1].alpha, 1);     // inside the layer
+  EXPECT_DOUBLE_EQ(canvas.ops[1].alpha, 1);        // inside the layer
   EXPECT_DOUBLE_EQ(canvas.ops.back().alpha, 0.5);  // a single leaf just takes the alpha
 }
 

@@ -41,7 +41,8 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   button->addEventListener("click", [&](Event&) { ++clicks; });
   auto dir = std::filesystem::temp_directory_path() / "soltarin-host-test";
   std::filesystem::create_directories(dir);
-  ScriptPlayer player(host, [&](int n) { host.advanceFrames(n); }, dir.string());
+  ScriptPlayer player(
+      host, [&](int n) { host.advanceFrames(n); }, dir.string());
   ASSERT_TRUE(player.play("press 50 50\nshot pressed\nrelease 50 50\ntap 50 50\nwait 0.5\n"))
       << player.error();
   EXPECT_EQ(clicks, 2);
@@ -51,7 +52,8 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   EXPECT_EQ(host.frame()[0] & 0xFFFFFF, 0xFF0000u);
   EXPECT_NEAR(host.time(), (1 + 1 + 2 + 30) / 60.0, 1e-9);
 
-  ScriptPlayer bad(host, [&](int n) { host.advanceFrames(n); }, dir.string());
+  ScriptPlayer bad(
+      host, [&](int n) { host.advanceFrames(n); }, dir.string());
   EXPECT_FALSE(bad.play("tap 1\n"));
   EXPECT_EQ(bad.error(), "line 1: tap needs X Y");
   EXPECT_FALSE(bad.play("shot ../escape\n"));

@@ -142,9 +142,11 @@ TEST_F(LayoutFixture, BadDocumentsAndSourcesAreRefused) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(LayoutLoader::parse("<other/>", dir.string(), error), nullptr);
   // A source outside the assets folder is never read.
-  std::ofstream(dir.parent_path() / "outside.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+  std::ofstream(dir.parent_path() / "outside.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
   auto def = LayoutLoader::parse(
-      "<layout><image name='a' src='../outside.svg'/><image name='b' src='/etc/hostname'/></layout>",
+      "<layout><image name='a' src='../outside.svg'/><image name='b' "
+      "src='/etc/hostname'/></layout>",
       dir.string(), error);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->instantiate()->numChildren(), 0);

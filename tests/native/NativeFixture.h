@@ -12,9 +12,9 @@
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/Clipboard.h"
-#include "platform/net/DesktopOpener.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/native/ModalPanel.h"
+#include "platform/net/DesktopOpener.h"
 
 // A headless host of one device profile's screen, with the native services' global state
 // reset around each case.

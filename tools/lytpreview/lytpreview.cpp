@@ -65,15 +65,20 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-    else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
-    else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
-    else files.push_back(a);
+    if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
+    else if (a == "--sheet" && i + 1 < argc)
+      sheet = argv[++i];
+    else if (a == "--size" && i + 1 < argc)
+      std::sscanf(argv[++i], "%dx%d", &w, &h);
+    else
+      files.push_back(a);
   }
   if (sheet.empty()) {
     if (files.size() != 2) {
-      std::fprintf(stderr, "usage: lytpreview [--assets DIR] [--size WxH] LAYOUT OUT.png\n"
-                           "       lytpreview [--assets DIR] --sheet OUT.png LAYOUT...\n");
+      std::fprintf(stderr,
+                   "usage: lytpreview [--assets DIR] [--size WxH] LAYOUT OUT.png\n"
+                   "       lytpreview [--assets DIR] --sheet OUT.png LAYOUT...\n");
       return 2;
     }
     std::vector<uint32_t> frame;

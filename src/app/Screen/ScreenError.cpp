@@ -8,10 +8,14 @@ namespace {
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
@@ -32,8 +36,9 @@ ScreenError::ScreenError(const std::vector<std::string>& pMissing) {
   title->setWidth(560);
   title->setHeight(80);
   title->setPosition(40, 120);
-  title->setHtmlText("<p align='center'><font face='Cinzel' size='40' color='#E8C872'>"
-                     "SOLTARIN CANNOT START</font></p>");
+  title->setHtmlText(
+      "<p align='center'><font face='Cinzel' size='40' color='#E8C872'>"
+      "SOLTARIN CANNOT START</font></p>");
   addChild(title);
   auto text = platform::TextField::create();
   text->setWidth(560);
@@ -41,9 +46,10 @@ ScreenError::ScreenError(const std::vector<std::string>& pMissing) {
   text->setWordWrap(true);
   text->setMultiline(true);
   text->setPosition(40, 220);
-  text->setHtmlText("<p align='center'><font face='Times New Roman' size='28' color='#F5EBD0'>"
-                    "These files of the installation are missing or damaged:" + list +
-                    "<br><br>Reinstall the application to repair it.</font></p>");
+  text->setHtmlText(
+      "<p align='center'><font face='Times New Roman' size='28' color='#F5EBD0'>"
+      "These files of the installation are missing or damaged:" +
+      list + "<br><br>Reinstall the application to repair it.</font></p>");
   addChild(text);
 }
 

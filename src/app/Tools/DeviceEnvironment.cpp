@@ -13,16 +13,24 @@ using larkmoss::tools::NativeServicesManager;
 using larkmoss::tools::PlatformManager;
 using platform::DeviceProfile;
 
-std::string DeviceEnvironment::versionNumber() const { return DeviceProfile::current().versionNumber; }
-std::string DeviceEnvironment::packageId() const { return DeviceProfile::current().packageId; }
+std::string DeviceEnvironment::versionNumber() const {
+  return DeviceProfile::current().versionNumber;
+}
+std::string DeviceEnvironment::packageId() const {
+  return DeviceProfile::current().packageId;
+}
 
 std::string DeviceEnvironment::systemLocale() const {
   if (auto l = Settings::localeOverride()) return *l;
   return DeviceProfile::current().language;
 }
 
-bool DeviceEnvironment::isDesktopOS() const { return PlatformManager::instance().isDesktopOS(); }
-bool DeviceEnvironment::hasNotch() const { return PlatformManager::instance().hasNotch(); }
+bool DeviceEnvironment::isDesktopOS() const {
+  return PlatformManager::instance().isDesktopOS();
+}
+bool DeviceEnvironment::hasNotch() const {
+  return PlatformManager::instance().hasNotch();
+}
 
 int DeviceEnvironment::windowWidth() const {
   platform::Host* h = platform::Host::current();

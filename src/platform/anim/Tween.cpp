@@ -34,23 +34,41 @@ Engine& engine() {
 
 double get(const DisplayObject& o, int p) {
   switch (p) {
-    case X: return o.x();
-    case Y: return o.y();
-    case ScaleX: return o.scaleX();
-    case ScaleY: return o.scaleY();
-    case Rotation: return o.rotation();
-    default: return o.alpha();
+    case X:
+      return o.x();
+    case Y:
+      return o.y();
+    case ScaleX:
+      return o.scaleX();
+    case ScaleY:
+      return o.scaleY();
+    case Rotation:
+      return o.rotation();
+    default:
+      return o.alpha();
   }
 }
 
 void set(DisplayObject& o, int p, double v) {
   switch (p) {
-    case X: o.setX(v); break;
-    case Y: o.setY(v); break;
-    case ScaleX: o.setScaleX(v); break;
-    case ScaleY: o.setScaleY(v); break;
-    case Rotation: o.setRotation(v); break;
-    case Alpha: o.setAlpha(v); break;
+    case X:
+      o.setX(v);
+      break;
+    case Y:
+      o.setY(v);
+      break;
+    case ScaleX:
+      o.setScaleX(v);
+      break;
+    case ScaleY:
+      o.setScaleY(v);
+      break;
+    case Rotation:
+      o.setRotation(v);
+      break;
+    case Alpha:
+      o.setAlpha(v);
+      break;
     case AutoAlpha:
       o.setAlpha(v);
       o.setVisible(v > 0);
@@ -181,10 +199,11 @@ void Tween::tick(double seconds) {
 }
 
 bool Tween::active() {
-  return std::any_of(engine().jobs.begin(), engine().jobs.end(),
-                     [](auto& j) { return !j->dead; });
+  return std::any_of(engine().jobs.begin(), engine().jobs.end(), [](auto& j) { return !j->dead; });
 }
 
-void Tween::reset() { engine().jobs.clear(); }
+void Tween::reset() {
+  engine().jobs.clear();
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ void Bitmap::setSmoothing(bool v) {
   invalidate();
 }
 
-Rectangle Bitmap::contentBounds() const { return data_ ? data_->rect() : Rectangle{}; }
+Rectangle Bitmap::contentBounds() const {
+  return data_ ? data_->rect() : Rectangle{};
+}
 
 void Bitmap::renderContent(Canvas& canvas, double alpha) const {
   if (data_ && data_->width() > 0 && data_->height() > 0)

@@ -71,10 +71,26 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   int w = int(std::ceil(sourceRect.width)), h = int(std::ceil(sourceRect.height));
   int dx = int(std::floor(destPoint.x)), dy = int(std::floor(destPoint.y));
   // Clip against both pictures.
-  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  if (sx < 0) {
+    w += sx;
+    dx -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    dy -= sy;
+    sy = 0;
+  }
+  if (dx < 0) {
+    w += dx;
+    sx -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    h += dy;
+    sy -= dy;
+    dy = 0;
+  }
   w = std::min({w, source.width_ - sx, width_ - dx});
   h = std::min({h, source.height_ - sy, height_ - dy});
   if (w <= 0 || h <= 0) return;
@@ -103,7 +119,9 @@ void BitmapData::touch() {
   changes.fetch_add(1, std::memory_order_relaxed);
 }
 
-uint64_t BitmapData::globalVersion() { return changes.load(std::memory_order_relaxed); }
+uint64_t BitmapData::globalVersion() {
+  return changes.load(std::memory_order_relaxed);
+}
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQuality quality,
                       bool smoothing) {

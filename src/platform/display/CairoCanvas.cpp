@@ -7,7 +7,9 @@ namespace platform {
 
 namespace {
 
-cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+cairo_matrix_t toCairo(const Matrix& m) {
+  return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
 
 // Area-averaged reduction of a picture to tw x th; used for one-time high-quality downscales,
 // where bilinear sampling would alias and cairo's own good filter is far slower. Separable:
@@ -77,7 +79,9 @@ BitmapData boxDownscale(const BitmapData& src, int tw, int th) {
         const uint32_t* m = mid.data() + (size_t(vy.first[y] + k) * tw + x) * 4;
         for (int ch = 0; ch < 4; ++ch) c[ch] += uint64_t(m[ch]) * w[k];
       }
-      auto v = [&](int ch) { return uint32_t(std::min<uint64_t>(255, (c[ch] + (1u << 23)) >> 24)); };
+      auto v = [&](int ch) {
+        return uint32_t(std::min<uint64_t>(255, (c[ch] + (1u << 23)) >> 24));
+      };
       dst[size_t(y) * tw + x] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
     }
   }
@@ -98,8 +102,7 @@ void setRgba(cairo_t* cr, uint32_t rgb, double a) {
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality,
-                         bool opaque)
+CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality, bool opaque)
     : width_(width), height_(height), quality_(quality) {
   surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                  opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
@@ -113,7 +116,9 @@ CairoCanvas::~CairoCanvas() {
   cairo_surface_destroy(surface_);
 }
 
-void CairoCanvas::flush() { cairo_surface_flush(surface_); }
+void CairoCanvas::flush() {
+  cairo_surface_flush(surface_);
+}
 
 void CairoCanvas::setTransform(const Matrix& m) {
   transform_ = m;

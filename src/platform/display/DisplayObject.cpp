@@ -15,10 +15,18 @@ DisplayObject::~DisplayObject() = default;
   field = v;                          \
   transformChanged()
 
-void DisplayObject::setX(double v) { SET_TRANSFORM_FIELD(x_, v); }
-void DisplayObject::setY(double v) { SET_TRANSFORM_FIELD(y_, v); }
-void DisplayObject::setScaleX(double v) { SET_TRANSFORM_FIELD(scaleX_, v); }
-void DisplayObject::setScaleY(double v) { SET_TRANSFORM_FIELD(scaleY_, v); }
+void DisplayObject::setX(double v) {
+  SET_TRANSFORM_FIELD(x_, v);
+}
+void DisplayObject::setY(double v) {
+  SET_TRANSFORM_FIELD(y_, v);
+}
+void DisplayObject::setScaleX(double v) {
+  SET_TRANSFORM_FIELD(scaleX_, v);
+}
+void DisplayObject::setScaleY(double v) {
+  SET_TRANSFORM_FIELD(scaleY_, v);
+}
 void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
@@ -86,7 +94,9 @@ const Matrix& DisplayObject::localMatrix() const {
   return matrix_;
 }
 
-Matrix DisplayObject::concatenatedMatrix() const { return transformTo(nullptr); }
+Matrix DisplayObject::concatenatedMatrix() const {
+  return transformTo(nullptr);
+}
 
 Matrix DisplayObject::transformTo(const DisplayObject* space) const {
   Matrix m;
@@ -109,8 +119,12 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
   return toRoot.concat(targetSpace->concatenatedMatrix().inverted()).apply(local);
 }
 
-double DisplayObject::width() const { return localMatrix().apply(localBounds()).width; }
-double DisplayObject::height() const { return localMatrix().apply(localBounds()).height; }
+double DisplayObject::width() const {
+  return localMatrix().apply(localBounds()).width;
+}
+double DisplayObject::height() const {
+  return localMatrix().apply(localBounds()).height;
+}
 
 namespace {
 // Sets the parent-space extent along one axis (0: width, 1: height) by changing the local
@@ -133,10 +147,16 @@ void setExtent(DisplayObject& o, int axis, double target) {
 }
 }  // namespace
 
-void DisplayObject::setWidth(double w) { setExtent(*this, 0, w); }
-void DisplayObject::setHeight(double h) { setExtent(*this, 1, h); }
+void DisplayObject::setWidth(double w) {
+  setExtent(*this, 0, w);
+}
+void DisplayObject::setHeight(double h) {
+  setExtent(*this, 1, h);
+}
 
-Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::localToGlobal(Point p) const {
+  return concatenatedMatrix().apply(p);
+}
 Point DisplayObject::globalToLocal(Point p) const {
   return concatenatedMatrix().inverted().apply(p);
 }

@@ -80,7 +80,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // `x`, `y` in the root's space. Bounds test, or the drawn shape when `shapeFlag`.
   bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
   // Whether own content (children excluded) covers a point of own space.
-  virtual bool hitTestContent(Point local) const { return contentBounds().contains(local.x, local.y); }
+  virtual bool hitTestContent(Point local) const {
+    return contentBounds().contains(local.x, local.y);
+  }
 
   // True when this object and all its ancestors are visible.
   bool isVisibleInTree() const;

@@ -11,8 +11,12 @@ void Graphics::clear() {
   if (onChange_) onChange_();
 }
 
-void Graphics::beginFill(uint32_t color, double alpha) { fill_ = {true, color & 0xFFFFFF, alpha}; }
-void Graphics::endFill() { fill_ = {}; }
+void Graphics::beginFill(uint32_t color, double alpha) {
+  fill_ = {true, color & 0xFFFFFF, alpha};
+}
+void Graphics::endFill() {
+  fill_ = {};
+}
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
   line_ = {thickness > 0 ? thickness : 0, color & 0xFFFFFF, alpha};
 }

@@ -23,10 +23,12 @@ void MovieClip::gotoAndStop(int frame) {
 }
 
 bool MovieClip::parseProperty(const std::string& name, Property& out) {
-  static const std::pair<const char*, Property> table[] = {
-      {"x", Property::X},           {"y", Property::Y},
-      {"scaleX", Property::ScaleX}, {"scaleY", Property::ScaleY},
-      {"rotation", Property::Rotation}, {"alpha", Property::Alpha}};
+  static const std::pair<const char*, Property> table[] = {{"x", Property::X},
+                                                           {"y", Property::Y},
+                                                           {"scaleX", Property::ScaleX},
+                                                           {"scaleY", Property::ScaleY},
+                                                           {"rotation", Property::Rotation},
+                                                           {"alpha", Property::Alpha}};
   for (auto& [n, p] : table)
     if (name == n) {
       out = p;
@@ -40,17 +42,30 @@ void MovieClip::applyFrame() {
     DisplayObject* child = getChildByName(m.target);
     if (!child) continue;
     int last = m.toFrame > 0 ? m.toFrame : totalFrames_;
-    double t = last > m.fromFrame
-                   ? std::clamp(double(currentFrame_ - m.fromFrame) / (last - m.fromFrame), 0.0, 1.0)
-                   : 1.0;
+    double t =
+        last > m.fromFrame
+            ? std::clamp(double(currentFrame_ - m.fromFrame) / (last - m.fromFrame), 0.0, 1.0)
+            : 1.0;
     double v = m.from + (m.to - m.from) * t;
     switch (m.property) {
-      case Property::X: child->setX(v); break;
-      case Property::Y: child->setY(v); break;
-      case Property::ScaleX: child->setScaleX(v); break;
-      case Property::ScaleY: child->setScaleY(v); break;
-      case Property::Rotation: child->setRotation(v); break;
-      case Property::Alpha: child->setAlpha(v); break;
+      case Property::X:
+        child->setX(v);
+        break;
+      case Property::Y:
+        child->setY(v);
+        break;
+      case Property::ScaleX:
+        child->setScaleX(v);
+        break;
+      case Property::ScaleY:
+        child->setScaleY(v);
+        break;
+      case Property::Rotation:
+        child->setRotation(v);
+        break;
+      case Property::Alpha:
+        child->setAlpha(v);
+        break;
     }
   }
 }

@@ -28,7 +28,9 @@ class RecordingCanvas : public Canvas {
   void drawGraphics(const platform::Graphics& g, double alpha) override {
     ops.push_back({Op::Graphics, transform_, alpha, nullptr, false, g.bounds()});
   }
-  void pushClip(const Rectangle& r) override { ops.push_back({Op::PushClip, transform_, 1, nullptr, false, r}); }
+  void pushClip(const Rectangle& r) override {
+    ops.push_back({Op::PushClip, transform_, 1, nullptr, false, r});
+  }
   void popClip() override { ops.push_back({Op::PopClip, transform_}); }
   void beginLayer(double alpha) override { ops.push_back({Op::BeginLayer, transform_, alpha}); }
   void endLayer() override { ops.push_back({Op::EndLayer, transform_}); }

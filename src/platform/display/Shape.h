@@ -7,7 +7,9 @@ namespace platform {
 
 class Shape : public DisplayObject {
  public:
-  Shape() { graphics_.setOnChange([this] { invalidate(); }); }
+  Shape() {
+    graphics_.setOnChange([this] { invalidate(); });
+  }
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   Rectangle contentBounds() const override { return graphics_.bounds(); }

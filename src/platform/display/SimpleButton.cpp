@@ -5,21 +5,31 @@
 
 namespace platform {
 
-SimpleButton::SimpleButton() { setButtonMode(true); }
+SimpleButton::SimpleButton() {
+  setButtonMode(true);
+}
 
-#define SET_STATE_OBJECT(field, s)        \
-  if (field) field->setHost(nullptr);     \
-  field = std::move(s);                   \
-  if (field) {                            \
-    field->setHost(this);                 \
-    field->setStage(stage());             \
-  }                                       \
+#define SET_STATE_OBJECT(field, s)    \
+  if (field) field->setHost(nullptr); \
+  field = std::move(s);               \
+  if (field) {                        \
+    field->setHost(this);             \
+    field->setStage(stage());         \
+  }                                   \
   invalidate()
 
-void SimpleButton::setUpState(DisplayObjectPtr s) { SET_STATE_OBJECT(up_, s); }
-void SimpleButton::setOverState(DisplayObjectPtr s) { SET_STATE_OBJECT(over_, s); }
-void SimpleButton::setDownState(DisplayObjectPtr s) { SET_STATE_OBJECT(down_, s); }
-void SimpleButton::setHitTestState(DisplayObjectPtr s) { SET_STATE_OBJECT(hit_, s); }
+void SimpleButton::setUpState(DisplayObjectPtr s) {
+  SET_STATE_OBJECT(up_, s);
+}
+void SimpleButton::setOverState(DisplayObjectPtr s) {
+  SET_STATE_OBJECT(over_, s);
+}
+void SimpleButton::setDownState(DisplayObjectPtr s) {
+  SET_STATE_OBJECT(down_, s);
+}
+void SimpleButton::setHitTestState(DisplayObjectPtr s) {
+  SET_STATE_OBJECT(hit_, s);
+}
 #undef SET_STATE_OBJECT
 
 void SimpleButton::setStage(Stage* stage) {

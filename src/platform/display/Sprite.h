@@ -7,7 +7,9 @@ namespace platform {
 
 class Sprite : public DisplayObjectContainer {
  public:
-  Sprite() { graphics_.setOnChange([this] { invalidate(); }); }
+  Sprite() {
+    graphics_.setOnChange([this] { invalidate(); });
+  }
   static std::shared_ptr<Sprite> create() { return std::make_shared<Sprite>(); }
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }

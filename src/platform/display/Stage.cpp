@@ -85,7 +85,9 @@ void Stage::dispatchMouse(DisplayObject* target, const char* type, double x, dou
 }
 
 namespace {
-SimpleButton* asButton(DisplayObject* o) { return dynamic_cast<SimpleButton*>(o); }
+SimpleButton* asButton(DisplayObject* o) {
+  return dynamic_cast<SimpleButton*>(o);
+}
 std::shared_ptr<DisplayObject> lockOf(DisplayObject* o) {
   return o ? o->weak_from_this().lock() : nullptr;
 }

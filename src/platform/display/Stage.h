@@ -27,9 +27,15 @@ class Stage : public DisplayObjectContainer {
   // Design space to a frame of width x height pixels.
   Matrix stretch(int width, int height) const;
   StageQuality quality() const { return quality_; }
-  void setQuality(StageQuality q) { quality_ = q; invalidate(); }
+  void setQuality(StageQuality q) {
+    quality_ = q;
+    invalidate();
+  }
   uint32_t color() const { return color_; }
-  void setColor(uint32_t rgb) { color_ = rgb; invalidate(); }
+  void setColor(uint32_t rgb) {
+    color_ = rgb;
+    invalidate();
+  }
 
   // Pointer input in design units.
   void pointerDown(double x, double y);

@@ -38,8 +38,8 @@ EventDispatcher::~EventDispatcher() {
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener,
                                              bool useCapture, int priority) {
-  auto entry = std::make_shared<Entry>(Entry{nextId++, type, std::move(listener), useCapture,
-                                             priority});
+  auto entry =
+      std::make_shared<Entry>(Entry{nextId++, type, std::move(listener), useCapture, priority});
   // Keep the list sorted by priority; equal priorities keep registration order.
   auto pos = std::find_if(entries_.begin(), entries_.end(),
                           [&](const auto& e) { return e->priority < priority; });
@@ -50,8 +50,8 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const auto& e) { return e->id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
   if (it == entries_.end()) return;
   bool frame = (*it)->type == Event::ENTER_FRAME;
   (*it)->alive = false;

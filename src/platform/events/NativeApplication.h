@@ -14,7 +14,10 @@ class NativeApplication : public EventDispatcher {
   void exit(int code = 0);
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }
-  void resetExit() { exitRequested_ = false; exitCode_ = 0; }
+  void resetExit() {
+    exitRequested_ = false;
+    exitCode_ = 0;
+  }
 
   bool active() const { return active_; }
   // Host side: sends activate or deactivate when the state changes.

@@ -33,8 +33,8 @@ RunLoop::PollerId RunLoop::addPoller(Task poller) {
 }
 
 void RunLoop::removePoller(PollerId id) {
-  auto it = std::find_if(pollers_.begin(), pollers_.end(),
-                         [&](const auto& p) { return p.first == id; });
+  auto it =
+      std::find_if(pollers_.begin(), pollers_.end(), [&](const auto& p) { return p.first == id; });
   if (it != pollers_.end()) it->second = nullptr;
 }
 
@@ -46,9 +46,9 @@ void RunLoop::runPending() {
       p();
     }
   }
-  pollers_.erase(std::remove_if(pollers_.begin(), pollers_.end(),
-                                [](const auto& p) { return !p.second; }),
-                 pollers_.end());
+  pollers_.erase(
+      std::remove_if(pollers_.begin(), pollers_.end(), [](const auto& p) { return !p.second; }),
+      pollers_.end());
   for (;;) {
     std::vector<Task> batch;
     {
@@ -63,8 +63,7 @@ void RunLoop::runPending() {
 void RunLoop::waitForWork(double seconds) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!tasks_.empty()) return;
-  wakeup().wait_for(lock, std::chrono::duration<double>(seconds),
-                    [&] { return !tasks_.empty(); });
+  wakeup().wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !tasks_.empty(); });
 }
 
 bool RunLoop::hasPendingTasks() {

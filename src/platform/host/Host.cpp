@@ -25,7 +25,9 @@ Host::~Host() {
   if (currentHost == this) currentHost = nullptr;
 }
 
-Host* Host::current() { return currentHost; }
+Host* Host::current() {
+  return currentHost;
+}
 
 void Host::step() {
   time_ += FRAME_SECONDS;
@@ -63,9 +65,15 @@ bool Host::snapshot(const std::string& path) {
   return ok;
 }
 
-void Host::pointerDown(double x, double y) { stage_->pointerDown(x, y); }
-void Host::pointerMove(double x, double y) { stage_->pointerMove(x, y); }
-void Host::pointerUp(double x, double y) { stage_->pointerUp(x, y); }
+void Host::pointerDown(double x, double y) {
+  stage_->pointerDown(x, y);
+}
+void Host::pointerMove(double x, double y) {
+  stage_->pointerMove(x, y);
+}
+void Host::pointerUp(double x, double y) {
+  stage_->pointerUp(x, y);
+}
 
 void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
   KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, charCode);
@@ -77,8 +85,12 @@ void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
     NativeApplication::instance().exit();
 }
 
-void Host::typeText(const std::string& utf8) { NativeTextInput::routeText(utf8); }
+void Host::typeText(const std::string& utf8) {
+  NativeTextInput::routeText(utf8);
+}
 
-bool Host::exitRequested() const { return NativeApplication::instance().exitRequested(); }
+bool Host::exitRequested() const {
+  return NativeApplication::instance().exitRequested();
+}
 
 }  // namespace platform

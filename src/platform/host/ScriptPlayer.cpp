@@ -72,10 +72,14 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     std::string k;
     if (!(in >> k)) return fail("key needs a name or code");
     uint32_t code;
-    if (k == "escape") code = KeyboardEvent::ESCAPE;
-    else if (k == "back") code = KeyboardEvent::BACK;
-    else if (k == "enter") code = KeyboardEvent::ENTER;
-    else if (k == "backspace") code = KeyboardEvent::BACKSPACE;
+    if (k == "escape")
+      code = KeyboardEvent::ESCAPE;
+    else if (k == "back")
+      code = KeyboardEvent::BACK;
+    else if (k == "enter")
+      code = KeyboardEvent::ENTER;
+    else if (k == "backspace")
+      code = KeyboardEvent::BACKSPACE;
     else {
       char* end = nullptr;
       code = uint32_t(std::strtoul(k.c_str(), &end, 10));

@@ -19,20 +19,33 @@ SDL_Cursor* systemCursor(SDL_SystemCursor id) {
 
 uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
   switch (k.sym) {
-    case SDLK_ESCAPE: return KeyboardEvent::ESCAPE;
-    case SDLK_AC_BACK: return KeyboardEvent::BACK;
-    case SDLK_BACKSPACE: return backspaceIsBack ? KeyboardEvent::BACK : KeyboardEvent::BACKSPACE;
-    case SDLK_LEFT: return KeyboardEvent::LEFT;
-    case SDLK_RIGHT: return KeyboardEvent::RIGHT;
-    case SDLK_UP: return KeyboardEvent::UP;
-    case SDLK_DOWN: return KeyboardEvent::DOWN;
-    case SDLK_HOME: return KeyboardEvent::HOME;
-    case SDLK_END: return KeyboardEvent::END;
-    case SDLK_DELETE: return KeyboardEvent::DELETE;
-    case SDLK_TAB: return KeyboardEvent::TAB;
+    case SDLK_ESCAPE:
+      return KeyboardEvent::ESCAPE;
+    case SDLK_AC_BACK:
+      return KeyboardEvent::BACK;
+    case SDLK_BACKSPACE:
+      return backspaceIsBack ? KeyboardEvent::BACK : KeyboardEvent::BACKSPACE;
+    case SDLK_LEFT:
+      return KeyboardEvent::LEFT;
+    case SDLK_RIGHT:
+      return KeyboardEvent::RIGHT;
+    case SDLK_UP:
+      return KeyboardEvent::UP;
+    case SDLK_DOWN:
+      return KeyboardEvent::DOWN;
+    case SDLK_HOME:
+      return KeyboardEvent::HOME;
+    case SDLK_END:
+      return KeyboardEvent::END;
+    case SDLK_DELETE:
+      return KeyboardEvent::DELETE;
+    case SDLK_TAB:
+      return KeyboardEvent::TAB;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyboardEvent::ENTER;
-    default: break;
+    case SDLK_KP_ENTER:
+      return KeyboardEvent::ENTER;
+    default:
+      break;
   }
   if (k.sym >= 'a' && k.sym <= 'z') return uint32_t(k.sym - 'a' + 'A');
   return uint32_t(k.sym & 0xFFFF);
@@ -51,8 +64,8 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   int w = windowWidth, h = windowHeight;
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   setFrameSize(w, h);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               w, h);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   SDL_StartTextInput();
 }
@@ -119,8 +132,8 @@ void SdlHost::resizeFrame() {
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w == frameWidth() && h == frameHeight() && texture_) return;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               w, h);
+  texture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   setFrameSize(w, h);
 }
@@ -163,8 +176,7 @@ bool SdlHost::pump() {
         break;
       case SDL_KEYDOWN:
         // Backspace edits a focused text field instead of standing for the Back key.
-        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_ && !NativeTextInput::focused()),
-                0,
+        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_ && !NativeTextInput::focused()), 0,
                 ((ev.key.keysym.mod & KMOD_SHIFT) ? KeyboardEvent::SHIFT : 0) |
                     ((ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) ? KeyboardEvent::CONTROL : 0));
         break;

@@ -20,7 +20,9 @@ std::string_view EmbeddedResources::get(const std::string& name) {
   return it == table().end() ? std::string_view() : it->second;
 }
 
-bool EmbeddedResources::has(const std::string& name) { return table().count(name) != 0; }
+bool EmbeddedResources::has(const std::string& name) {
+  return table().count(name) != 0;
+}
 
 std::vector<std::string> EmbeddedResources::names() {
   std::vector<std::string> out;

@@ -38,8 +38,10 @@ std::optional<uint32_t> color(const pugi::xml_node& n, const char* name) {
   pugi::xml_attribute a = n.attribute(name);
   if (!a) return std::nullopt;
   std::string v = a.value();
-  if (!v.empty() && v[0] == '#') v = v.substr(1);
-  else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) v = v.substr(2);
+  if (!v.empty() && v[0] == '#')
+    v = v.substr(1);
+  else if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+    v = v.substr(2);
   char* end = nullptr;
   unsigned long c = std::strtoul(v.c_str(), &end, 16);
   if (v.empty() || *end) return std::nullopt;
@@ -117,8 +119,10 @@ class LayoutDocument : public LayoutDefinition {
     // Sources are names below the assets folder: never absolute, never upwards.
     if (src.empty() || src[0] == '/' || src.find("..") != std::string::npos) return {};
     std::string data;
-    if (assetsFolder_.empty()) data = std::string(EmbeddedResources::get(src));
-    else data = readFile(assetsFolder_ + "/" + src);
+    if (assetsFolder_.empty())
+      data = std::string(EmbeddedResources::get(src));
+    else
+      data = readFile(assetsFolder_ + "/" + src);
     if (data.empty()) return {};
     Picture p;
     if (endsWith(src, ".svg")) {
@@ -184,9 +188,12 @@ class LayoutDocument : public LayoutDefinition {
       if (auto c = color(n, "color")) g.beginFill(*c);
       double w = num(n, "width", 0), h = num(n, "height", 0);
       double r = num(n, "radius", 0);
-      if (tag == "ellipse") g.drawEllipse(0, 0, w, h);
-      else if (r > 0) g.drawRoundRect(0, 0, w, h, 2 * r);
-      else g.drawRect(0, 0, w, h);
+      if (tag == "ellipse")
+        g.drawEllipse(0, 0, w, h);
+      else if (r > 0)
+        g.drawRoundRect(0, 0, w, h, 2 * r);
+      else
+        g.drawRect(0, 0, w, h);
       g.endFill();
       return s;
     }
@@ -215,8 +222,10 @@ class LayoutDocument : public LayoutDefinition {
       t->setWidth(num(n, "width", 100));
       t->setHeight(num(n, "height", 100));
       std::string content = n.text().get();
-      if (flag(n, "html", false)) t->setHtmlText(content);
-      else t->setText(content);
+      if (flag(n, "html", false))
+        t->setHtmlText(content);
+      else
+        t->setText(content);
       return t;
     }
     if (tag == "sprite") {

@@ -14,8 +14,8 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/Base64.h"
 #include "platform/io/PercentEncoding.h"
-#include "platform/net/DesktopOpener.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/net/DesktopOpener.h"
 
 namespace platform {
 

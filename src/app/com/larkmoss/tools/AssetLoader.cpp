@@ -77,7 +77,9 @@ AssetLoader::~AssetLoader() {
   for (auto h : _pending) platform::FileLoader::shared().cancel(h);
 }
 
-void AssetLoader::resetInstance() { slot().reset(); }
+void AssetLoader::resetInstance() {
+  slot().reset();
+}
 
 void AssetLoader::setEmbeddedAssetsHook(std::function<void(AssetLoader&)> hook) {
   embeddedHook() = std::move(hook);
@@ -147,11 +149,11 @@ void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadComple
     std::string path = n.attribute("path").as_string();
     std::string preferred = n.attribute("preferredCachePath").as_string();
     if (!preferred.empty() && existsInStorage(preferred)) path = "Cache://" + preferred;
-    filesToLoad.push_back(std::make_shared<AssetFile>(
-        name, expand(path), n.attribute("MD5CheckSum").as_string(),
-        toInt(n.attribute("size").as_string()), classname,
-        n.attribute("isMusicLooping").as_string(), toInt(n.attribute("timestamp").as_string()),
-        pPhase));
+    filesToLoad.push_back(
+        std::make_shared<AssetFile>(name, expand(path), n.attribute("MD5CheckSum").as_string(),
+                                    toInt(n.attribute("size").as_string()), classname,
+                                    n.attribute("isMusicLooping").as_string(),
+                                    toInt(n.attribute("timestamp").as_string()), pPhase));
   }
 
   if (!filesToLoad.empty()) {
@@ -200,12 +202,18 @@ void AssetLoader::startFiles() {
 void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
   std::string ext = lastThree(file->filePath);
   platform::LoadKind kind;
-  if (ext == "bin" || _writeToDisk) kind = platform::LoadKind::Bytes;
-  else if (ext == "xml") kind = platform::LoadKind::Xml;
-  else if (ext == "mp3" || ext == "wav") kind = platform::LoadKind::Sound;
-  else if (ext == "lyt") kind = platform::LoadKind::Layout;
-  else if (ext == "svg") kind = platform::LoadKind::Svg;
-  else kind = platform::LoadKind::Picture;
+  if (ext == "bin" || _writeToDisk)
+    kind = platform::LoadKind::Bytes;
+  else if (ext == "xml")
+    kind = platform::LoadKind::Xml;
+  else if (ext == "mp3" || ext == "wav")
+    kind = platform::LoadKind::Sound;
+  else if (ext == "lyt")
+    kind = platform::LoadKind::Layout;
+  else if (ext == "svg")
+    kind = platform::LoadKind::Svg;
+  else
+    kind = platform::LoadKind::Picture;
   bool writeToDisk = _writeToDisk;
 
   std::weak_ptr<bool> alive = _alive;
@@ -356,7 +364,9 @@ AssetsListInfo AssetLoader::getAssetsListInfo(const std::string& pPhase) const {
   return info;
 }
 
-void AssetLoader::abortLoading() { wasAborted = true; }
+void AssetLoader::abortLoading() {
+  wasAborted = true;
+}
 
 void AssetLoader::setCachePath(const std::string& pPath) {
   _cachePath = pPath.empty() || pPath.back() == '/' ? pPath : pPath + "/";
