@@ -1,0 +1,322 @@
+// The browse screen with the generated catalogue: frame cost while its strip is dragged and
+// flung and while an open card turns, against the irreducible work of the same frames (one raw
+// bilinear stretch of each picture the frame draws, measured in the same run, as FrameBench
+// does for fixed scenes); and the one-time costs of opening a card and of the 44 thumbnails.
+// Needs the artwork of the build folder (the "assets" target).
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Cards/Card.h"
+#include "app/Cards/CardsFactory.h"
+#include "app/Cards/ThumbnailsFactory.h"
+#include "app/Screen/ScreenBrowseCards.h"
+#include "app/ScreenIntro.h"
+#include "app/Tools/ApplicationManager.h"
+#include "app/Tools/DeviceEnvironment.h"
+#include "app/Tools/StringsManager.h"
+#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "platform/anim/Tween.h"
+#include "platform/display/RecordingCanvas.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Sprite.h"
+#include "platform/events/RunLoop.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/io/AppPaths.h"
+#include "platform/native/DeviceProfile.h"
+
+void registerEmbeddedResources();
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kFrameBudgetMs = 1000.0 / 60;
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+double sum(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return s;
+}
+
+// The application booted to its main menu with the browse screen made, on a headless host of
+// the given frame size.
+class App {
+ public:
+  App(int w, int h) {
+    reset();
+    DeviceProfile::setCurrent(*DeviceProfile::byName("linux"));
+    app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
+    host = std::make_unique<HeadlessHost>(w, h);
+    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host->stage());
+    auto& application = app::ApplicationManager::instance();
+    application.initialWidth = 640;
+    application.initialHeight = 960;
+    application.stage = host->stagePtr();
+    AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
+    auto& loader = larkmoss::tools::AssetLoader::getInstance();
+    bool listed = false, loaded = false;
+    loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
+    for (int i = 0; i < 500 && !listed; ++i) host->step();
+    if (!listed || loader.errorsOccurred) return;
+    loader.loadForPhase(
+        "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 5000 && !loaded; ++i) host->step();
+    if (!loaded || !loader.getBitmap("Card-44")) return;
+    auto& strings = app::StringsManager::instance();
+    strings.overrideStrings(strings.currentLocale);
+    app::CardsFactory::instance().updateListOfCards();
+    app::ThumbnailsFactory::instance().generateThumbnails();
+    root = Sprite::create();
+    host->stage().addChild(root);
+    app::ScreenIntro::instance().addToContainer(root, true);
+    app::ScreenBrowseCards::instance().addToContainer(root, false);
+    host->step();
+    ok = true;
+  }
+  ~App() {
+    root.reset();
+    reset();
+  }
+
+  static void reset() {
+    larkmoss::tools::SingletonRegistry::resetAll();
+    larkmoss::tools::AssetLoader::resetInstance();
+    Tween::reset();
+    RunLoop::main().reset();
+  }
+
+  bool ok = false;
+  std::unique_ptr<HeadlessHost> host;
+  std::shared_ptr<Sprite> root;
+};
+
+// The pictures that a frame of `stage` draws, as the renderer culls and places them.
+std::vector<RecordingCanvas::Op> drawnPictures(const Stage& stage, int w, int h) {
+  RecordingCanvas rec({0, 0, double(w), double(h)});
+  Renderer::render(stage, rec, stage.stretch(w, h));
+  std::vector<RecordingCanvas::Op> pictures;
+  for (auto& op : rec.ops)
+    if (op.kind == RecordingCanvas::Op::Bitmap && op.bitmap) pictures.push_back(op);
+  return pictures;
+}
+
+// One raw bilinear stretch of each picture onto a frame of that size, straight through cairo.
+double irreducible(const std::vector<RecordingCanvas::Op>& pictures, int w, int h, int rounds) {
+  std::vector<uint32_t> frame(size_t(w) * h);
+  cairo_surface_t* dst = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(frame.data()), CAIRO_FORMAT_RGB24, w, h, w * 4);
+  std::vector<double> times;
+  for (int r = 0; r < rounds; ++r) {
+    auto t0 = Clock::now();
+    cairo_t* cr = cairo_create(dst);
+    for (auto& op : pictures) {
+      const BitmapData& data = *op.bitmap;
+      cairo_surface_t* src = cairo_image_surface_create_for_data(
+          const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(data.data())),
+          data.transparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, data.width(),
+          data.height(), data.stride());
+      cairo_save(cr);
+      const Matrix& m = op.transform;
+      cairo_matrix_t cm = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+      cairo_set_matrix(cr, &cm);
+      cairo_set_source_surface(cr, src, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+      cairo_rectangle(cr, 0, 0, data.width(), data.height());
+      if (op.alpha < 1) {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, op.alpha);
+      } else {
+        cairo_fill(cr);
+      }
+      cairo_restore(cr);
+      cairo_surface_destroy(src);
+    }
+    cairo_destroy(cr);
+    times.push_back(msSince(t0));
+  }
+  cairo_surface_destroy(dst);
+  return median(times);
+}
+
+// Runs `frames` frames of a scripted gesture; `input(i)` feeds frame i. Frames in which
+// nothing changed are skipped as the window host skips them. Reports the drawn frames' cost
+// (the host's step and the drawing) against the irreducible stretch of the same pictures.
+void measure(benchmark::State& state, App& a, int w, int h, int cycle,
+             const std::function<void(int)>& input) {
+  std::vector<double> frames, floors;
+  int i = 0;
+  for (auto _ : state) {
+    input(i % cycle);
+    ++i;
+    auto t0 = Clock::now();
+    a.host->step();
+    if (!a.host->stage().needsRedraw()) continue;
+    a.host->renderFrame();
+    frames.push_back(msSince(t0));
+    // The floor of this very frame, outside the timed part.
+    state.PauseTiming();
+    floors.push_back(irreducible(drawnPictures(a.host->stage(), w, h), w, h, 3));
+    state.ResumeTiming();
+  }
+  state.counters["frame_ms"] = median(frames);
+  state.counters["frame_p95_ms"] = percentile(frames, 0.95);
+  state.counters["irreducible_ms"] = median(floors);
+  state.counters["ratio"] = sum(floors) > 0 ? sum(frames) / sum(floors) : 0;
+  state.counters["drawn_frames"] = double(frames.size());
+}
+
+// The strip dragged left and flung, then dragged back right and flung, over and over.
+void BM_BrowseDragFling(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  App a(w, h);
+  if (!a.ok) return state.SkipWithError("the catalogue of the build folder did not load");
+  app::ScreenBrowseCards::instance().showScreen();
+  a.host->advanceFrames(5);
+  const int drag = 25, fling = 60, half = drag + 2 + fling;
+  HeadlessHost& host = *a.host;
+  measure(state, a, w, h, 2 * half, [&](int f) {
+    const bool left = f < half;
+    const int g = f % half;
+    const double from = left ? 520 : 120, step = left ? -12 : 12;
+    if (g == 0) host.pointerDown(from, 530);
+    if (g >= 1 && g <= drag) host.pointerMove(from + step * g, 530);
+    if (g == drag + 1) host.pointerUp(from + step * drag, 530);
+  });
+  state.SetLabel("browse strip: drag + fling");
+}
+
+// An open card turned to its text and back, over and over.
+void BM_BrowseCardFlip(benchmark::State& state) {
+  const int w = int(state.range(0)), h = int(state.range(1));
+  App a(w, h);
+  if (!a.ok) return state.SkipWithError("the catalogue of the build folder did not load");
+  auto& screen = app::ScreenBrowseCards::instance();
+  screen.showScreen();
+  a.host->advanceFrames(5);
+  a.host->tap(320, 530);  // card 1, in the middle
+  a.host->advance(1.5);
+  if (!screen.card()) return state.SkipWithError("no card opened");
+  const int turn = 40;  // a 0.6 s flip is 36 frames
+  measure(state, a, w, h, turn, [&](int f) {
+    if (f == 0 && screen.card()) screen.card()->flipCard(nullptr, "left");
+  });
+  state.SetLabel("open card: flip to text and back");
+}
+
+// What opening a card costs at once: its picture side and its text panel, laid out and drawn.
+void BM_BuildCard(benchmark::State& state) {
+  App a(450, 974);
+  if (!a.ok) return state.SkipWithError("the catalogue of the build folder did not load");
+  auto background =
+      Bitmap::create(larkmoss::tools::AssetLoader::getInstance().getBitmap("Background"), true);
+  auto& deck = app::CardsFactory::instance();
+  std::vector<double> times;
+  int n = 0;
+  for (auto _ : state) {
+    const int number = n++ % 44 + 1;
+    const std::string model = "CardText" + deck.loadCardData(number).template_;
+    auto t0 = Clock::now();
+    auto card = app::Card::create(background, number, false, true, model, "", true);
+    times.push_back(msSince(t0));
+    benchmark::DoNotOptimize(card.get());
+    state.PauseTiming();
+    card->cleanup();
+    card.reset();
+    state.ResumeTiming();
+  }
+  state.counters["card_ms"] = median(times);
+  state.counters["card_max_ms"] = percentile(times, 1.0);
+  state.counters["frames_of_budget"] = median(times) / kFrameBudgetMs;
+}
+
+// The 44 thumbnails drawn down from the card pictures, against one raw bilinear downscale of
+// the same 44 pictures on one thread.
+void BM_GenerateThumbnails(benchmark::State& state) {
+  App a(450, 974);
+  if (!a.ok) return state.SkipWithError("the catalogue of the build folder did not load");
+  auto& factory = app::ThumbnailsFactory::instance();
+  std::vector<double> times;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    factory.generateThumbnails();
+    times.push_back(msSince(t0));
+  }
+  auto& assets = larkmoss::tools::AssetLoader::getInstance();
+  std::vector<double> floors;
+  std::vector<uint32_t> thumb(213 * 320);
+  for (int r = 0; r < 5; ++r) {
+    auto t0 = Clock::now();
+    for (int c = 1; c <= 44; ++c) {
+      auto pic = assets.getBitmap("Card-" + std::to_string(c));
+      if (!pic) continue;
+      cairo_surface_t* dst = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(thumb.data()), CAIRO_FORMAT_RGB24, 213, 320, 213 * 4);
+      cairo_surface_t* src = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(pic->data()), CAIRO_FORMAT_RGB24, pic->width(),
+          pic->height(), pic->stride());
+      cairo_t* cr = cairo_create(dst);
+      cairo_scale(cr, 213.0 / pic->width(), 320.0 / pic->height());
+      cairo_set_source_surface(cr, src, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(src);
+      cairo_surface_destroy(dst);
+    }
+    floors.push_back(msSince(t0));
+  }
+  state.counters["thumbnails_ms"] = median(times);
+  state.counters["raw_downscale_ms"] = median(floors);
+  state.counters["ratio"] = median(times) / median(floors);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BrowseDragFling)
+    ->Args({450, 974})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+BENCHMARK(BM_BrowseCardFlip)
+    ->Args({450, 974})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(400);
+BENCHMARK(BM_BuildCard)->Unit(benchmark::kMillisecond)->Iterations(88);
+BENCHMARK(BM_GenerateThumbnails)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv) {
+  registerEmbeddedResources();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
