@@ -5,6 +5,8 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/EmbeddedAssets.h"
+#include "app/Screen/ScreenAbout.h"
+#include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenError.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/ScreenIntro.h"
@@ -207,7 +209,13 @@ void oEngine::_onLoadComplete() {
   }
   // 22. The screens, made once, stacked above the loading screen; the main menu shows.
   auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
-  ScreenIntro::instance().addToContainer(self, true);
+  ScreenIntro& menu = ScreenIntro::instance();
+  menu.addToContainer(self, true);
+  ScreenBrowseCards::instance().addToContainer(self, false);
+  ScreenAbout::instance().addToContainer(self, false);
+  menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
+  menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
+  menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
   _running = true;
   // 23.
   _setUpRatingPrompt();
