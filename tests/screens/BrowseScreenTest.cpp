@@ -214,12 +214,15 @@ TEST_F(BrowseScreenTest, TappingCardFiveGrowsItFromItsThumbnailToTheCentre) {
   EXPECT_NEAR(card->width(), item(5)->width(), 1e-9);
   EXPECT_DOUBLE_EQ(card->scaleY(), card->scaleX());
   EXPECT_TRUE(overlay.isEnabled);
+  shot("browse-card5-replaces-thumbnail");
 
   // 0.4 s: the zoom starts, and the card counts as on show.
   until(0.4 + 1.0 / 60);
   EXPECT_EQ(card->state, Card::STATE_FRONT_SHOWN);
   EXPECT_GT(card->scaleX(), fromScale);
   EXPECT_LT(card->scaleX(), fromScale + 0.1);
+  until(0.7);
+  shot("browse-card5-zooming");
   until(1.15 - 1.0 / 60);
   EXPECT_LT(card->scaleX(), 1);
   EXPECT_GT(card->scaleX(), 0.99);
