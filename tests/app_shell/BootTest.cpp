@@ -188,3 +188,25 @@ TEST_F(BootTest, FrenchRunsFromItsOwnCatalogueWhenTheSettingsOfferIt) {
   EXPECT_NE(app::_("RATE_NOW"), std::optional<std::string>("Rate Now"));
   app::Settings::resetToDefaults();
 }
+
+TEST_F(BootTest, OffDesktopTheQualityFollowsActivation) {
+  struct Row {
+    const char* device;
+    platform::StageQuality background;
+  } rows[] = {{"android", platform::StageQuality::Medium}, {"windows", platform::StageQuality::Low}};
+  for (auto& r : rows) {
+    auto host = hostFor(r.device);
+    auto main = boot(*host, r.device, true);
+    host->step();
+    auto& app = platform::NativeApplication::instance();
+    EXPECT_EQ(host->stage().quality(), platform::StageQuality::Low) << r.device;
+    app.setActive(false);
+    EXPECT_EQ(host->stage().quality(), r.background) << r.device;
+    app.setActive(true);
+    EXPECT_EQ(host->stage().quality(), platform::StageQuality::Low) << r.device;
+    main.reset();
+    larkmoss::tools::AssetLoader::resetInstance();
+    larkmoss::tools::SingletonRegistry::resetAll();
+    platform::Tween::reset();
+  }
+}

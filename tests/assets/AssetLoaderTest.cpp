@@ -207,3 +207,66 @@ TEST_F(AssetLoaderTest, KindsByLastThreeLettersAndWriteToDisk) {
   EXPECT_NE(l2.getByteArray("Photo"), nullptr);
   EXPECT_FALSE(fs::exists(dir / "storage" / "Short"));
 }
+
+TEST_F(AssetLoaderTest, SchemesPreferredCopiesSkippingAbortAndCleaning) {
+  writePng("storage/Cached.png");
+  writePng("Assets/Fresh.png");
+  writePng("storage/Copy.png");
+  writePng("Assets/Skipped.png");
+  std::ofstream(dir / "storage" / "Skipped") << "already here";
+  catalogue(entry("Cached", "Cache://Cached.png") +
+            entry("Preferred", "Assets/Missing.png", "Boot", "preferredCachePath=\"Copy.png\"") +
+            entry("Fresh", "Assets/Fresh.png") + entry("Skipped", "Assets/Skipped.png"));
+  auto& loader = AssetLoader::getInstance();
+  loader.setCachePath((dir / "storage").string());  // a final "/" is added
+  EXPECT_EQ(loader._cachePath, (dir / "storage").string() + "/");
+  bool listed = false, done = false;
+  loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
+  runUntil([&] { return listed; });
+  loader.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr, false, true);
+  runUntil([&] { return done; });
+  EXPECT_NE(loader.getBitmap("Cached"), nullptr);
+  EXPECT_NE(loader.getBitmap("Fresh"), nullptr);
+  EXPECT_EQ(loader.getBitmap("Skipped"), nullptr);  // a file of that name is in storage
+  // The stored copy is read instead of the missing packaged file.
+  ASSERT_NE(loader.getBitmap("Preferred"), nullptr);
+  EXPECT_EQ(loader.filesLoadedDict.at("Preferred")->filePath,
+            (dir / "storage" / "Copy.png").string());
+  EXPECT_EQ(loader.filesLoadedDict.at("Fresh")->loadingPhase, "Boot");
+
+  // cleanPhase releases the phase's pictures and forgets them.
+  auto fresh = loader.getBitmap("Fresh");
+  loader.cleanPhase("Boot");
+  EXPECT_EQ(loader.getBitmap("Fresh"), nullptr);
+  EXPECT_TRUE(fresh->disposed());
+
+  // loadAsset puts a file at the front of the queue and starts it when it is alone there.
+  AssetLoader::resetInstance();
+  auto& l2 = AssetLoader::getInstance();
+  bool phase = false;
+  l2.setOnLoadCompletedCallBack([&] { phase = true; });
+  l2.loadAsset("Extra", "Assets/Fresh.png");
+  runUntil([&] { return l2.getBitmap("Extra") != nullptr; });
+  EXPECT_TRUE(phase);
+
+  // Aborting drops the entries that have not started; those in flight still arrive.
+  AssetLoader::resetInstance();
+  std::string many;
+  for (int i = 1; i <= 14; ++i) {
+    writePng("Assets/M" + std::to_string(i) + ".png");
+    many += entry("M" + std::to_string(i), "Assets/M" + std::to_string(i) + ".png");
+  }
+  catalogue(many);
+  auto& l3 = AssetLoader::getInstance();
+  listed = done = false;
+  l3.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
+  runUntil([&] { return listed; });
+  l3.loadForPhase(
+      "Boot", [&] { done = true; }, nullptr, nullptr, nullptr);
+  l3.abortLoading();
+  runUntil([&] { return done; });
+  EXPECT_EQ(l3.numberOfFilesLoaded, 10);
+  EXPECT_EQ(l3.getBitmap("M1"), nullptr);
+  EXPECT_NE(l3.getBitmap("M14"), nullptr);
+}
