@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AppAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -76,38 +78,15 @@ class MenuFixture : public testing::Test {
     host().snapshot(std::string(dir) + "/" + name + ".png");
   }
 
-  static std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static std::string layoutText(const std::string& name) {
-    return readFile(std::filesystem::path(SOLTARIN_SOURCE_DIR) / "assets" / (name + ".lyt"));
-  }
-
-  // Registers a layout under `name`, decoded with its pictures from `assetsFolder`.
+  static std::string layoutText(const std::string& name) { return testsupport::layoutText(name); }
   static platform::MovieClipPtr registerLayout(
       const std::string& name, const std::string& xml,
-      const std::string& assetsFolder = std::string(SOLTARIN_SOURCE_DIR) + "/assets") {
-    std::string error;
-    auto definition = platform::LayoutLoader::parse(xml, assetsFolder, error);
-    EXPECT_TRUE(definition) << name << ": " << error;
-    if (!definition) return nullptr;
-    auto file =
-        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
-    file->fileLayout = definition;
-    file->fileSwf = definition->instantiate();
-    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
-    return file->fileSwf;
+      const std::string& assetsFolder = testsupport::sourceAssets()) {
+    return testsupport::registerLayout(name, xml, assetsFolder);
   }
-
   static void registerPicture(const std::string& name,
                               std::shared_ptr<platform::BitmapData> pixels) {
-    auto file =
-        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
-    file->fileBitmap = std::move(pixels);
-    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+    testsupport::registerPicture(name, std::move(pixels));
   }
 
   // Plain button pictures of the layouts' button size: light when idle, dark when pressed.
@@ -118,18 +97,10 @@ class MenuFixture : public testing::Test {
 
  private:
   static void reset() {
-    larkmoss::tools::SingletonRegistry::resetAll();
-    larkmoss::tools::AssetLoader::resetInstance();
-    platform::Tween::reset();
-    platform::RunLoop::main().reset();
-    platform::NativeApplication::instance().resetExit();
-    platform::NativeApplication::instance().removeAllListeners();
+    testsupport::resetApplication();
     platform::UrlOpener::setHandler(nullptr);
     platform::AlertDialog::setSurface(nullptr);
     platform::DialogBox::closeAll();
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
-    app::Settings::resetToDefaults();
-    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
   }
 
   std::unique_ptr<platform::HeadlessHost> host_;

@@ -284,12 +284,14 @@ TEST_F(ScreenIntroTest, TheRealMenuOverTheTitleScreen) {
   loading.hideScreen();
 
   for (const char* name : {"ButtonIdle", "ButtonPressed"}) {
-    auto pixels = platform::ImageDecoder::decode(readFile(assets / (std::string(name) + ".png")));
+    auto pixels = platform::ImageDecoder::decode(
+        testsupport::readFile(assets / (std::string(name) + ".png")));
     ASSERT_TRUE(pixels) << name;
     registerPicture(name, pixels);
   }
-  registerLayout("IntroScreenLite", readFile(assets / "IntroScreenLite.lyt"), assets.string());
-  registerLayout("IntroScreenReadings", readFile(assets / "IntroScreenReadings.lyt"),
+  registerLayout("IntroScreenLite", testsupport::readFile(assets / "IntroScreenLite.lyt"),
+                 assets.string());
+  registerLayout("IntroScreenReadings", testsupport::readFile(assets / "IntroScreenReadings.lyt"),
                  assets.string());
   ScreenIntro& menu = ScreenIntro::instance();
   menu.addToContainer(root(), true);

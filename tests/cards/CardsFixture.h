@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AppAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,35 +59,13 @@ class CardsFixture : public testing::Test {
     return host().snapshot(std::string(dir) + "/" + name + ".png");
   }
 
-  static std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   // Registers the layout assets/NAME.lyt with its artwork.
   static platform::MovieClipPtr registerLayout(const std::string& name) {
-    const std::string folder = std::string(SOLTARIN_SOURCE_DIR) + "/assets";
-    std::string error;
-    auto definition =
-        platform::LayoutLoader::parse(readFile(folder + "/" + name + ".lyt"), folder, error);
-    EXPECT_TRUE(definition) << name << ": " << error;
-    if (!definition) return nullptr;
-    auto file =
-        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
-    file->fileLayout = definition;
-    file->fileSwf = definition->instantiate();
-    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
-    return file->fileSwf;
+    return testsupport::registerLayout(name, testsupport::layoutText(name));
   }
-
   static void registerPicture(const std::string& name,
                               std::shared_ptr<platform::BitmapData> pixels) {
-    auto file =
-        std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
-    file->fileBitmap = std::move(pixels);
-    larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
+    testsupport::registerPicture(name, std::move(pixels));
   }
 
   // A card picture whose two halves differ, so a turned copy shows.
@@ -147,17 +127,7 @@ class CardsFixture : public testing::Test {
   }
 
  private:
-  static void reset() {
-    larkmoss::tools::SingletonRegistry::resetAll();
-    larkmoss::tools::AssetLoader::resetInstance();
-    platform::Tween::reset();
-    platform::RunLoop::main().reset();
-    platform::NativeApplication::instance().resetExit();
-    platform::NativeApplication::instance().removeAllListeners();
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
-    app::Settings::resetToDefaults();
-    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
-  }
+  static void reset() { testsupport::resetApplication(); }
 
   std::unique_ptr<platform::HeadlessHost> host_;
 };

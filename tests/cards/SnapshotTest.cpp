@@ -20,7 +20,7 @@ class SnapshotTest : public CardsFixture {
  protected:
   static bool registerArt(const std::string& name) {
     auto path = std::filesystem::path(SOLTARIN_BINARY_DIR) / "Assets" / (name + ".jpg");
-    auto pixels = platform::ImageDecoder::decode(readFile(path));
+    auto pixels = platform::ImageDecoder::decode(testsupport::readFile(path));
     if (pixels) registerPicture(name, pixels);
     return bool(pixels);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AppAssets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -129,15 +131,7 @@ class ScreensFixture : public testing::Test {
 
  private:
   void reset() {
-    larkmoss::tools::SingletonRegistry::resetAll();
-    larkmoss::tools::AssetLoader::resetInstance();
-    platform::Tween::reset();
-    platform::RunLoop::main().reset();
-    platform::NativeApplication::instance().resetExit();
-    platform::NativeApplication::instance().removeAllListeners();
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
-    app::Settings::resetToDefaults();
-    app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
+    testsupport::resetApplication();
     opened.clear();
     platform::UrlOpener::setHandler([this](const std::string& url) {
       opened.push_back(url);
