@@ -448,3 +448,14 @@ TEST_F(CarouselTest, CleanupReleasesTheContentAndQuietensTheCarousel) {
   EXPECT_TRUE(taps.empty());
   EXPECT_EQ(carousel->totalWidth(), 0);
 }
+
+TEST_F(CarouselTest, AHeldPressShowsTheHandCursorAnywhereUntilRelease) {
+  buildAndStart(44, kBrowse);
+  EXPECT_EQ(host.stage().cursor(), platform::Stage::Cursor::Auto);
+  press(320, 40);  // far above the strip: the press is the carousel's all the same
+  EXPECT_EQ(host.stage().cursor(), platform::Stage::Cursor::Hand);
+  moveTo(100, 40);
+  EXPECT_EQ(host.stage().cursor(), platform::Stage::Cursor::Hand);
+  release(100, 40);
+  EXPECT_EQ(host.stage().cursor(), platform::Stage::Cursor::Auto);
+}

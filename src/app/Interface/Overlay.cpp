@@ -217,6 +217,7 @@ void Overlay::_onMouseDown(Event& e) {
   _previousX = int(std::trunc(m.stageX));
   _previousY = int(std::trunc(m.stageY));
   _mouseIsDown = true;
+  if (_flipCallback) _setCursor(platform::Stage::Cursor::Hand);
 }
 
 void Overlay::_onMouseMove(Event& e) {
@@ -226,6 +227,7 @@ void Overlay::_onMouseMove(Event& e) {
   const double dy = m.stageY - _previousY;
   if (std::abs(dx) <= SWIPE_MIN_DX || std::abs(dy) >= SWIPE_MAX_DY) return;
   _mouseIsDown = false;
+  _setCursor(platform::Stage::Cursor::Auto);
   call(_flipCallback, nullptr, std::string(dx < 0 ? "left" : "right"));
   if (_overlayCallback) hideOverlay();
 }
@@ -233,6 +235,7 @@ void Overlay::_onMouseMove(Event& e) {
 void Overlay::_onMouseUp(Event& e) {
   if (!_mouseIsDown) return;
   _mouseIsDown = false;
+  if (_flipCallback) _setCursor(platform::Stage::Cursor::Auto);
   auto& m = static_cast<MouseEvent&>(e);
   if (!visible()) {
     if (std::abs(m.stageX - _previousX) <= TAP_TOLERANCE &&
@@ -241,6 +244,11 @@ void Overlay::_onMouseUp(Event& e) {
   } else if (_overlayCallback) {
     hideOverlay();
   }
+}
+
+void Overlay::_setCursor(platform::Stage::Cursor c) {
+  if (auto stage = std::dynamic_pointer_cast<platform::Stage>(_stage.lock()))
+    stage->setMouseCursor(c);
 }
 
 void Overlay::_onKeyDown(Event& e) {

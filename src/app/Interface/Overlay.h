@@ -72,6 +72,7 @@ class Overlay : public platform::Sprite, public larkmoss::tools::Singleton<Overl
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
+  void _setCursor(platform::Stage::Cursor c);
   void _onKeyDown(platform::Event& e);
   void _removeListeners();
   platform::Stage* _liveStage() const;

@@ -44,7 +44,12 @@ class Stage : public DisplayObjectContainer {
   bool pointerIsDown() const { return pressed_; }
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
-  Cursor cursor() const { return cursor_; }
+  // The cursor shown: the forced one when set, else what is under the pointer asks for.
+  Cursor cursor() const { return forcedCursor_ == Cursor::Hand ? Cursor::Hand : cursor_; }
+  // Forces the cursor (a drag in progress shows the hand anywhere); Auto gives it back to
+  // what is under the pointer.
+  void setMouseCursor(Cursor c) { forcedCursor_ = c; }
+  Cursor mouseCursor() const { return forcedCursor_; }
   // The interactive object that would receive a press at this design point (the stage itself
   // when nothing else is there).
   DisplayObject* hitTarget(double x, double y);
@@ -75,6 +80,7 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<SimpleButton> pressedButton_;
   std::weak_ptr<SimpleButton> overButton_;
   Cursor cursor_ = Cursor::Auto;
+  Cursor forcedCursor_ = Cursor::Auto;
 };
 
 }  // namespace platform

@@ -199,6 +199,7 @@ void IPhoneCarouselScale::_onMouseDown(Event& e) {
   _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
   _mouseDown = true;
   _moving = true;
+  if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Hand);
   _mouseDownX = _myScrollElement->x();
   _clickedElement = _getElementUnderMouse(_mouseDownPoint);
   _velocity = 0;
@@ -215,6 +216,7 @@ void IPhoneCarouselScale::_onMouseMove(Event& e) {
 void IPhoneCarouselScale::_onMouseUp(Event& e) {
   e.stopImmediatePropagation();
   _mouseDown = false;
+  if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   auto& m = static_cast<MouseEvent&>(e);
   platform::Point p{m.stageX, m.stageY};
   int clicked = _clickedElement;

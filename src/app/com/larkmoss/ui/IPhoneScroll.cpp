@@ -103,6 +103,7 @@ void IPhoneScroll::_onMouseDown(Event& e) {
   _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
   _mouseDown = true;
   _moving = true;
+  if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Hand);
   _mouseDownY = _myScrollElement->y();
 }
 
@@ -115,6 +116,7 @@ void IPhoneScroll::_onMouseMove(Event& e) {
 }
 
 void IPhoneScroll::_onMouseUp(Event&) {
+  if (_mouseDown && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   _mouseDown = false;
 }
 
