@@ -138,8 +138,13 @@ void ScreenIntro::_stopListeningToButtons() {
 }
 
 void ScreenIntro::_onMenuButton(const std::string& pName) {
+  // The button keeps its pressed look until its action runs.
+  auto it = _btnsMenu.find(pName);
+  platform::SimpleButtonPtr button = it == _btnsMenu.end() ? nullptr : it->second;
+  if (button) button->setHeldDown(true);
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tween::delayedCall(MAIN_BUTTON_DELAY, [self, pName] {
+  platform::Tween::delayedCall(MAIN_BUTTON_DELAY, [self, pName, button] {
+    if (button) button->setHeldDown(false);
     if (auto menu = self.lock()) static_cast<ScreenIntro&>(*menu)._runAction(pName);
   });
 }

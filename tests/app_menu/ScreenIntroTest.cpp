@@ -315,3 +315,15 @@ TEST_F(ScreenIntroTest, TheRealMenuOverTheTitleScreen) {
   ASSERT_TRUE(menu.readingGroupVisible());
   shot("readings-menu");
 }
+
+TEST_F(ScreenIntroTest, AMainButtonKeepsItsPressedLookUntilItsActionRuns) {
+  ScreenIntro& menu = makeMenu();
+  click("btnBrowse");
+  auto& b = button("btnBrowse");
+  host().advanceFrames(11);
+  EXPECT_EQ(b.state(), platform::SimpleButton::State::Down);
+  host().step();
+  EXPECT_EQ(calls, std::vector<std::string>{"browse"});
+  EXPECT_NE(b.state(), platform::SimpleButton::State::Down);
+  (void)menu;
+}

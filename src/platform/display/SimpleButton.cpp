@@ -57,8 +57,15 @@ void SimpleButton::setState(State s) {
 }
 
 void SimpleButton::setPointerState(bool over, bool pressed) {
+  pointerOver_ = over, pointerPressed_ = pressed;
+  if (heldDown_) return setState(State::Down);
   if (!enabled_) return setState(State::Up);
   setState(over ? (pressed ? State::Down : State::Over) : State::Up);
+}
+
+void SimpleButton::setHeldDown(bool held) {
+  heldDown_ = held;
+  setPointerState(pointerOver_, pointerPressed_);
 }
 
 Rectangle SimpleButton::contentBounds() const {

@@ -33,6 +33,10 @@ class SimpleButton : public InteractiveObject {
   DisplayObject* currentStateObject() const;
   // Driven by the stage as the pointer moves, presses and releases.
   void setPointerState(bool over, bool pressed);
+  // Keeps the pressed look whatever the pointer does, until released (an action that runs a
+  // moment after its click shows it meanwhile).
+  void setHeldDown(bool held);
+  bool heldDown() const { return heldDown_; }
 
   Rectangle contentBounds() const override;
   bool hitTestContent(Point local) const override;
@@ -46,6 +50,8 @@ class SimpleButton : public InteractiveObject {
   DisplayObjectPtr up_, over_, down_, hit_;
   State state_ = State::Up;
   bool enabled_ = true;
+  bool heldDown_ = false;
+  bool pointerOver_ = false, pointerPressed_ = false;
 };
 
 using SimpleButtonPtr = std::shared_ptr<SimpleButton>;
