@@ -15,7 +15,7 @@ namespace {
 void paintSky(Scene& s) {
   Painter& p = s.p;
   const Palette& c = s.pal;
-  const std::string sky = s.spec.text("sky", "night");
+  const std::string sky = s.desc.text("sky", "night");
   const double hz = (s.horizon - s.y) / s.h;
   cairo_rectangle(s.cr, s.x, s.y, s.w, s.h);
   if (sky == "dawn") {
@@ -41,27 +41,27 @@ void paintSky(Scene& s) {
   cairo_fill(s.cr);
 
   // Nebulae: wide faint clouds of colour.
-  Rng neb(static_cast<uint64_t>(s.spec.num("seed", s.spec.number)) * 7 + 3);
-  const int nebulae = static_cast<int>(s.spec.num("nebula", sky == "day" ? 0 : 3));
+  Rng neb(static_cast<uint64_t>(s.desc.num("seed", s.desc.number)) * 7 + 3);
+  const int nebulae = static_cast<int>(s.desc.num("nebula", sky == "day" ? 0 : 3));
   for (int i = 0; i < nebulae; ++i) {
     double nx = s.X(neb.range(0.05, 0.95)), ny = s.Y(neb.range(0.05, hz * 0.8));
     Color col = (i % 2 == 0) ? c.accent : c.skyLow;
     p.glow(nx, ny, s.w * neb.range(0.25, 0.5), col, 0.16);
   }
 
-  const int stars = static_cast<int>(s.spec.num("stars", sky == "day" ? 0 : 70));
+  const int stars = static_cast<int>(s.desc.num("stars", sky == "day" ? 0 : 70));
   const double starAlpha = sky == "dawn" || sky == "dusk" ? 0.6 : 1.0;
   if (stars > 0) {
     p.starfield(s.x, s.y, s.w, (s.horizon - s.y) * 0.92, stars, s.rng, c.highlight, 1.6, starAlpha);
   }
-  const double glowR = s.spec.num("glow", 0.55) * s.w;
+  const double glowR = s.desc.num("glow", 0.55) * s.w;
   if (glowR > 0) {
-    p.glow(s.lightX, s.lightY, glowR, c.light, s.spec.num("glow.strength", 0.55));
+    p.glow(s.lightX, s.lightY, glowR, c.light, s.desc.num("glow.strength", 0.55));
   }
 }
 
 void paintMotes(Scene& s) {
-  const int motes = static_cast<int>(s.spec.num("motes", 14));
+  const int motes = static_cast<int>(s.desc.num("motes", 14));
   for (int i = 0; i < motes; ++i) {
     double mx = s.X(s.rng.range(0.04, 0.96)), my = s.Y(s.rng.range(0.05, 0.95));
     double r = s.rng.range(3, 9);
@@ -71,7 +71,7 @@ void paintMotes(Scene& s) {
 
 }  // namespace
 
-cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title,
+cairo_surface_t* CardFace::render(const CardDescription& desc, const std::string& title,
                                   const std::string& templateName, std::string* warning) const {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(CardFrame::kWidth),
@@ -80,7 +80,7 @@ cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
   const Palette pal = Palette::forTemplate(templateName);
   Painter painter(cr);
-  Rng rng(static_cast<uint64_t>(spec.num("seed", spec.number)));
+  Rng rng(static_cast<uint64_t>(desc.num("seed", desc.number)));
 
   CardFrame::drawBase(cr, pal);
 
@@ -88,7 +88,7 @@ cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title
           painter,
           pal,
           rng,
-          spec,
+          desc,
           CardFrame::kWinX,
           CardFrame::kWinY,
           CardFrame::kWinW,
@@ -96,9 +96,9 @@ cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title
           0,
           0,
           0};
-  s.horizon = s.Y(spec.num("horizon", 0.68));
+  s.horizon = s.Y(desc.num("horizon", 0.68));
   double lx = 0.5, ly = 0.32;
-  spec.pair("light", &lx, &ly);
+  desc.pair("light", &lx, &ly);
   s.lightX = s.X(lx);
   s.lightY = s.Y(ly);
 
@@ -106,10 +106,10 @@ cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title
   CardFrame::windowPath(cr);
   cairo_clip(cr);
   paintSky(s);
-  for (const std::string& m : spec.motifs) {
+  for (const std::string& m : desc.motifs) {
     MotifLibrary::Draw draw = MotifLibrary::find(m);
     if (!draw) {
-      *warning += "card " + std::to_string(spec.number) + ": unknown motif '" + m + "'\n";
+      *warning += "card " + std::to_string(desc.number) + ": unknown motif '" + m + "'\n";
       continue;
     }
     cairo_save(cr);
@@ -118,11 +118,11 @@ cairo_surface_t* CardFace::render(const CardSpec& spec, const std::string& title
     cairo_new_path(cr);
   }
   paintMotes(s);
-  painter.vignette(s.x, s.y, s.w, s.h, spec.num("vignette", 0.45));
+  painter.vignette(s.x, s.y, s.w, s.h, desc.num("vignette", 0.45));
   cairo_restore(cr);
 
   CardFrame::drawBorder(cr, pal);
-  CardFrame::drawMedallion(cr, pal, CardFrame::suitOf(spec.number));
+  CardFrame::drawMedallion(cr, pal, CardFrame::suitOf(desc.number));
   CardFrame::drawCartouche(cr, pal, fonts_, title);
 
   cairo_destroy(cr);

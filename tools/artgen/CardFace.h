@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "CardSpec.h"
+#include "CardDescription.h"
 #include "FontLibrary.h"
 #include "Palette.h"
 
@@ -17,7 +17,7 @@ class CardFace {
   explicit CardFace(const FontLibrary& fonts) : fonts_(fonts) {}
 
   // A 640 x 960 RGB surface. Unknown motif keywords are reported in `warning`.
-  cairo_surface_t* render(const CardSpec& spec, const std::string& title,
+  cairo_surface_t* render(const CardDescription& desc, const std::string& title,
                           const std::string& templateName, std::string* warning) const;
 
  private:

@@ -11,7 +11,7 @@ void sun(Scene& s) {
   Painter& p = s.p;
   double x = s.lightX, y = s.lightY;
   s.argPair("sun", "at", &x, &y);
-  if (s.spec.params.count("sun.at")) x = s.X(x), y = s.Y(y);
+  if (s.desc.params.count("sun.at")) x = s.X(x), y = s.Y(y);
   const double r = s.arg("sun", "r", 0.15) * s.w;
   const int nrays = static_cast<int>(s.arg("sun", "rays", 28));
   const Color core = s.pal.light.lighter(0.5);
@@ -40,7 +40,7 @@ void moon(Scene& s) {
   cairo_arc(s.cr, x, y, r, 0, 2 * kPi);
   p.fillRadial(x - r * 0.3, y - r * 0.3, r * 0.1, r * 1.2,
                {{0, Color::hex(0xffffff)}, {0.6, face}, {1, face.mix(s.pal.skyLow, 0.35)}});
-  Rng craters(static_cast<uint64_t>(s.spec.number) * 31);
+  Rng craters(static_cast<uint64_t>(s.desc.number) * 31);
   for (int i = 0; i < 7; ++i) {
     double a = craters.range(0, 2 * kPi), d = craters.range(0, 0.7) * r;
     p.ellipse(x + d * std::cos(a), y + d * std::sin(a), r * craters.range(0.08, 0.2),

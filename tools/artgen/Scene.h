@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "CardSpec.h"
+#include "CardDescription.h"
 #include "Painter.h"
 #include "Palette.h"
 #include "Rng.h"
@@ -18,7 +18,7 @@ struct Scene {
   Painter& p;
   const Palette& pal;
   Rng& rng;
-  const CardSpec& spec;
+  const CardDescription& desc;
   double x, y, w, h;      // the illustration window
   double horizon;         // y of the horizon line
   double lightX, lightY;  // the main light source
@@ -27,13 +27,13 @@ struct Scene {
   double Y(double f) const { return y + f * h; }
   // A motif's own parameter "<motif>.<key>".
   double arg(const char* motif, const char* key, double fallback) const {
-    return spec.num(std::string(motif) + "." + key, fallback);
+    return desc.num(std::string(motif) + "." + key, fallback);
   }
   void argPair(const char* motif, const char* key, double* a, double* b) const {
-    spec.pair(std::string(motif) + "." + key, a, b);
+    desc.pair(std::string(motif) + "." + key, a, b);
   }
   std::string argText(const char* motif, const char* key, const std::string& fallback) const {
-    return spec.text(std::string(motif) + "." + key, fallback);
+    return desc.text(std::string(motif) + "." + key, fallback);
   }
 };
 

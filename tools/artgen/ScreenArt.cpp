@@ -333,7 +333,7 @@ cairo_surface_t* ScreenArt::titleScreen() const {
   p.glow(320, ey + 40, 360, pal.light, 0.35);
   p.rays(320, ey, 40, 40, 420, 0.03, pal.light, 0.25, 0.02);
   Palette wingPal = pal;
-  CardSpec none;
+  CardDescription none;
   Rng rng(1);
   Scene scene{cr, p, wingPal, rng, none, 0, 0, 640, 960, 700, 320, ey};
   motifs::wing(scene, 334, ey, 1, 122, 0.45, pal.highlight, pal.accent.mix(pal.skyLow, 0.2));

@@ -15,8 +15,8 @@
 
 #include <cairo.h>
 
+#include "CardDescription.h"
 #include "CardFace.h"
-#include "CardSpec.h"
 #include "ContactSheet.h"
 #include "DeckTexts.h"
 #include "FontLibrary.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     return usage();
 
   std::string error;
-  std::vector<artgen::CardSpec> specs;
-  if (!artgen::CardSpec::readFile(cardsPath, &specs, &error)) {
+  std::vector<artgen::CardDescription> descriptions;
+  if (!artgen::CardDescription::readFile(cardsPath, &descriptions, &error)) {
     std::fprintf(stderr, "artgen: %s\n", error.c_str());
     return 1;
   }
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Every card needs exactly one description and a title; a gap would ship a missing picture.
-  std::vector<const artgen::CardSpec*> byNumber(kCards + 1, nullptr);
-  for (const artgen::CardSpec& s : specs) {
+  std::vector<const artgen::CardDescription*> byNumber(kCards + 1, nullptr);
+  for (const artgen::CardDescription& s : descriptions) {
     if (s.number > kCards || byNumber[s.number]) {
       std::fprintf(stderr, "artgen: %s: card %d described %s\n", cardsPath.c_str(), s.number,
                    s.number > kCards ? "but the deck has 44 cards" : "twice");

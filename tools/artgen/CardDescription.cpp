@@ -1,4 +1,4 @@
-#include "CardSpec.h"
+#include "CardDescription.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,18 +27,18 @@ bool toDouble(const std::string& s, double* v) {
 
 }  // namespace
 
-std::string CardSpec::text(const std::string& key, const std::string& fallback) const {
+std::string CardDescription::text(const std::string& key, const std::string& fallback) const {
   auto it = params.find(key);
   return it == params.end() ? fallback : it->second;
 }
 
-double CardSpec::num(const std::string& key, double fallback) const {
+double CardDescription::num(const std::string& key, double fallback) const {
   auto it = params.find(key);
   double v = 0;
   return it != params.end() && toDouble(it->second, &v) ? v : fallback;
 }
 
-void CardSpec::pair(const std::string& key, double* a, double* b) const {
+void CardDescription::pair(const std::string& key, double* a, double* b) const {
   auto it = params.find(key);
   if (it == params.end()) return;
   std::vector<std::string> parts = split(it->second, ',');
@@ -51,7 +51,8 @@ void CardSpec::pair(const std::string& key, double* a, double* b) const {
   }
 }
 
-bool CardSpec::readFile(const std::string& path, std::vector<CardSpec>* out, std::string* error) {
+bool CardDescription::readFile(const std::string& path, std::vector<CardDescription>* out,
+                               std::string* error) {
   std::ifstream in(path);
   if (!in) {
     *error = path + ": cannot be read";
@@ -65,7 +66,7 @@ bool CardSpec::readFile(const std::string& path, std::vector<CardSpec>* out, std
     std::istringstream words(line);
     std::string word;
     if (!(words >> word)) continue;
-    CardSpec spec;
+    CardDescription desc;
     char* end = nullptr;
     long n = std::strtol(word.c_str(), &end, 10);
     std::string motifs;
@@ -73,17 +74,17 @@ bool CardSpec::readFile(const std::string& path, std::vector<CardSpec>* out, std
       *error = path + ":" + std::to_string(lineNo) + ": expected a card number and its motifs";
       return false;
     }
-    spec.number = static_cast<int>(n);
-    spec.motifs = split(motifs, ',');
+    desc.number = static_cast<int>(n);
+    desc.motifs = split(motifs, ',');
     while (words >> word) {
       auto eq = word.find('=');
       if (eq == std::string::npos || eq == 0) {
         *error = path + ":" + std::to_string(lineNo) + ": expected key=value, got " + word;
         return false;
       }
-      spec.params[word.substr(0, eq)] = word.substr(eq + 1);
+      desc.params[word.substr(0, eq)] = word.substr(eq + 1);
     }
-    out->push_back(std::move(spec));
+    out->push_back(std::move(desc));
   }
   return true;
 }

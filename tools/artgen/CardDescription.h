@@ -9,7 +9,7 @@ namespace artgen {
 // The description of one card face, one line of cards.txt:
 //   <number> <motif>[,<motif>...] [key=value ...]
 // Motifs are drawn in the order given, over the sky the parameters choose.
-struct CardSpec {
+struct CardDescription {
   int number = 0;
   std::vector<std::string> motifs;
   std::map<std::string, std::string> params;
@@ -20,7 +20,8 @@ struct CardSpec {
   void pair(const std::string& key, double* a, double* b) const;
 
   // Reads every card line of `path`; '#' starts a comment. False with a message on error.
-  static bool readFile(const std::string& path, std::vector<CardSpec>* out, std::string* error);
+  static bool readFile(const std::string& path, std::vector<CardDescription>* out,
+                       std::string* error);
 };
 
 }  // namespace artgen
