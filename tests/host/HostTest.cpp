@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -39,7 +41,8 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   host.stage().addChild(button);
   int clicks = 0;
   button->addEventListener("click", [&](Event&) { ++clicks; });
-  auto dir = std::filesystem::temp_directory_path() / "soltarin-host-test";
+  auto dir =
+      std::filesystem::temp_directory_path() / ("soltarin-host-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ScriptPlayer player(
       host, [&](int n) { host.advanceFrames(n); }, dir.string());
