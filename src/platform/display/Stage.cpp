@@ -106,8 +106,7 @@ void Stage::updateCursor(DisplayObject* over) {
   cursor_ = c;
 }
 
-void Stage::updateHover(double x, double y, bool forceEvent) {
-  DisplayObject* over = hitTarget(x, y);
+void Stage::updateHover(DisplayObject* over) {
   auto overButton = overButton_.lock();
   SimpleButton* b = asButton(over);
   if (overButton.get() != b) {
@@ -117,9 +116,7 @@ void Stage::updateHover(double x, double y, bool forceEvent) {
   auto pressedButton = pressedButton_.lock();
   if (b) b->setPointerState(true, pressed_ && pressedButton.get() == b);
   if (pressedButton && pressedButton.get() != b) pressedButton->setPointerState(false, false);
-  overTarget_ = lockOf(over);
   updateCursor(over);
-  (void)forceEvent;
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -130,15 +127,15 @@ void Stage::pointerDown(double x, double y) {
   pressTarget_ = keep;
   SimpleButton* b = asButton(target);
   pressedButton_ = b ? std::static_pointer_cast<SimpleButton>(keep) : nullptr;
-  updateHover(x, y, false);
+  updateHover(target);
   dispatchMouse(target, MouseEvent::MOUSE_DOWN, x, y);
 }
 
 void Stage::pointerMove(double x, double y) {
   mouseX_ = x, mouseY_ = y;
-  updateHover(x, y, false);
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
+  updateHover(target);
   dispatchMouse(target, MouseEvent::MOUSE_MOVE, x, y);
 }
 
@@ -156,7 +153,8 @@ void Stage::pointerUp(double x, double y) {
     dispatchMouse(target, MouseEvent::CLICK, x, y);
   if (auto pb = pressedButton_.lock()) pb->setPointerState(false, false);
   pressedButton_.reset();
-  updateHover(x, y, false);
+  // Listeners may have changed what is under the pointer.
+  updateHover(hitTarget(x, y));
 }
 
 bool Stage::needsRedraw() const {

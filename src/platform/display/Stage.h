@@ -63,7 +63,8 @@ class Stage : public DisplayObjectContainer {
   void renderTo(uint32_t* pixels, int width, int height);
 
  private:
-  void updateHover(double x, double y, bool forceEvent);
+  // Buttons and the cursor follow what is under the pointer.
+  void updateHover(DisplayObject* over);
   void updateCursor(DisplayObject* over);
   void dispatchMouse(DisplayObject* target, const char* type, double x, double y);
 
@@ -76,7 +77,6 @@ class Stage : public DisplayObjectContainer {
   bool pressed_ = false;
   double mouseX_ = 0, mouseY_ = 0;
   std::weak_ptr<DisplayObject> pressTarget_;
-  std::weak_ptr<DisplayObject> overTarget_;
   std::weak_ptr<SimpleButton> pressedButton_;
   std::weak_ptr<SimpleButton> overButton_;
   Cursor cursor_ = Cursor::Auto;
