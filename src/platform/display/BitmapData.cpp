@@ -12,21 +12,22 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> changes{1};
+}  // namespace
 
-uint32_t premultiply(uint32_t argb) {
+uint32_t BitmapData::premultiply(uint32_t argb) {
   uint32_t a = argb >> 24;
   if (a == 255) return argb;
   if (a == 0) return 0;
   auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
   return (a << 24) | (m((argb >> 16) & 255) << 16) | (m((argb >> 8) & 255) << 8) | m(argb & 255);
 }
-uint32_t unpremultiply(uint32_t p) {
+
+uint32_t BitmapData::unpremultiply(uint32_t p) {
   uint32_t a = p >> 24;
   if (a == 255 || a == 0) return a == 0 ? 0 : p;
   auto u = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
   return (a << 24) | (u((p >> 16) & 255) << 16) | (u((p >> 8) & 255) << 8) | u(p & 255);
 }
-}  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {

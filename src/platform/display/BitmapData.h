@@ -33,6 +33,10 @@ class BitmapData {
   Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
   bool disposed() const { return disposed_; }
 
+  // 0xAARRGGBB to the stored form, where colour channels are scaled by alpha, and back.
+  static uint32_t premultiply(uint32_t argb);
+  static uint32_t unpremultiply(uint32_t pixel);
+
   // Unpremultiplied 0xAARRGGBB.
   uint32_t getPixel32(int x, int y) const;
   void setPixel32(int x, int y, uint32_t argb);

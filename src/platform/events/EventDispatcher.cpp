@@ -121,8 +121,10 @@ void EventDispatcher::broadcastEnterFrame() {
   for (size_t i = 0; i < n && i < r.list.size(); ++i) {
     EventDispatcher* d = r.list[i];
     if (!d) continue;
+    // A broadcast goes to each dispatcher alone: no capture or bubble through a tree.
     Event e(Event::ENTER_FRAME);
-    d->dispatchEvent(e);
+    setTarget(e, d);
+    d->invokeListeners(e, Event::Phase::AtTarget);
   }
   if (--r.broadcasting == 0 && r.dirty) {
     r.list.erase(std::remove(r.list.begin(), r.list.end(), nullptr), r.list.end());

@@ -34,14 +34,6 @@ bool sizeAllowed(long width, long height) {
          height <= ImageDecoder::kMaxSide && width * height <= ImageDecoder::kMaxPixels;
 }
 
-uint32_t premultiply(uint32_t argb) {
-  uint32_t a = argb >> 24;
-  if (a == 255) return argb;
-  if (a == 0) return 0;
-  auto m = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return (a << 24) | (m((argb >> 16) & 255) << 16) | (m((argb >> 8) & 255) << 8) | m(argb & 255);
-}
-
 // ---- JPEG -------------------------------------------------------------------------------------
 
 // libjpeg reports fatal errors by calling error_exit, which must not return: it jumps back.
@@ -147,7 +139,7 @@ std::shared_ptr<BitmapData> ImageDecoder::decodePng(std::string_view data, std::
   const int height = int(image.height);
   png_image_free(&image);
   if (alpha)
-    for (auto& p : pixels) p = premultiply(p);
+    for (auto& p : pixels) p = BitmapData::premultiply(p);
   return std::make_shared<BitmapData>(width, height, alpha, std::move(pixels));
 }
 
