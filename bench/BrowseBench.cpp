@@ -22,9 +22,9 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/StringsManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/RecordingCanvas.h"
 #include "platform/display/Renderer.h"
@@ -242,7 +242,7 @@ void BM_BuildCard(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     const int number = n++ % 44 + 1;
-    const std::string model = "CardText" + deck.loadCardData(number).template_;
+    const std::string model = "CardText" + deck.loadCardData(number)._template;
     auto t0 = Clock::now();
     auto card = app::Card::create(background, number, false, true, model, "", true);
     times.push_back(msSince(t0));

@@ -33,7 +33,7 @@ function(soltarin_embed_resources target dir)
   file(GENERATE OUTPUT ${asm} CONTENT "${asm_text}")
   file(GENERATE OUTPUT ${cpp} CONTENT
 "// Generated from ${dir}; do not edit.
-#include \"platform/io/EmbeddedResources.h\"
+#include \"platform/resources/EmbeddedResources.h\"
 extern \"C\" {
 ${decl}}
 namespace {

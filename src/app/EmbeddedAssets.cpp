@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "platform/io/EmbeddedResources.h"
+#include "larkmoss/tools/AssetLoader.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/resources/EmbeddedResources.h"
 #include "platform/text/FontRegistry.h"
 
 namespace app {

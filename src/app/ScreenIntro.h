@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Screen/Screen.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"

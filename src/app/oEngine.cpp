@@ -14,10 +14,11 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
-#include "app/com/larkmoss/tools/AlertManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/AlertManager.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -46,6 +47,13 @@ oEngine::~oEngine() {
 }
 
 void oEngine::construct() {
+  auto& style = larkmoss::tools::FormHelper::buttonStyle();
+  style.textColor = Settings::DEFAULT_BUTTON_TEXT_COLOR;
+  style.invertedTextColor = Settings::INVERTED_BUTTON_TEXT_COLOR;
+  style.lineSpacing = Settings::BUTTON_LINE_SPACING;
+  style.twoLineSpacing = Settings::BIG_BUTTON_LINE_SPACING;
+  style.textLeftOffset = Settings::BUTTON_TEXT_LEFT_OFFSET;
+  style.textTopOffset = Settings::BUTTON_TEXT_TOP_OFFSET;
   // 1. The language.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
   // 2. The catalogue, in the language's folder when it is not English. Making the loader

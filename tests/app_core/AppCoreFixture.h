@@ -10,8 +10,8 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
-#include "app/com/larkmoss/tools/MathTools.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/MathTools.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/io/AppPaths.h"
 
 // Every case starts without singletons, with the built-in settings, a fresh environment and an

@@ -30,7 +30,7 @@ TEST_F(CardsTest, AnUpsideDownCardHasTheTextsOfItsUprightCard) {
   EXPECT_EQ(reversed.number, -12);
   EXPECT_EQ(reversed.cardName, "Card-12");
   EXPECT_EQ(reversed.text1, "Archangel of Love - You are deeply loved");
-  EXPECT_EQ(reversed.template_, "Purple");
+  EXPECT_EQ(reversed._template, "Purple");
   EXPECT_EQ(reversed.text1, upright.text1);
   EXPECT_EQ(reversed.text3, upright.text3);
   EXPECT_EQ(reversed.text5, upright.text5);
@@ -40,7 +40,7 @@ TEST_F(CardsTest, AnUpsideDownCardHasTheTextsOfItsUprightCard) {
 TEST_F(CardsTest, CardZeroIsTheAboutCard) {
   CardData about = CardsFactory::instance().loadCardData(0);
   EXPECT_EQ(about.text1, "ABOUT");
-  EXPECT_EQ(about.template_, "");
+  EXPECT_EQ(about._template, "");
   EXPECT_EQ(about.cardName, "Card-0");
   EXPECT_NE(about.text2.find("Soltarin"), std::string::npos);
 }
@@ -52,7 +52,7 @@ TEST_F(CardsTest, ANumberTheDeckLacksGivesEmptyTexts) {
     EXPECT_EQ(missing.number, number);
     EXPECT_EQ(missing.text1, "");
     EXPECT_EQ(missing.text3, "");
-    EXPECT_EQ(missing.template_, "");
+    EXPECT_EQ(missing._template, "");
   }
   EXPECT_EQ(CardsFactory::instance().loadCardData(INT_MIN).cardName, "Card-2147483648");
 }
@@ -62,7 +62,7 @@ TEST_F(CardsTest, EveryDeckCardHasATemplateATitleAndAMessage) {
   for (int32_t n = 1; n <= 44; ++n) {
     SCOPED_TRACE(n);
     CardData d = CardsFactory::instance().loadCardData(n);
-    EXPECT_EQ(templates.count(d.template_), 1u);
+    EXPECT_EQ(templates.count(d._template), 1u);
     EXPECT_NE(CustomFunctions::getBackCardTitle(d), "");
     EXPECT_NE(CustomFunctions::getBackSecondCardTitle(d), "");
     EXPECT_FALSE(d.text3.empty() || d.text4.empty() || d.text5.empty());
@@ -89,7 +89,7 @@ TEST_F(CardsTest, ReadsTheDeckTextsFormat) {
                         "<Text3>Plain <i>marked</i> text</Text3><Text5><![CDATA[a, b]]></Text5>"
                         "<Text9>nine</Text9></Card></Cards>"));
   CardData d = deck.loadCardData(7);
-  EXPECT_EQ(d.template_, "Green");
+  EXPECT_EQ(d._template, "Green");
   EXPECT_EQ(d.text1, "Ange de l'été\nsecond line - Trust - the rest");
   EXPECT_EQ(d.text3, "Plain <i>marked</i> text");
   EXPECT_EQ(d.text4, "");

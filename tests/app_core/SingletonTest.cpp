@@ -7,7 +7,7 @@
 #include "AppCoreFixture.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Tools/StringsManager.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 
 using larkmoss::tools::Singleton;
 using larkmoss::tools::SingletonRegistry;

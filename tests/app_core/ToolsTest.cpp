@@ -3,8 +3,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/com/larkmoss/tools/MathTools.h"
-#include "app/com/larkmoss/tools/StringTools.h"
+#include "larkmoss/tools/MathTools.h"
+#include "larkmoss/tools/StringTools.h"
 
 using larkmoss::tools::MathTools;
 using larkmoss::tools::StringTools;

@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/tools/AlertManager.h"
+#include "larkmoss/tools/AlertManager.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "app/com/larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/FormHelper.h"
 
 #include <string>
 #include <vector>
 
 #include "MenuFixture.h"
-#include "app/com/larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/BitmapTF.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"

@@ -15,10 +15,10 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
-#include "app/com/larkmoss/tools/AssetFile.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetFile.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -39,31 +39,31 @@ class MenuFixture : public testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override {
     platform::ModalPanel::closeAllPanels();
-    root_.reset();
+    _root.reset();
     reset();
-    host_.reset();
+    _host.reset();
   }
 
   // The first call decides the device; `tweak` may switch its services off.
   platform::HeadlessHost& host(const std::string& profile = "android",
                                const std::function<void(platform::DeviceProfile&)>& tweak = {}) {
-    if (!host_) {
+    if (!_host) {
       auto p = platform::DeviceProfile::byName(profile);
       if (tweak) tweak(*p);
       platform::DeviceProfile::setCurrent(*p);
-      host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-      host_->setBackKeyExits(p->backKey);
-      larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host_->stage());
+      _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+      _host->setBackKeyExits(p->backKey);
+      larkmoss::tools::NativeServicesManager::instance().initNativeServices(&_host->stage());
       auto& application = app::ApplicationManager::instance();
       application.initialWidth = 640;
       application.initialHeight = 960;
-      root_ = platform::Sprite::create();
-      host_->stage().addChild(root_);
+      _root = platform::Sprite::create();
+      _host->stage().addChild(_root);
     }
-    return *host_;
+    return *_host;
   }
   platform::Stage& stage() { return host().stage(); }
-  const std::shared_ptr<platform::Sprite>& root() { return root_; }
+  const std::shared_ptr<platform::Sprite>& root() { return _root; }
 
   // Taps the middle of an object as it shows on the stage.
   void tapOn(const platform::DisplayObject& o) {
@@ -103,6 +103,6 @@ class MenuFixture : public testing::Test {
     platform::DialogBox::closeAll();
   }
 
-  std::unique_ptr<platform::HeadlessHost> host_;
-  std::shared_ptr<platform::Sprite> root_;
+  std::unique_ptr<platform::HeadlessHost> _host;
+  std::shared_ptr<platform::Sprite> _root;
 };

@@ -5,7 +5,7 @@
 
 #include "MenuFixture.h"
 #include "app/Screen/ScreenLoading.h"
-#include "app/com/larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/BitmapTF.h"
 #include "platform/display/Shape.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"

@@ -11,8 +11,8 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/events/NativeApplication.h"
@@ -193,7 +193,8 @@ TEST_F(BootTest, OffDesktopTheQualityFollowsActivation) {
   struct Row {
     const char* device;
     platform::StageQuality background;
-  } rows[] = {{"android", platform::StageQuality::Medium}, {"windows", platform::StageQuality::Low}};
+  } rows[] = {{"android", platform::StageQuality::Medium},
+              {"windows", platform::StageQuality::Low}};
   for (auto& r : rows) {
     auto host = hostFor(r.device);
     auto main = boot(*host, r.device, true);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/com/larkmoss/tools/Debugger.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/Debugger.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/native/DeviceProfile.h"
 
 using namespace larkmoss::tools;

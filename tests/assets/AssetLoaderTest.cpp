@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/AssetLoader.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"

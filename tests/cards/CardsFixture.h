@@ -18,9 +18,9 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
-#include "app/com/larkmoss/tools/AssetFile.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetFile.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/NativeApplication.h"
@@ -36,19 +36,19 @@ class CardsFixture : public testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override {
     reset();
-    host_.reset();
+    _host.reset();
   }
 
   platform::HeadlessHost& host(const std::string& profile = "linux") {
-    if (!host_) {
+    if (!_host) {
       platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName(profile));
-      host_ = std::make_unique<platform::HeadlessHost>(640, 960);
+      _host = std::make_unique<platform::HeadlessHost>(640, 960);
       auto& application = app::ApplicationManager::instance();
       application.initialWidth = 640;
       application.initialHeight = 960;
-      application.stage = host_->stagePtr();
+      application.stage = _host->stagePtr();
     }
-    return *host_;
+    return *_host;
   }
   platform::Stage& stage() { return host().stage(); }
 
@@ -129,5 +129,5 @@ class CardsFixture : public testing::Test {
  private:
   static void reset() { testsupport::resetApplication(); }
 
-  std::unique_ptr<platform::HeadlessHost> host_;
+  std::unique_ptr<platform::HeadlessHost> _host;
 };

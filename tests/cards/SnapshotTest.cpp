@@ -33,7 +33,7 @@ TEST_F(SnapshotTest, OpenCardTextPanelAndToolbar) {
     GTEST_SKIP() << "artwork not built";
   host("windows");
   auto& deck = app::CardsFactory::instance();
-  const std::string model = "CardText" + deck.loadCardData(5).template_;
+  const std::string model = "CardText" + deck.loadCardData(5)._template;
   registerLayout(model);
   registerLayout("Overlay");
 

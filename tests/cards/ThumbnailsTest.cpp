@@ -5,7 +5,7 @@
 #include "app/Cards/CardPreview.h"
 #include "app/Cards/CardThumbnail.h"
 #include "app/Cards/ThumbnailsFactory.h"
-#include "app/com/larkmoss/ui/IPhoneCarouselScale.h"
+#include "larkmoss/ui/IPhoneCarouselScale.h"
 
 using app::CardPreview;
 using app::ThumbnailsFactory;

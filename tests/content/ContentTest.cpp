@@ -5,14 +5,14 @@
 #include <set>
 
 #include "app/Cards/CardsFactory.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/EmbeddedResources.h"
+#include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextField.h"
 
 using larkmoss::tools::AssetLoader;
@@ -156,7 +156,7 @@ TEST(Content, TheDeckHoldsAboutCardAndFortyFourDistinctCards) {
     size_t sep = d.text1.find(" - ");
     ASSERT_NE(sep, std::string::npos) << n;
     titles.insert(d.text1.substr(0, sep));
-    templates.insert(d.template_);
+    templates.insert(d._template);
     for (auto* t : {&d.text2, &d.text3, &d.text4, &d.text5}) EXPECT_FALSE(t->empty()) << n;
   }
   EXPECT_EQ(titles.size(), 44u);

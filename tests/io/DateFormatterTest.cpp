@@ -24,22 +24,22 @@ class ScopedTz {
  public:
   explicit ScopedTz(const char* zone) {
     const char* old = std::getenv("TZ");
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
+    _hadOld = old != nullptr;
+    if (old) _old = old;
     setenv("TZ", zone, 1);
     tzset();
   }
   ~ScopedTz() {
-    if (hadOld_)
-      setenv("TZ", old_.c_str(), 1);
+    if (_hadOld)
+      setenv("TZ", _old.c_str(), 1);
     else
       unsetenv("TZ");
     tzset();
   }
 
  private:
-  bool hadOld_ = false;
-  std::string old_;
+  bool _hadOld = false;
+  std::string _old;
 };
 
 }  // namespace

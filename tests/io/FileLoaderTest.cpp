@@ -13,9 +13,9 @@
 #include "TempDir.h"
 #include "platform/display/BitmapData.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/EmbeddedResources.h"
 #include "platform/io/FileLoader.h"
 #include "platform/io/WorkerPool.h"
+#include "platform/resources/EmbeddedResources.h"
 
 using namespace platform;
 
@@ -64,29 +64,29 @@ class FileLoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     RunLoop::main().reset();
-    paths_.setApplicationFolder(dir_.path());
+    _paths.setApplicationFolder(_dir.path());
   }
   void TearDown() override { RunLoop::main().reset(); }
 
-  TempDir dir_;
-  AppPaths paths_;
-  WorkerPool pool_{4};
+  TempDir _dir;
+  AppPaths _paths;
+  WorkerPool _pool{4};
 };
 
 // Holds the pool's only worker until released, so loads stay pending for as long as a test
 // needs.
 class Gate {
  public:
-  explicit Gate(WorkerPool& pool) : state_(std::make_shared<State>()) {
-    pool.execute([state = state_] {
+  explicit Gate(WorkerPool& pool) : _state(std::make_shared<State>()) {
+    pool.execute([state = _state] {
       std::unique_lock<std::mutex> lock(state->mutex);
       state->cv.wait(lock, [&] { return state->open; });
     });
   }
   ~Gate() {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->open = true;
-    state_->cv.notify_all();
+    std::lock_guard<std::mutex> lock(_state->mutex);
+    _state->open = true;
+    _state->cv.notify_all();
   }
 
  private:
@@ -95,7 +95,7 @@ class Gate {
     std::condition_variable cv;
     bool open = false;
   };
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> _state;
 };
 
 }  // namespace
@@ -104,21 +104,21 @@ TEST_F(FileLoaderTest, TwelveFilesEachReportOnceAndAFailureBlocksNothing) {
   const std::string jpeg = ImageFixtures::jpeg(16, 8);
   const std::string latin1 =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<files><file name=\"Caf\xE9\"/></files>";
-  dir_.write("a.jpg", jpeg);
-  dir_.write("b.JPEG", ImageFixtures::jpeg(3, 5));
-  dir_.write("c.png", ImageFixtures::png(4, 4, true));
-  dir_.write("d.png", ImageFixtures::png(6, 2, false));
-  dir_.write("e.svg", kSvg);
-  dir_.write("f.xml", latin1);
-  dir_.write("g.xml", "<root><item>\xC3\xA9t\xC3\xA9</item></root>");
-  dir_.write("h.txt", "hello\nworld");
-  dir_.write("i.bin", std::string("\0\1\2\3", 4));
-  dir_.write("j.wav", "RIFF....WAVE");
-  dir_.write("k.jpg", jpeg.substr(0, jpeg.size() / 2));  // corrupt
+  _dir.write("a.jpg", jpeg);
+  _dir.write("b.JPEG", ImageFixtures::jpeg(3, 5));
+  _dir.write("c.png", ImageFixtures::png(4, 4, true));
+  _dir.write("d.png", ImageFixtures::png(6, 2, false));
+  _dir.write("e.svg", kSvg);
+  _dir.write("f.xml", latin1);
+  _dir.write("g.xml", "<root><item>\xC3\xA9t\xC3\xA9</item></root>");
+  _dir.write("h.txt", "hello\nworld");
+  _dir.write("i.bin", std::string("\0\1\2\3", 4));
+  _dir.write("j.wav", "RIFF....WAVE");
+  _dir.write("k.jpg", jpeg.substr(0, jpeg.size() / 2));  // corrupt
   // "l.png" is missing.
   const std::vector<std::string> names = {"a.jpg", "b.JPEG", "c.png", "d.png", "e.svg", "f.xml",
                                           "g.xml", "h.txt",  "i.bin", "j.wav", "k.jpg", "l.png"};
-  FileLoader loader(pool_, paths_);
+  FileLoader loader(_pool, _paths);
   std::map<std::string, Outcome> outcomes;
   for (auto& name : names) loader.load(name, LoadKind::Auto, record(outcomes[name]));
   EXPECT_EQ(loader.pendingCount(), 12u);
@@ -135,7 +135,7 @@ TEST_F(FileLoaderTest, TwelveFilesEachReportOnceAndAFailureBlocksNothing) {
       ASSERT_FALSE(o.progress.empty());
       EXPECT_EQ(o.progress.back().first, o.progress.back().second);
       EXPECT_EQ(o.progress.back().first, o.file.size);
-      EXPECT_EQ(o.file.path, dir_.file(name));
+      EXPECT_EQ(o.file.path, _dir.file(name));
     }
   }
   EXPECT_EQ(outcomes["k.jpg"].failures, 1);
@@ -178,9 +178,9 @@ TEST_F(FileLoaderTest, TwelveFilesEachReportOnceAndAFailureBlocksNothing) {
 
 TEST_F(FileLoaderTest, LargeFileReportsGrowingProgressEndingAtItsSize) {
   std::string big(3 * 1024 * 1024 + 17, 'x');
-  dir_.write("big.bin", big);
-  dir_.write("empty.txt", "");
-  FileLoader loader(pool_, paths_);
+  _dir.write("big.bin", big);
+  _dir.write("empty.txt", "");
+  FileLoader loader(_pool, _paths);
   Outcome o, empty;
   loader.load("big.bin", LoadKind::Bytes, record(o));
   loader.load("empty.txt", LoadKind::Text, record(empty));
@@ -198,15 +198,15 @@ TEST_F(FileLoaderTest, LargeFileReportsGrowingProgressEndingAtItsSize) {
 }
 
 TEST_F(FileLoaderTest, ExplicitKindWinsOverTheExtensionAndWrongContentFails) {
-  dir_.write("picture.dat", ImageFixtures::png(2, 2, false));
-  dir_.write("folder.png/inner", "x");
-  dir_.write("notxml.xml", "<open><unclosed></open>");
-  ASSERT_EQ(mkfifo(dir_.file("pipe.txt").c_str(), 0600), 0);  // no writer: open would block
-  FileLoader loader(pool_, paths_);
+  _dir.write("picture.dat", ImageFixtures::png(2, 2, false));
+  _dir.write("folder.png/inner", "x");
+  _dir.write("notxml.xml", "<open><unclosed></open>");
+  ASSERT_EQ(mkfifo(_dir.file("pipe.txt").c_str(), 0600), 0);  // no writer: open would block
+  FileLoader loader(_pool, _paths);
   Outcome picture, text, folder, notXml, layout, fifo;
   loader.load("pipe.txt", LoadKind::Text, record(fifo));
   loader.load("picture.dat", LoadKind::Picture, record(picture));
-  loader.load(dir_.file("picture.dat"), LoadKind::Auto, record(text));  // absolute path
+  loader.load(_dir.file("picture.dat"), LoadKind::Auto, record(text));  // absolute path
   loader.load("folder.png", LoadKind::Auto, record(folder));
   loader.load("notxml.xml", LoadKind::Auto, record(notXml));
   loader.load("picture.dat", LoadKind::Layout, record(layout));  // nobody registered layouts
@@ -226,12 +226,12 @@ TEST_F(FileLoaderTest, ExplicitKindWinsOverTheExtensionAndWrongContentFails) {
 
 TEST_F(FileLoaderTest, CancelledLoadsNeverCallBack) {
   WorkerPool single(1);
-  dir_.write("a.txt", "a");
-  dir_.write("b.txt", "b");
-  dir_.write("c.txt", "c");
+  _dir.write("a.txt", "a");
+  _dir.write("b.txt", "b");
+  _dir.write("c.txt", "c");
   Outcome a, b, c, d;
   {
-    FileLoader loader(single, paths_);
+    FileLoader loader(single, _paths);
     FileLoader::Handle ha, hb, hc;
     {
       Gate gate(single);
@@ -264,9 +264,9 @@ TEST_F(FileLoaderTest, CancelledLoadsNeverCallBack) {
 }
 
 TEST_F(FileLoaderTest, CancellingFromItsOwnProgressReportStopsTheCompletion) {
-  dir_.write("a.txt", "abc");
+  _dir.write("a.txt", "abc");
   WorkerPool single(1);
-  FileLoader loader(single, paths_);
+  FileLoader loader(single, _paths);
   Outcome o;
   FileLoader::Handle h = 0;
   int progressCalls = 0;
@@ -285,7 +285,7 @@ TEST_F(FileLoaderTest, CancellingFromItsOwnProgressReportStopsTheCompletion) {
 }
 
 TEST_F(FileLoaderTest, BuffersAndEmbeddedResourcesUseTheSameDecoders) {
-  FileLoader loader(pool_, paths_);
+  FileLoader loader(_pool, _paths);
   Outcome png, svg, font, missing;
   loader.loadBuffer("inline.png", ImageFixtures::png(3, 3, true), LoadKind::Auto, record(png));
   loader.loadBuffer("drawing", kSvg, LoadKind::Svg, record(svg), LoadOptions{40, 0});
@@ -330,9 +330,9 @@ TEST_F(FileLoaderTest, AnAddedKindDecodesOnAWorkerAndFinishesOnTheUiThread) {
          out.object = "built:" + std::any_cast<std::string>(out.object);
          return true;
        }});
-  dir_.write("menu.lyt", "LYT1menu");
-  dir_.write("broken.lyt", "????");
-  FileLoader loader(pool_, paths_, registry);
+  _dir.write("menu.lyt", "LYT1menu");
+  _dir.write("broken.lyt", "????");
+  FileLoader loader(_pool, _paths, registry);
   Outcome good, bad;
   loader.load("menu.lyt", LoadKind::Auto, record(good));
   loader.load("broken.lyt", LoadKind::Auto, record(bad));

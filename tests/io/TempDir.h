@@ -10,17 +10,17 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "soltarin-io-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    _path = mkdtemp(pattern.data()) ? pattern : std::string();
   }
   ~TempDir() {
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return _path; }
+  std::string file(const std::string& name) const { return _path + "/" + name; }
 
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
@@ -33,5 +33,5 @@ class TempDir {
   bool exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
  private:
-  std::string path_;
+  std::string _path;
 };

@@ -23,18 +23,18 @@ class NativeFixture : public testing::Test {
   void SetUp() override { reset(); }
   void TearDown() override {
     platform::ModalPanel::closeAllPanels();
-    host_.reset();
+    _host.reset();
     reset();
   }
 
   platform::HeadlessHost& host(const std::string& profile = "android") {
-    if (!host_) {
+    if (!_host) {
       auto p = platform::DeviceProfile::byName(profile);
       platform::DeviceProfile::setCurrent(*p);
-      host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-      host_->stage().addChild(backdrop());
+      _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+      _host->stage().addChild(backdrop());
     }
-    return *host_;
+    return *_host;
   }
   platform::Stage& stage() { return host().stage(); }
 
@@ -76,5 +76,5 @@ class NativeFixture : public testing::Test {
     return s;
   }
 
-  std::unique_ptr<platform::HeadlessHost> host_;
+  std::unique_ptr<platform::HeadlessHost> _host;
 };

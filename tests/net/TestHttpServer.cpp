@@ -12,50 +12,50 @@
 #include <chrono>
 #include <stdexcept>
 
-TestHttpServer::TestHttpServer(Script script) : script_(std::move(script)) {
-  listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+TestHttpServer::TestHttpServer(Script script) : _script(std::move(script)) {
+  _listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
   socklen_t len = sizeof addr;
-  if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listen_, 16) != 0 ||
-      getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-      pipe2(wake_, O_CLOEXEC) != 0) {
+  if (_listen < 0 || bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(_listen, 16) != 0 ||
+      getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
+      pipe2(_wake, O_CLOEXEC) != 0) {
     throw std::runtime_error("test server: cannot listen on 127.0.0.1");
   }
-  port_ = ntohs(addr.sin_port);
-  thread_ = std::thread([this] { run(); });
+  _port = ntohs(addr.sin_port);
+  _thread = std::thread([this] { run(); });
 }
 
 TestHttpServer::~TestHttpServer() {
   char c = 1;
-  (void)!write(wake_[1], &c, 1);
-  thread_.join();
-  close(listen_);
-  close(wake_[0]);
-  close(wake_[1]);
+  (void)!write(_wake[1], &c, 1);
+  _thread.join();
+  close(_listen);
+  close(_wake[0]);
+  close(_wake[1]);
 }
 
 std::string TestHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return "http://127.0.0.1:" + std::to_string(_port) + path;
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::requests() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _requests;
 }
 
 bool TestHttpServer::waitForClosed(size_t count, double seconds) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                           [&] { return closed_ >= count; });
+  std::unique_lock<std::mutex> lock(_mutex);
+  return _changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return _closed >= count; });
 }
 
 size_t TestHttpServer::lastSent() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return lastSent_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _lastSent;
 }
 
 TestHttpServer::Reply TestHttpServer::reply(int status, const std::string& body,
@@ -74,7 +74,7 @@ TestHttpServer::Reply TestHttpServer::redirect(const std::string& location) {
 
 // Waits for data or the peer's close on `fd`; false when the server is stopping.
 bool TestHttpServer::waitReadable(int fd) {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  pollfd fds[2] = {{fd, POLLIN, 0}, {_wake[0], POLLIN, 0}};
   while (poll(fds, 2, -1) < 0) {
   }
   return !(fds[1].revents & POLLIN);
@@ -82,16 +82,16 @@ bool TestHttpServer::waitReadable(int fd) {
 
 void TestHttpServer::run() {
   for (;;) {
-    if (!waitReadable(listen_)) return;
-    int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (!waitReadable(_listen)) return;
+    int fd = accept4(_listen, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     serve(fd);
     close(fd);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++closed_;
+      std::lock_guard<std::mutex> lock(_mutex);
+      ++_closed;
     }
-    changed_.notify_all();
+    _changed.notify_all();
   }
 }
 
@@ -146,11 +146,11 @@ void TestHttpServer::serve(int fd) {
   Request request;
   if (!readRequest(fd, request)) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request);
-    lastSent_ = 0;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _requests.push_back(request);
+    _lastSent = 0;
   }
-  Reply reply = script_(request);
+  Reply reply = _script(request);
   if (reply.stall) {
     // Returns when the client gives up and closes, or the server stops.
     char buf[256];
@@ -164,8 +164,8 @@ void TestHttpServer::serve(int fd) {
       if (w <= 0) return false;
       p += w;
       n -= static_cast<size_t>(w);
-      std::lock_guard<std::mutex> lock(mutex_);
-      lastSent_ += static_cast<size_t>(w);
+      std::lock_guard<std::mutex> lock(_mutex);
+      _lastSent += static_cast<size_t>(w);
     }
     return true;
   };

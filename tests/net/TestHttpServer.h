@@ -28,7 +28,7 @@ class TestHttpServer {
   explicit TestHttpServer(Script script);
   ~TestHttpServer();
 
-  int port() const { return port_; }
+  int port() const { return _port; }
   std::string url(const std::string& path) const;
   std::vector<Request> requests();
   // Connections finished (answered, stalled out or dropped by the client).
@@ -48,14 +48,14 @@ class TestHttpServer {
   bool readRequest(int fd, Request& request);
   bool waitReadable(int fd);
 
-  Script script_;
-  int listen_ = -1;
-  int wake_[2] = {-1, -1};
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Request> requests_;
-  size_t closed_ = 0;
-  size_t lastSent_ = 0;
+  Script _script;
+  int _listen = -1;
+  int _wake[2] = {-1, -1};
+  int _port = 0;
+  std::thread _thread;
+  std::mutex _mutex;
+  std::condition_variable _changed;
+  std::vector<Request> _requests;
+  size_t _closed = 0;
+  size_t _lastSent = 0;
 };

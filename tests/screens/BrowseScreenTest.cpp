@@ -50,13 +50,13 @@ class BrowseScreenTest : public ScreensFixture {
     host().pointerDown(x, y);
     host().step();
     host().pointerUp(x, y);
-    sinceTap_ = 0;
+    _sinceTap = 0;
   }
   // Runs frames until `seconds` have passed since the last tapAt.
   void until(double seconds) {
-    while (sinceTap_ * platform::Host::FRAME_SECONDS < seconds - 1e-9) {
+    while (_sinceTap * platform::Host::FRAME_SECONDS < seconds - 1e-9) {
       host().step();
-      ++sinceTap_;
+      ++_sinceTap;
     }
   }
 
@@ -69,7 +69,7 @@ class BrowseScreenTest : public ScreensFixture {
     ASSERT_TRUE(browse().card());
   }
 
-  int sinceTap_ = 0;
+  int _sinceTap = 0;
 };
 
 TEST_F(BrowseScreenTest, OpensOnTheWholeDeckInOrderWithCardOneCentredAndLarge) {

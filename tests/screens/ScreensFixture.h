@@ -20,9 +20,9 @@
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/StringsManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/NativeApplication.h"
@@ -38,15 +38,15 @@
 class ScreensFixture : public testing::Test {
  protected:
   void SetUp() override {
-    oldAppFolder_ = platform::AppPaths::shared().applicationFolder();
+    _oldAppFolder = platform::AppPaths::shared().applicationFolder();
     reset();
   }
   void TearDown() override {
-    root_.reset();
+    _root.reset();
     reset();
     platform::UrlOpener::setHandler(nullptr);
-    host_.reset();
-    platform::AppPaths::shared().setApplicationFolder(oldAppFolder_);
+    _host.reset();
+    platform::AppPaths::shared().setApplicationFolder(_oldAppFolder);
   }
 
   // Boots to the main menu on `profile`; false when the catalogue did not load.
@@ -54,39 +54,39 @@ class ScreensFixture : public testing::Test {
     auto p = platform::DeviceProfile::byName(profile);
     platform::DeviceProfile::setCurrent(*p);
     app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-    host_ = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-    host_->setBackKeyExits(p->backKey);
-    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host_->stage());
+    _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+    _host->setBackKeyExits(p->backKey);
+    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&_host->stage());
     auto& application = app::ApplicationManager::instance();
     application.initialWidth = 640;
     application.initialHeight = 960;
-    application.stage = host_->stagePtr();
+    application.stage = _host->stagePtr();
 
     platform::AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
     auto& loader = larkmoss::tools::AssetLoader::getInstance();
     bool listed = false, loaded = false;
     loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
-    for (int i = 0; i < 500 && !listed; ++i) host_->step();
+    for (int i = 0; i < 500 && !listed; ++i) _host->step();
     if (!listed || loader.errorsOccurred) return false;
     loader.loadForPhase(
         "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
-    for (int i = 0; i < 2000 && !loaded; ++i) host_->step();
+    for (int i = 0; i < 2000 && !loaded; ++i) _host->step();
     if (!loaded) return false;
 
     auto& strings = app::StringsManager::instance();
     strings.overrideStrings(strings.currentLocale);
     app::CardsFactory::instance().updateListOfCards();
     app::ThumbnailsFactory::instance().generateThumbnails();
-    root_ = platform::Sprite::create();
-    host_->stage().addChild(root_);
-    app::ScreenIntro::instance().addToContainer(root_, true);
-    app::ScreenBrowseCards::instance().addToContainer(root_, false);
-    app::ScreenAbout::instance().addToContainer(root_, false);
-    host_->step();
+    _root = platform::Sprite::create();
+    _host->stage().addChild(_root);
+    app::ScreenIntro::instance().addToContainer(_root, true);
+    app::ScreenBrowseCards::instance().addToContainer(_root, false);
+    app::ScreenAbout::instance().addToContainer(_root, false);
+    _host->step();
     return true;
   }
 
-  platform::HeadlessHost& host() { return *host_; }
+  platform::HeadlessHost& host() { return *_host; }
 
   // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
   void shot(const std::string& name) {
@@ -139,7 +139,7 @@ class ScreensFixture : public testing::Test {
     });
   }
 
-  std::string oldAppFolder_;
-  std::unique_ptr<platform::HeadlessHost> host_;
-  std::shared_ptr<platform::Sprite> root_;
+  std::string _oldAppFolder;
+  std::unique_ptr<platform::HeadlessHost> _host;
+  std::shared_ptr<platform::Sprite> _root;
 };

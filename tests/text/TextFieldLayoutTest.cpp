@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/display/Sprite.h"
-#include "platform/io/EmbeddedResources.h"
+#include "platform/resources/EmbeddedResources.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/TextField.h"
 

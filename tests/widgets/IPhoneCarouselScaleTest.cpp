@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/com/larkmoss/ui/IPhoneCarouselScale.h"
+#include "larkmoss/ui/IPhoneCarouselScale.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/MouseEvent.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/com/larkmoss/ui/IPhoneScroll.h"
+#include "larkmoss/ui/IPhoneScroll.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
 #include "platform/host/HeadlessHost.h"

@@ -123,7 +123,7 @@ cairo_surface_t* CardFace::render(const CardDescription& desc, const std::string
 
   CardFrame::drawBorder(cr, pal);
   CardFrame::drawMedallion(cr, pal, CardFrame::suitOf(desc.number));
-  CardFrame::drawCartouche(cr, pal, fonts_, title);
+  CardFrame::drawCartouche(cr, pal, _fonts, title);
 
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -14,14 +14,14 @@ namespace artgen {
 // and the lettered title.
 class CardFace {
  public:
-  explicit CardFace(const FontLibrary& fonts) : fonts_(fonts) {}
+  explicit CardFace(const FontLibrary& fonts) : _fonts(fonts) {}
 
   // A 640 x 960 RGB surface. Unknown motif keywords are reported in `warning`.
   cairo_surface_t* render(const CardDescription& desc, const std::string& title,
                           const std::string& templateName, std::string* warning) const;
 
  private:
-  const FontLibrary& fonts_;
+  const FontLibrary& _fonts;
 };
 
 }  // namespace artgen

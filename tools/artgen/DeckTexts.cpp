@@ -26,19 +26,19 @@ bool DeckTexts::load(const std::string& path, std::string* error) {
     Entry e;
     e.title = text1.substr(0, text1.find(" - "));
     e.templateName = card.attribute("template").value();
-    cards_[static_cast<int>(n)] = e;
+    _cards[static_cast<int>(n)] = e;
   }
   return true;
 }
 
 std::string DeckTexts::title(int number) const {
-  auto it = cards_.find(number);
-  return it == cards_.end() ? std::string() : it->second.title;
+  auto it = _cards.find(number);
+  return it == _cards.end() ? std::string() : it->second.title;
 }
 
 std::string DeckTexts::templateName(int number) const {
-  auto it = cards_.find(number);
-  return it == cards_.end() ? std::string() : it->second.templateName;
+  auto it = _cards.find(number);
+  return it == _cards.end() ? std::string() : it->second.templateName;
 }
 
 }  // namespace artgen

@@ -19,7 +19,7 @@ class DeckTexts {
     std::string title;
     std::string templateName;
   };
-  std::map<int, Entry> cards_;
+  std::map<int, Entry> _cards;
 };
 
 }  // namespace artgen

@@ -5,25 +5,25 @@
 namespace artgen {
 
 Font::Font(FT_Library library, const std::string& path) {
-  if (FT_New_Face(library, path.c_str(), 0, &ftFace_) != 0) {
-    ftFace_ = nullptr;
+  if (FT_New_Face(library, path.c_str(), 0, &_ftFace) != 0) {
+    _ftFace = nullptr;
     return;
   }
-  unitsPerEm_ = ftFace_->units_per_EM > 0 ? ftFace_->units_per_EM : 1000;
+  _unitsPerEm = _ftFace->units_per_EM > 0 ? _ftFace->units_per_EM : 1000;
   // No hinting: outlines are the same whatever FreeType's hinting defaults are.
-  cairoFace_ = cairo_ft_font_face_create_for_ft_face(ftFace_, FT_LOAD_NO_HINTING);
+  _cairoFace = cairo_ft_font_face_create_for_ft_face(_ftFace, FT_LOAD_NO_HINTING);
   hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
   hb_face_t* face = hb_face_create(blob, 0);
-  hbFont_ = hb_font_create(face);
-  hb_font_set_scale(hbFont_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
+  _hbFont = hb_font_create(face);
+  hb_font_set_scale(_hbFont, static_cast<int>(_unitsPerEm), static_cast<int>(_unitsPerEm));
   hb_face_destroy(face);
   hb_blob_destroy(blob);
 }
 
 Font::~Font() {
-  if (hbFont_) hb_font_destroy(hbFont_);
-  if (cairoFace_) cairo_font_face_destroy(cairoFace_);
-  if (ftFace_) FT_Done_Face(ftFace_);
+  if (_hbFont) hb_font_destroy(_hbFont);
+  if (_cairoFace) cairo_font_face_destroy(_cairoFace);
+  if (_ftFace) FT_Done_Face(_ftFace);
 }
 
 std::vector<cairo_glyph_t> Font::shape(const std::string& text, double size, double tracking,
@@ -34,11 +34,11 @@ std::vector<cairo_glyph_t> Font::shape(const std::string& text, double size, dou
   hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
   hb_buffer_set_script(buf, HB_SCRIPT_LATIN);
   hb_buffer_set_language(buf, hb_language_from_string("en", -1));
-  hb_shape(hbFont_, buf, nullptr, 0);
+  hb_shape(_hbFont, buf, nullptr, 0);
   unsigned int n = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
   const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-  const double k = size / unitsPerEm_;
+  const double k = size / _unitsPerEm;
   std::vector<cairo_glyph_t> glyphs(n);
   double x = 0;
   for (unsigned int i = 0; i < n; ++i) {
@@ -70,7 +70,7 @@ double Font::path(cairo_t* cr, const std::string& text, double x, double y, doub
     g.y += y;
   }
   cairo_save(cr);
-  cairo_set_font_face(cr, cairoFace_);
+  cairo_set_font_face(cr, _cairoFace);
   cairo_set_font_size(cr, size);
   cairo_font_options_t* opts = cairo_font_options_create();
   cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);

@@ -19,7 +19,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  bool ok() const { return cairoFace_ != nullptr && hbFont_ != nullptr; }
+  bool ok() const { return _cairoFace != nullptr && _hbFont != nullptr; }
 
   // Advance width of `text` at `size` with `tracking` extra units between letters.
   double measure(const std::string& text, double size, double tracking = 0) const;
@@ -33,10 +33,10 @@ class Font {
   std::vector<cairo_glyph_t> shape(const std::string& text, double size, double tracking,
                                    double* width) const;
 
-  FT_Face ftFace_ = nullptr;
-  cairo_font_face_t* cairoFace_ = nullptr;
-  hb_font_t* hbFont_ = nullptr;
-  double unitsPerEm_ = 1000;
+  FT_Face _ftFace = nullptr;
+  cairo_font_face_t* _cairoFace = nullptr;
+  hb_font_t* _hbFont = nullptr;
+  double _unitsPerEm = 1000;
 };
 
 }  // namespace artgen

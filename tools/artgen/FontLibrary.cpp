@@ -3,30 +3,30 @@
 namespace artgen {
 
 FontLibrary::FontLibrary(const std::string& fontDir) {
-  if (FT_Init_FreeType(&library_) != 0) {
-    library_ = nullptr;
-    missing_ = "FreeType";
+  if (FT_Init_FreeType(&_library) != 0) {
+    _library = nullptr;
+    _missing = "FreeType";
     return;
   }
-  title_ = load(fontDir + "/Cinzel-Bold.ttf");
-  serifItalic_ = load(fontDir + "/LiberationSerif-Italic.ttf");
+  _title = load(fontDir + "/Cinzel-Bold.ttf");
+  _serifItalic = load(fontDir + "/LiberationSerif-Italic.ttf");
 }
 
 FontLibrary::~FontLibrary() {
   // Faces go before the library that made them.
-  title_.reset();
-  serifItalic_.reset();
-  if (library_) FT_Done_FreeType(library_);
+  _title.reset();
+  _serifItalic.reset();
+  if (_library) FT_Done_FreeType(_library);
 }
 
 std::unique_ptr<Font> FontLibrary::load(const std::string& path) {
-  auto font = std::make_unique<Font>(library_, path);
-  if (!font->ok() && missing_.empty()) missing_ = path;
+  auto font = std::make_unique<Font>(_library, path);
+  if (!font->ok() && _missing.empty()) _missing = path;
   return font;
 }
 
 bool FontLibrary::ok() const {
-  return missing_.empty();
+  return _missing.empty();
 }
 
 }  // namespace artgen

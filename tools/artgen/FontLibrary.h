@@ -18,17 +18,17 @@ class FontLibrary {
 
   bool ok() const;
   // Names the first file that failed to load, for the error message.
-  const std::string& missing() const { return missing_; }
+  const std::string& missing() const { return _missing; }
 
-  const Font& title() const { return *title_; }
-  const Font& serifItalic() const { return *serifItalic_; }
+  const Font& title() const { return *_title; }
+  const Font& serifItalic() const { return *_serifItalic; }
 
  private:
   std::unique_ptr<Font> load(const std::string& path);
 
-  FT_Library library_ = nullptr;
-  std::unique_ptr<Font> title_, serifItalic_;
-  std::string missing_;
+  FT_Library _library = nullptr;
+  std::unique_ptr<Font> _title, _serifItalic;
+  std::string _missing;
 };
 
 }  // namespace artgen

@@ -16,8 +16,8 @@ class Painter {
  public:
   using Stops = std::initializer_list<std::pair<double, Color>>;
 
-  explicit Painter(cairo_t* cr) : cr_(cr) {}
-  cairo_t* cr() const { return cr_; }
+  explicit Painter(cairo_t* cr) : _cr(cr) {}
+  cairo_t* cr() const { return _cr; }
 
   // --- paths
   void ellipse(double cx, double cy, double rx, double ry);
@@ -38,8 +38,8 @@ class Painter {
   void fillLinear(double x0, double y0, double x1, double y1, Stops stops);
   void fillRadial(double cx, double cy, double r0, double r1, Stops stops);
   void fill(const Color& c) {
-    c.use(cr_);
-    cairo_fill(cr_);
+    c.use(_cr);
+    cairo_fill(_cr);
   }
   void stroke(const Color& c, double width);
 
@@ -61,7 +61,7 @@ class Painter {
   void vignette(double x, double y, double w, double h, double strength);
 
  private:
-  cairo_t* cr_;
+  cairo_t* _cr;
 };
 
 }  // namespace artgen

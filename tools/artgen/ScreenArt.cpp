@@ -292,7 +292,7 @@ cairo_surface_t* ScreenArt::splash() const {
   paintCelestial(cr, 640, 960, 1234, 1.4);
   mandala(cr, 320, 360, 150, pal);
   p.vignette(0, 0, 640, 960, 0.45);
-  const Font& title = fonts_.title();
+  const Font& title = _fonts.title();
   title.path(cr, "SOLTARIN", 320, 640, 86, 6, 0.5);
   cairo_save(cr);
   cairo_set_line_width(cr, 10);
@@ -302,7 +302,7 @@ cairo_surface_t* ScreenArt::splash() const {
   p.linear(0, 570, 0, 645,
            {{0, CardFrame::goldLight()}, {0.5, CardFrame::gold()}, {1, CardFrame::goldDark()}});
   cairo_fill(cr);
-  fonts_.serifItalic().path(cr, "An Angel Oracle", 320, 700, 32, 1, 0.5);
+  _fonts.serifItalic().path(cr, "An Angel Oracle", 320, 700, 32, 1, 0.5);
   Color::hex(0xe8dcff, 0.9).use(cr);
   cairo_fill(cr);
   for (double side : {-1.0, 1.0}) {
@@ -342,7 +342,7 @@ cairo_surface_t* ScreenArt::titleScreen() const {
   p.star(320, ey, 30, 9, 8, 0);
   p.fillRadial(320, ey, 0, 30, {{0, Color::hex(0xffffff)}, {1, CardFrame::goldLight()}});
   // The name, gilded, with a shadow to lift it off the sky.
-  const Font& title = fonts_.title();
+  const Font& title = _fonts.title();
   cairo_save(cr);
   cairo_translate(cr, 0, 4);
   title.path(cr, "SOLTARIN", 320, 332, 92, 6, 0.5);
@@ -356,7 +356,7 @@ cairo_surface_t* ScreenArt::titleScreen() const {
   CardFrame::goldLight().use(cr, 0.5);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  fonts_.serifItalic().path(cr, "An Angel Oracle", 320, 384, 34, 1, 0.5);
+  _fonts.serifItalic().path(cr, "An Angel Oracle", 320, 384, 34, 1, 0.5);
   Color::hex(0xf0e6ff, 0.95).use(cr);
   cairo_fill(cr);
   for (double side : {-1.0, 1.0}) {

@@ -11,7 +11,7 @@ namespace artgen {
 // surface returned.
 class ScreenArt {
  public:
-  explicit ScreenArt(const FontLibrary& fonts) : fonts_(fonts) {}
+  explicit ScreenArt(const FontLibrary& fonts) : _fonts(fonts) {}
 
   cairo_surface_t* cardBack() const;
   // The back at 213 x 320, darkened: a card already taken.
@@ -27,7 +27,7 @@ class ScreenArt {
   // The quiet night sky every screen shares, over the whole of `w` x `h`.
   void paintCelestial(cairo_t* cr, double w, double h, unsigned seed, double stars) const;
 
-  const FontLibrary& fonts_;
+  const FontLibrary& _fonts;
 };
 
 }  // namespace artgen

@@ -1,6 +1,6 @@
 #include "app/Cards/CardBack.h"
 
-#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/AssetLoader.h"
 
 namespace app {
 

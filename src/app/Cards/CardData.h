@@ -22,7 +22,7 @@ struct CardData {
   // Negative for a card drawn upside down.
   int32_t number = 0;
   // "Red", "Blue", "Green", "Yellow" or "Purple"; empty for the about card.
-  std::string template_;
+  std::string _template;
 };
 
 }  // namespace app

@@ -5,7 +5,7 @@
 
 #include "app/Cards/Card.h"
 #include "app/Settings.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/AssetLoader.h"
 
 namespace app {
 

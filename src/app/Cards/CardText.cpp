@@ -8,8 +8,8 @@
 #include "app/Interface/Overlay.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/FormHelper.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/MouseEvent.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/com/larkmoss/ui/IPhoneScroll.h"
+#include "larkmoss/ui/IPhoneScroll.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"

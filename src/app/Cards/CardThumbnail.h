@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/Cards/CardData.h"
-#include "app/com/larkmoss/ui/CarouselItem.h"
+#include "larkmoss/ui/CarouselItem.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/Settings.h"
-#include "app/com/larkmoss/tools/StringTools.h"
-#include "platform/io/EmbeddedResources.h"
+#include "larkmoss/tools/StringTools.h"
 #include "platform/io/XmlParser.h"
+#include "platform/resources/EmbeddedResources.h"
 
 namespace app {
 
@@ -61,7 +61,7 @@ CardData CardsFactory::loadCardData(int32_t pCardNumber) const {
                           &data.text6, &data.text7, &data.text8, &data.text9};
   for (int i = 0; i < 8; ++i)
     *texts[i] = elementText(card.child(("Text" + std::to_string(i + 2)).c_str()));
-  data.template_ = card.attribute("template").value();
+  data._template = card.attribute("template").value();
   return data;
 }
 

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "app/Cards/CardData.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Bitmap.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Cards/CardThumbnail.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/BitmapData.h"
 
 namespace app {

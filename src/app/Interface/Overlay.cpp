@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/Tools/ApplicationManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"

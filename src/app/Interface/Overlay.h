@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"

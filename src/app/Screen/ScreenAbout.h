@@ -2,7 +2,7 @@
 
 #include "app/Cards/Card.h"
 #include "app/Screen/Screen.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 

@@ -6,9 +6,9 @@
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/FormHelper.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/InteractiveObject.h"
 #include "platform/events/MouseEvent.h"
@@ -220,7 +220,7 @@ void ScreenBrowseCards::_showCard(int pElement) {
 
   auto& deck = CardsFactory::instance();
   deck.lastDrawnCard = number;
-  const std::string textModel = "CardText" + deck.loadCardData(number).template_;
+  const std::string textModel = "CardText" + deck.loadCardData(number)._template;
   auto card = Card::create(_emptyBackground, number, false, true, textModel, "", true);
   _card = card;
 

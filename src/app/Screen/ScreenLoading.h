@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/Screen/Screen.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/MovieClip.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 
 #include "app/Readings/Journal.h"
 #include "app/Tools/ApplicationEnvironment.h"
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/io/RecordStore.h"

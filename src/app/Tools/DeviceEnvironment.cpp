@@ -2,8 +2,8 @@
 
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/host/Host.h"
 #include "platform/native/DeviceProfile.h"
 

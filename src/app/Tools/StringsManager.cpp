@@ -4,7 +4,7 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
-#include "app/com/larkmoss/tools/StringTools.h"
+#include "larkmoss/tools/StringTools.h"
 #include "platform/io/Base64.h"
 
 namespace app {

@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 
 namespace app {
 

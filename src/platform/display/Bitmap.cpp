@@ -5,24 +5,24 @@
 namespace platform {
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
-  if (data_ == data) return;
-  data_ = std::move(data);
+  if (_data == data) return;
+  _data = std::move(data);
   invalidate();
 }
 
 void Bitmap::setSmoothing(bool v) {
-  if (smoothing_ == v) return;
-  smoothing_ = v;
+  if (_smoothing == v) return;
+  _smoothing = v;
   invalidate();
 }
 
 Rectangle Bitmap::contentBounds() const {
-  return data_ ? data_->rect() : Rectangle{};
+  return _data ? _data->rect() : Rectangle{};
 }
 
 void Bitmap::renderContent(Canvas& canvas, double alpha) const {
-  if (data_ && data_->width() > 0 && data_->height() > 0)
-    canvas.drawBitmap(*data_, alpha, smoothing_);
+  if (_data && _data->width() > 0 && _data->height() > 0)
+    canvas.drawBitmap(*_data, alpha, _smoothing);
 }
 
 }  // namespace platform

@@ -11,22 +11,22 @@ namespace platform {
 class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
-      : data_(std::move(data)), smoothing_(smoothing) {}
+      : _data(std::move(data)), _smoothing(smoothing) {}
   static std::shared_ptr<Bitmap> create(std::shared_ptr<BitmapData> data, bool smoothing = false) {
     return std::make_shared<Bitmap>(std::move(data), smoothing);
   }
 
-  const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+  const std::shared_ptr<BitmapData>& bitmapData() const { return _data; }
   void setBitmapData(std::shared_ptr<BitmapData> data);
-  bool smoothing() const { return smoothing_; }
+  bool smoothing() const { return _smoothing; }
   void setSmoothing(bool v);
 
   Rectangle contentBounds() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
 
  private:
-  std::shared_ptr<BitmapData> data_;
-  bool smoothing_;
+  std::shared_ptr<BitmapData> _data;
+  bool _smoothing;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;

@@ -30,38 +30,38 @@ uint32_t BitmapData::unpremultiply(uint32_t p) {
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
-    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
-  if (!transparent_) fillColor |= 0xFF000000u;
-  pixels_.assign(size_t(width_) * height_, premultiply(fillColor));
+    : _width(std::max(0, width)), _height(std::max(0, height)), _transparent(transparent) {
+  if (!_transparent) fillColor |= 0xFF000000u;
+  _pixels.assign(size_t(_width) * _height, premultiply(fillColor));
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::vector<uint32_t> pixels)
-    : width_(width), height_(height), transparent_(transparent), pixels_(std::move(pixels)) {
-  pixels_.resize(size_t(width_) * height_);
-  if (!transparent_)
-    for (auto& p : pixels_) p |= 0xFF000000u;
+    : _width(width), _height(height), _transparent(transparent), _pixels(std::move(pixels)) {
+  _pixels.resize(size_t(_width) * _height);
+  if (!_transparent)
+    for (auto& p : _pixels) p |= 0xFF000000u;
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return unpremultiply(pixels_[size_t(y) * width_ + x]);
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+  return unpremultiply(_pixels[size_t(y) * _width + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  if (!transparent_) argb |= 0xFF000000u;
-  pixels_[size_t(y) * width_ + x] = premultiply(argb);
+  if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+  if (!_transparent) argb |= 0xFF000000u;
+  _pixels[size_t(y) * _width + x] = premultiply(argb);
   touch();
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
-  if (!transparent_) argb |= 0xFF000000u;
+  if (!_transparent) argb |= 0xFF000000u;
   uint32_t p = premultiply(argb);
   int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
-  int x1 = std::min(width_, int(std::ceil(r.right()))),
-      y1 = std::min(height_, int(std::ceil(r.bottom())));
+  int x1 = std::min(_width, int(std::ceil(r.right()))),
+      y1 = std::min(_height, int(std::ceil(r.bottom())));
   for (int y = y0; y < y1; ++y)
-    std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1,
+    std::fill(_pixels.begin() + size_t(y) * _width + x0, _pixels.begin() + size_t(y) * _width + x1,
               p);
   touch();
 }
@@ -92,13 +92,13 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     sy -= dy;
     dy = 0;
   }
-  w = std::min({w, source.width_ - sx, width_ - dx});
-  h = std::min({h, source.height_ - sy, height_ - dy});
+  w = std::min({w, source._width - sx, _width - dx});
+  h = std::min({h, source._height - sy, _height - dy});
   if (w <= 0 || h <= 0) return;
   for (int y = 0; y < h; ++y) {
-    const uint32_t* s = source.pixels_.data() + size_t(sy + y) * source.width_ + sx;
-    uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
-    if (transparent_) {
+    const uint32_t* s = source._pixels.data() + size_t(sy + y) * source._width + sx;
+    uint32_t* d = _pixels.data() + size_t(dy + y) * _width + dx;
+    if (_transparent) {
       std::copy(s, s + w, d);
     } else {
       for (int x = 0; x < w; ++x) d[x] = s[x] | 0xFF000000u;
@@ -108,15 +108,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 }
 
 void BitmapData::dispose() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
-  width_ = height_ = 0;
-  disposed_ = true;
+  _pixels.clear();
+  _pixels.shrink_to_fit();
+  _width = _height = 0;
+  _disposed = true;
   touch();
 }
 
 void BitmapData::touch() {
-  ++version_;
+  ++_version;
   changes.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -126,8 +126,8 @@ uint64_t BitmapData::globalVersion() {
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQuality quality,
                       bool smoothing) {
-  if (width_ == 0 || height_ == 0) return;
-  CairoCanvas canvas(pixels_.data(), width_, height_, quality, !transparent_);
+  if (_width == 0 || _height == 0) return;
+  CairoCanvas canvas(_pixels.data(), _width, _height, quality, !_transparent);
   canvas.setForceSmoothing(smoothing);
   Renderer::render(source, canvas, matrix, false);
   canvas.flush();
@@ -135,8 +135,8 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQu
 }
 
 std::shared_ptr<BitmapData> BitmapData::rotated180() const {
-  auto out = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-  std::reverse_copy(pixels_.begin(), pixels_.end(), out->pixels_.begin());
+  auto out = std::make_shared<BitmapData>(_width, _height, _transparent, 0);
+  std::reverse_copy(_pixels.begin(), _pixels.end(), out->_pixels.begin());
   return out;
 }
 

@@ -27,11 +27,11 @@ class BitmapData {
     return std::make_shared<BitmapData>(width, height, transparent, fillColor);
   }
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool transparent() const { return transparent_; }
-  Rectangle rect() const { return {0, 0, double(width_), double(height_)}; }
-  bool disposed() const { return disposed_; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  bool transparent() const { return _transparent; }
+  Rectangle rect() const { return {0, 0, double(_width), double(_height)}; }
+  bool disposed() const { return _disposed; }
 
   // 0xAARRGGBB to the stored form, where colour channels are scaled by alpha, and back.
   static uint32_t premultiply(uint32_t argb);
@@ -53,22 +53,22 @@ class BitmapData {
   // A new picture of the same size, flipped both ways (turned half a circle).
   std::shared_ptr<BitmapData> rotated180() const;
 
-  uint32_t* data() { return pixels_.data(); }
-  const uint32_t* data() const { return pixels_.data(); }
-  int stride() const { return width_ * 4; }
+  uint32_t* data() { return _pixels.data(); }
+  const uint32_t* data() const { return _pixels.data(); }
+  int stride() const { return _width * 4; }
   // Bumped on every change of the pixels, so drawers can keep derived copies.
-  uint64_t version() const { return version_; }
+  uint64_t version() const { return _version; }
   void touch();
   // Bumped by a change of any picture: a stage showing pictures redraws when it moves.
   static uint64_t globalVersion();
 
  private:
-  int width_;
-  int height_;
-  bool transparent_;
-  bool disposed_ = false;
-  uint64_t version_ = 1;
-  std::vector<uint32_t> pixels_;
+  int _width;
+  int _height;
+  bool _transparent;
+  bool _disposed = false;
+  uint64_t _version = 1;
+  std::vector<uint32_t> _pixels;
 };
 
 }  // namespace platform

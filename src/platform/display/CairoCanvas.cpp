@@ -103,156 +103,156 @@ void setRgba(cairo_t* cr, uint32_t rgb, double a) {
 }  // namespace
 
 CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality, bool opaque)
-    : width_(width), height_(height), quality_(quality) {
-  surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+    : _width(width), _height(height), _quality(quality) {
+  _surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                  opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
                                                  width, height, width * 4);
-  cr_ = cairo_create(surface_);
+  _cr = cairo_create(_surface);
 }
 
 CairoCanvas::~CairoCanvas() {
-  cairo_destroy(cr_);
-  cairo_surface_finish(surface_);
-  cairo_surface_destroy(surface_);
+  cairo_destroy(_cr);
+  cairo_surface_finish(_surface);
+  cairo_surface_destroy(_surface);
 }
 
 void CairoCanvas::flush() {
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(_surface);
 }
 
 void CairoCanvas::setTransform(const Matrix& m) {
-  transform_ = m;
+  _transform = m;
   applyTransform();
 }
 
 void CairoCanvas::applyTransform() {
-  cairo_matrix_t cm = toCairo(transform_);
+  cairo_matrix_t cm = toCairo(_transform);
   // A degenerate transform (scale 0 in a flip) draws nothing; cairo would flag an error.
-  if (transform_.a * transform_.d - transform_.b * transform_.c == 0) {
+  if (_transform.a * _transform.d - _transform.b * _transform.c == 0) {
     cairo_matrix_init_scale(&cm, 1e-9, 1e-9);
   }
-  cairo_set_matrix(cr_, &cm);
+  cairo_set_matrix(_cr, &cm);
 }
 
 void CairoCanvas::clear(uint32_t rgb) {
-  cairo_save(cr_);
-  cairo_identity_matrix(cr_);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  setRgba(cr_, rgb, 1);
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+  cairo_save(_cr);
+  cairo_identity_matrix(_cr);
+  cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE);
+  setRgba(_cr, rgb, 1);
+  cairo_paint(_cr);
+  cairo_restore(_cr);
 }
 
 void CairoCanvas::drawBitmap(const BitmapData& data, double alpha, bool smoothing) {
   if (data.width() == 0 || data.height() == 0) return;
-  const Matrix& m = transform_;
+  const Matrix& m = _transform;
   if (m.a * m.d - m.b * m.c == 0) return;
-  smoothing = smoothing || forceSmoothing_;
+  smoothing = smoothing || _forceSmoothing;
   double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
 
   BitmapData reduced(0, 0);
   const BitmapData* src = &data;
-  if (smoothing && quality_ != StageQuality::Low && (sx < 0.75 || sy < 0.75)) {
+  if (smoothing && _quality != StageQuality::Low && (sx < 0.75 || sy < 0.75)) {
     int tw = std::max(1, int(std::lround(data.width() * std::min(1.0, sx))));
     int th = std::max(1, int(std::lround(data.height() * std::min(1.0, sy))));
     reduced = boxDownscale(data, tw, th);
     src = &reduced;
   }
   cairo_surface_t* s = wrap(*src);
-  cairo_save(cr_);
+  cairo_save(_cr);
   if (src != &data)
-    cairo_scale(cr_, double(data.width()) / src->width(), double(data.height()) / src->height());
-  cairo_set_source_surface(cr_, s, 0, 0);
-  cairo_pattern_t* p = cairo_get_source(cr_);
+    cairo_scale(_cr, double(data.width()) / src->width(), double(data.height()) / src->height());
+  cairo_set_source_surface(_cr, s, 0, 0);
+  cairo_pattern_t* p = cairo_get_source(_cr);
   cairo_pattern_set_filter(p, smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr_, 0, 0, src->width(), src->height());
+  cairo_rectangle(_cr, 0, 0, src->width(), src->height());
   if (alpha >= 1) {
-    cairo_fill(cr_);
+    cairo_fill(_cr);
   } else {
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, alpha);
+    cairo_clip(_cr);
+    cairo_paint_with_alpha(_cr, alpha);
   }
-  cairo_restore(cr_);
+  cairo_restore(_cr);
   cairo_surface_destroy(s);
 }
 
 void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
   for (const auto& it : g.items()) {
     const Rectangle& r = it.rect;
-    cairo_new_path(cr_);
+    cairo_new_path(_cr);
     switch (it.kind) {
       case Graphics::Kind::Rect:
-        cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
         break;
       case Graphics::Kind::Ellipse:
         if (r.width <= 0 || r.height <= 0) continue;
-        cairo_save(cr_);
-        cairo_translate(cr_, r.x + r.width / 2, r.y + r.height / 2);
-        cairo_scale(cr_, r.width / 2, r.height / 2);
-        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr_);
+        cairo_save(_cr);
+        cairo_translate(_cr, r.x + r.width / 2, r.y + r.height / 2);
+        cairo_scale(_cr, r.width / 2, r.height / 2);
+        cairo_arc(_cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(_cr);
         break;
       case Graphics::Kind::RoundRect: {
         double rx = std::min(it.ellipseWidth / 2, r.width / 2);
         double ry = std::min(it.ellipseHeight / 2, r.height / 2);
         if (rx <= 0 || ry <= 0) {
-          cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+          cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
           break;
         }
         auto corner = [&](double cx, double cy, double a0) {
-          cairo_save(cr_);
-          cairo_translate(cr_, cx, cy);
-          cairo_scale(cr_, rx, ry);
-          cairo_arc(cr_, 0, 0, 1, a0, a0 + M_PI / 2);
-          cairo_restore(cr_);
+          cairo_save(_cr);
+          cairo_translate(_cr, cx, cy);
+          cairo_scale(_cr, rx, ry);
+          cairo_arc(_cr, 0, 0, 1, a0, a0 + M_PI / 2);
+          cairo_restore(_cr);
         };
         corner(r.right() - rx, r.y + ry, -M_PI / 2);
         corner(r.right() - rx, r.bottom() - ry, 0);
         corner(r.x + rx, r.bottom() - ry, M_PI / 2);
         corner(r.x + rx, r.y + ry, M_PI);
-        cairo_close_path(cr_);
+        cairo_close_path(_cr);
         break;
       }
     }
     if (it.fill.on) {
-      setRgba(cr_, it.fill.color, it.fill.alpha * alpha);
-      it.line.thickness > 0 ? cairo_fill_preserve(cr_) : cairo_fill(cr_);
+      setRgba(_cr, it.fill.color, it.fill.alpha * alpha);
+      it.line.thickness > 0 ? cairo_fill_preserve(_cr) : cairo_fill(_cr);
     }
     if (it.line.thickness > 0) {
-      setRgba(cr_, it.line.color, it.line.alpha * alpha);
-      cairo_set_line_width(cr_, it.line.thickness);
-      cairo_stroke(cr_);
+      setRgba(_cr, it.line.color, it.line.alpha * alpha);
+      cairo_set_line_width(_cr, it.line.thickness);
+      cairo_stroke(_cr);
     }
   }
-  cairo_new_path(cr_);
+  cairo_new_path(_cr);
 }
 
 void CairoCanvas::pushClip(const Rectangle& r) {
-  cairo_save(cr_);
-  cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-  cairo_clip(cr_);
+  cairo_save(_cr);
+  cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
+  cairo_clip(_cr);
 }
 
 void CairoCanvas::popClip() {
-  cairo_restore(cr_);
+  cairo_restore(_cr);
   applyTransform();
 }
 
 void CairoCanvas::beginLayer(double alpha) {
-  layerAlpha_.push_back(alpha);
-  cairo_push_group(cr_);
+  _layerAlpha.push_back(alpha);
+  cairo_push_group(_cr);
 }
 
 void CairoCanvas::endLayer() {
-  if (layerAlpha_.empty()) return;
-  double a = layerAlpha_.back();
-  layerAlpha_.pop_back();
-  cairo_pop_group_to_source(cr_);
-  cairo_save(cr_);
-  cairo_identity_matrix(cr_);
-  cairo_paint_with_alpha(cr_, a);
-  cairo_restore(cr_);
+  if (_layerAlpha.empty()) return;
+  double a = _layerAlpha.back();
+  _layerAlpha.pop_back();
+  cairo_pop_group_to_source(_cr);
+  cairo_save(_cr);
+  cairo_identity_matrix(_cr);
+  cairo_paint_with_alpha(_cr, a);
+  cairo_restore(_cr);
   applyTransform();
 }
 

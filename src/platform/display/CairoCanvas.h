@@ -20,33 +20,33 @@ class CairoCanvas : public Canvas {
   CairoCanvas& operator=(const CairoCanvas&) = delete;
 
   void setTransform(const Matrix& m) override;
-  const Matrix& transform() const override { return transform_; }
+  const Matrix& transform() const override { return _transform; }
   void drawBitmap(const BitmapData& data, double alpha, bool smoothing) override;
   void drawGraphics(const Graphics& g, double alpha) override;
   void pushClip(const Rectangle& r) override;
   void popClip() override;
   void beginLayer(double alpha) override;
   void endLayer() override;
-  Rectangle deviceBounds() const override { return {0, 0, double(width_), double(height_)}; }
-  StageQuality quality() const override { return quality_; }
+  Rectangle deviceBounds() const override { return {0, 0, double(_width), double(_height)}; }
+  StageQuality quality() const override { return _quality; }
 
   // Clears the whole surface to an opaque colour.
   void clear(uint32_t rgb);
   // Smooth every picture, whatever its own setting (BitmapData::draw with smoothing).
-  void setForceSmoothing(bool v) { forceSmoothing_ = v; }
+  void setForceSmoothing(bool v) { _forceSmoothing = v; }
   // Finishes pending drawing into the pixels.
   void flush();
-  cairo_t* context() { return cr_; }
+  cairo_t* context() { return _cr; }
 
  private:
   void applyTransform();
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-  int width_, height_;
-  StageQuality quality_;
-  Matrix transform_;
-  std::vector<double> layerAlpha_;
-  bool forceSmoothing_ = false;
+  cairo_surface_t* _surface;
+  cairo_t* _cr;
+  int _width, _height;
+  StageQuality _quality;
+  Matrix _transform;
+  std::vector<double> _layerAlpha;
+  bool _forceSmoothing = false;
 };
 
 }  // namespace platform

@@ -16,60 +16,60 @@ DisplayObject::~DisplayObject() = default;
   transformChanged()
 
 void DisplayObject::setX(double v) {
-  SET_TRANSFORM_FIELD(x_, v);
+  SET_TRANSFORM_FIELD(_x, v);
 }
 void DisplayObject::setY(double v) {
-  SET_TRANSFORM_FIELD(y_, v);
+  SET_TRANSFORM_FIELD(_y, v);
 }
 void DisplayObject::setScaleX(double v) {
-  SET_TRANSFORM_FIELD(scaleX_, v);
+  SET_TRANSFORM_FIELD(_scaleX, v);
 }
 void DisplayObject::setScaleY(double v) {
-  SET_TRANSFORM_FIELD(scaleY_, v);
+  SET_TRANSFORM_FIELD(_scaleY, v);
 }
 void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
-  SET_TRANSFORM_FIELD(rotation_, r);
+  SET_TRANSFORM_FIELD(_rotation, r);
 }
 #undef SET_TRANSFORM_FIELD
 
 void DisplayObject::setAlpha(double v) {
-  if (alpha_ == v) return;
-  alpha_ = v;
+  if (_alpha == v) return;
+  _alpha = v;
   invalidate();
 }
 
 void DisplayObject::setVisible(bool v) {
-  if (visible_ == v) return;
-  visible_ = v;
+  if (_visible == v) return;
+  _visible = v;
   invalidate();
 }
 
 void DisplayObject::setClipRect(std::optional<Rectangle> r) {
-  clipRect_ = r;
+  _clipRect = r;
   invalidate();
 }
 
 void DisplayObject::transformChanged() {
-  matrixDirty_ = true;
+  _matrixDirty = true;
   invalidate();
 }
 
 void DisplayObject::invalidate() const {
-  if (stage_) stage_->markDirty();
+  if (_stage) _stage->markDirty();
 }
 
 void DisplayObject::setStage(Stage* stage) {
-  if (stage_ == stage) return;
-  bool leaving = stage_ && !stage;
-  bool arriving = !stage_ && stage;
+  if (_stage == stage) return;
+  bool leaving = _stage && !stage;
+  bool arriving = !_stage && stage;
   if (leaving) {
     Event e(Event::REMOVED_FROM_STAGE);
     dispatchEvent(e);
   }
-  stage_ = stage;
+  _stage = stage;
   if (arriving) {
     Event e(Event::ADDED_TO_STAGE);
     dispatchEvent(e);
@@ -77,7 +77,7 @@ void DisplayObject::setStage(Stage* stage) {
 }
 
 DisplayObject* DisplayObject::owner() const {
-  return parent_ ? static_cast<DisplayObject*>(parent_) : host_;
+  return _parent ? static_cast<DisplayObject*>(_parent) : _host;
 }
 
 const DisplayObject* DisplayObject::root() const {
@@ -87,11 +87,11 @@ const DisplayObject* DisplayObject::root() const {
 }
 
 const Matrix& DisplayObject::localMatrix() const {
-  if (matrixDirty_) {
-    matrix_ = Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_);
-    matrixDirty_ = false;
+  if (_matrixDirty) {
+    _matrix = Matrix::compose(_x, _y, _scaleX, _scaleY, _rotation);
+    _matrixDirty = false;
   }
-  return matrix_;
+  return _matrix;
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {

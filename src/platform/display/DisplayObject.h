@@ -21,16 +21,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   DisplayObject() = default;
   ~DisplayObject() override;
 
-  const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return _name; }
+  void setName(std::string name) { _name = std::move(name); }
 
-  double x() const { return x_; }
-  double y() const { return y_; }
-  double scaleX() const { return scaleX_; }
-  double scaleY() const { return scaleY_; }
-  double rotation() const { return rotation_; }
-  double alpha() const { return alpha_; }
-  bool visible() const { return visible_; }
+  double x() const { return _x; }
+  double y() const { return _y; }
+  double scaleX() const { return _scaleX; }
+  double scaleY() const { return _scaleY; }
+  double rotation() const { return _rotation; }
+  double alpha() const { return _alpha; }
+  bool visible() const { return _visible; }
   void setX(double v);
   void setY(double v);
   void setScaleX(double v);
@@ -51,13 +51,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Clips this object and its children to a rectangle of its own space.
   void setClipRect(std::optional<Rectangle> r);
-  const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+  const std::optional<Rectangle>& clipRect() const { return _clipRect; }
 
-  DisplayObjectContainer* parent() const { return parent_; }
+  DisplayObjectContainer* parent() const { return _parent; }
   // The parent, or the object that draws this one without holding it as a child (a button
   // and its states).
   DisplayObject* owner() const;
-  Stage* stage() const { return stage_; }
+  Stage* stage() const { return _stage; }
   // The outermost ancestor (this when it has no parent).
   const DisplayObject* root() const;
 
@@ -105,18 +105,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Called when a property that changes the local transform changed.
   void transformChanged();
   virtual void setStage(Stage* stage);
-  void setHost(DisplayObject* host) { host_ = host; }
+  void setHost(DisplayObject* host) { _host = host; }
 
  private:
-  std::string name_;
-  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
-  bool visible_ = true;
-  std::optional<Rectangle> clipRect_;
-  DisplayObjectContainer* parent_ = nullptr;
-  DisplayObject* host_ = nullptr;
-  Stage* stage_ = nullptr;
-  mutable Matrix matrix_;
-  mutable bool matrixDirty_ = false;
+  std::string _name;
+  double _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _alpha = 1;
+  bool _visible = true;
+  std::optional<Rectangle> _clipRect;
+  DisplayObjectContainer* _parent = nullptr;
+  DisplayObject* _host = nullptr;
+  Stage* _stage = nullptr;
+  mutable Matrix _matrix;
+  mutable bool _matrixDirty = false;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -5,13 +5,13 @@
 namespace platform {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-  for (auto& c : children_) c->parent_ = nullptr;
+  for (auto& c : _children) c->_parent = nullptr;
 }
 
 void DisplayObjectContainer::attach(const DisplayObjectPtr& child, int index) {
-  index = std::clamp(index, 0, int(children_.size()));
-  children_.insert(children_.begin() + index, child);
-  child->parent_ = this;
+  index = std::clamp(index, 0, int(_children.size()));
+  _children.insert(_children.begin() + index, child);
+  child->_parent = this;
   Event added(Event::ADDED, true);
   child->dispatchEvent(added);
   if (stage()) child->setStage(stage());
@@ -24,11 +24,11 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
   if (!child || child.get() == this) return child;
-  if (child->parent_ == this) {
+  if (child->_parent == this) {
     setChildIndex(child.get(), std::min(index, numChildren() - 1));
     return child;
   }
-  if (child->parent_) child->parent_->removeChild(child.get());
+  if (child->_parent) child->_parent->removeChild(child.get());
   attach(child, index);
   return child;
 }
@@ -40,32 +40,32 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
   if (index < 0 || index >= numChildren()) return nullptr;
-  DisplayObjectPtr child = children_[index];
+  DisplayObjectPtr child = _children[index];
   Event removed(Event::REMOVED, true);
   child->dispatchEvent(removed);
   // A listener may have moved it already.
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return child;
+  auto it = std::find(_children.begin(), _children.end(), child);
+  if (it == _children.end()) return child;
   if (child->stage()) child->setStage(nullptr);
-  it = std::find(children_.begin(), children_.end(), child);
-  if (it != children_.end()) {
-    children_.erase(it);
-    child->parent_ = nullptr;
+  it = std::find(_children.begin(), _children.end(), child);
+  if (it != _children.end()) {
+    _children.erase(it);
+    child->_parent = nullptr;
   }
   invalidate();
   return child;
 }
 
 void DisplayObjectContainer::removeChildren() {
-  while (!children_.empty()) removeChildAt(numChildren() - 1);
+  while (!_children.empty()) removeChildAt(numChildren() - 1);
 }
 
 DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
-  return index >= 0 && index < numChildren() ? children_[index].get() : nullptr;
+  return index >= 0 && index < numChildren() ? _children[index].get() : nullptr;
 }
 
 DisplayObjectPtr DisplayObjectContainer::childAt(int index) const {
-  return index >= 0 && index < numChildren() ? children_[index] : nullptr;
+  return index >= 0 && index < numChildren() ? _children[index] : nullptr;
 }
 
 DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) const {
@@ -73,14 +73,14 @@ DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) c
 }
 
 DisplayObjectPtr DisplayObjectContainer::childByName(const std::string& name) const {
-  for (auto& c : children_)
+  for (auto& c : _children)
     if (c->name() == name) return c;
   return nullptr;
 }
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
   for (int i = 0; i < numChildren(); ++i)
-    if (children_[i].get() == child) return i;
+    if (_children[i].get() == child) return i;
   return -1;
 }
 
@@ -89,9 +89,9 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   if (from < 0) return;
   index = std::clamp(index, 0, numChildren() - 1);
   if (from == index) return;
-  DisplayObjectPtr c = children_[from];
-  children_.erase(children_.begin() + from);
-  children_.insert(children_.begin() + index, c);
+  DisplayObjectPtr c = _children[from];
+  _children.erase(_children.begin() + from);
+  _children.insert(_children.begin() + index, c);
   invalidate();
 }
 
@@ -103,16 +103,16 @@ bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
 
 Rectangle DisplayObjectContainer::localBounds() const {
   Rectangle r = contentBounds();
-  for (auto& c : children_) r = r.united(c->localMatrix().apply(c->localBounds()));
+  for (auto& c : _children) r = r.united(c->localMatrix().apply(c->localBounds()));
   return r;
 }
 
 void DisplayObjectContainer::setStage(Stage* stage) {
   DisplayObject::setStage(stage);
   // Copy: listeners of addedToStage may change the children.
-  auto kids = children_;
+  auto kids = _children;
   for (auto& c : kids)
-    if (c->parent_ == this) c->setStage(stage);
+    if (c->_parent == this) c->setStage(stage);
 }
 
 }  // namespace platform

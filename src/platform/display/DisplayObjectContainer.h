@@ -23,14 +23,14 @@ class DisplayObjectContainer : public InteractiveObject {
   DisplayObjectPtr childByName(const std::string& name) const;
   int getChildIndex(const DisplayObject* child) const;
   void setChildIndex(const DisplayObject* child, int index);
-  int numChildren() const { return int(children_.size()); }
+  int numChildren() const { return int(_children.size()); }
   // True for the container itself and any descendant.
   bool contains(const DisplayObject* obj) const;
-  const std::vector<DisplayObjectPtr>& children() const { return children_; }
+  const std::vector<DisplayObjectPtr>& children() const { return _children; }
 
   // When false, pointer events on children are delivered to this container.
-  bool mouseChildren() const { return mouseChildren_; }
-  void setMouseChildren(bool v) { mouseChildren_ = v; }
+  bool mouseChildren() const { return _mouseChildren; }
+  void setMouseChildren(bool v) { _mouseChildren = v; }
 
   Rectangle localBounds() const override;
   bool isContainer() const override { return true; }
@@ -40,8 +40,8 @@ class DisplayObjectContainer : public InteractiveObject {
 
  private:
   void attach(const DisplayObjectPtr& child, int index);
-  std::vector<DisplayObjectPtr> children_;
-  bool mouseChildren_ = true;
+  std::vector<DisplayObjectPtr> _children;
+  bool _mouseChildren = true;
 };
 
 using DisplayObjectContainerPtr = std::shared_ptr<DisplayObjectContainer>;

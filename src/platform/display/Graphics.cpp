@@ -5,27 +5,27 @@
 namespace platform {
 
 void Graphics::clear() {
-  items_.clear();
-  fill_ = {};
-  line_ = {};
-  if (onChange_) onChange_();
+  _items.clear();
+  _fill = {};
+  _line = {};
+  if (_onChange) _onChange();
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
-  fill_ = {true, color & 0xFFFFFF, alpha};
+  _fill = {true, color & 0xFFFFFF, alpha};
 }
 void Graphics::endFill() {
-  fill_ = {};
+  _fill = {};
 }
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
-  line_ = {thickness > 0 ? thickness : 0, color & 0xFFFFFF, alpha};
+  _line = {thickness > 0 ? thickness : 0, color & 0xFFFFFF, alpha};
 }
 
 void Graphics::add(Item item) {
-  item.fill = fill_;
-  item.line = line_;
-  items_.push_back(item);
-  if (onChange_) onChange_();
+  item.fill = _fill;
+  item.line = _line;
+  _items.push_back(item);
+  if (_onChange) _onChange();
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
@@ -42,7 +42,7 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 
 Rectangle Graphics::bounds() const {
   Rectangle r;
-  for (auto& it : items_) {
+  for (auto& it : _items) {
     Rectangle b = it.rect;
     double half = it.line.thickness / 2;
     b = {b.x - half, b.y - half, b.width + 2 * half, b.height + 2 * half};
@@ -60,7 +60,7 @@ bool inEllipse(double px, double py, double cx, double cy, double rx, double ry)
 }  // namespace
 
 bool Graphics::hitTest(double x, double y) const {
-  for (auto& it : items_) {
+  for (auto& it : _items) {
     const Rectangle& r = it.rect;
     double half = it.line.thickness / 2;
     if (!Rectangle{r.x - half, r.y - half, r.width + 2 * half, r.height + 2 * half}.contains(x, y))

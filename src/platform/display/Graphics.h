@@ -42,20 +42,20 @@ class Graphics {
   void drawEllipse(double x, double y, double w, double h);
   void drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
 
-  const std::vector<Item>& items() const { return items_; }
-  bool empty() const { return items_.empty(); }
+  const std::vector<Item>& items() const { return _items; }
+  bool empty() const { return _items.empty(); }
   // Includes half the line thickness.
   Rectangle bounds() const;
   bool hitTest(double x, double y) const;
   // Called after every change (the owner invalidates its stage).
-  void setOnChange(std::function<void()> fn) { onChange_ = std::move(fn); }
+  void setOnChange(std::function<void()> fn) { _onChange = std::move(fn); }
 
  private:
   void add(Item item);
-  std::vector<Item> items_;
-  Fill fill_;
-  Line line_;
-  std::function<void()> onChange_;
+  std::vector<Item> _items;
+  Fill _fill;
+  Line _line;
+  std::function<void()> _onChange;
 };
 
 }  // namespace platform

@@ -5,20 +5,20 @@
 namespace platform {
 
 void MovieClip::setTotalFrames(int n) {
-  totalFrames_ = std::max(1, n);
-  if (currentFrame_ > totalFrames_) gotoAndStop(totalFrames_);
+  _totalFrames = std::max(1, n);
+  if (_currentFrame > _totalFrames) gotoAndStop(_totalFrames);
 }
 
 void MovieClip::addMotion(Motion m) {
-  motions_.push_back(std::move(m));
+  _motions.push_back(std::move(m));
   applyFrame();
 }
 
 void MovieClip::gotoAndStop(int frame) {
-  playing_ = false;
-  frame = std::clamp(frame, 1, totalFrames_);
-  if (frame == currentFrame_) return;
-  currentFrame_ = frame;
+  _playing = false;
+  frame = std::clamp(frame, 1, _totalFrames);
+  if (frame == _currentFrame) return;
+  _currentFrame = frame;
   applyFrame();
 }
 
@@ -38,13 +38,13 @@ bool MovieClip::parseProperty(const std::string& name, Property& out) {
 }
 
 void MovieClip::applyFrame() {
-  for (const Motion& m : motions_) {
+  for (const Motion& m : _motions) {
     DisplayObject* child = getChildByName(m.target);
     if (!child) continue;
-    int last = m.toFrame > 0 ? m.toFrame : totalFrames_;
+    int last = m.toFrame > 0 ? m.toFrame : _totalFrames;
     double t =
         last > m.fromFrame
-            ? std::clamp(double(currentFrame_ - m.fromFrame) / (last - m.fromFrame), 0.0, 1.0)
+            ? std::clamp(double(_currentFrame - m.fromFrame) / (last - m.fromFrame), 0.0, 1.0)
             : 1.0;
     double v = m.from + (m.to - m.from) * t;
     switch (m.property) {

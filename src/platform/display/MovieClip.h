@@ -21,23 +21,23 @@ class MovieClip : public Sprite {
     int toFrame = 0;  // 0: the last frame
   };
 
-  int totalFrames() const { return totalFrames_; }
+  int totalFrames() const { return _totalFrames; }
   void setTotalFrames(int n);
-  int currentFrame() const { return currentFrame_; }
+  int currentFrame() const { return _currentFrame; }
   void addMotion(Motion m);
-  const std::vector<Motion>& motions() const { return motions_; }
+  const std::vector<Motion>& motions() const { return _motions; }
   void gotoAndStop(int frame);
-  void stop() { playing_ = false; }
-  bool isPlaying() const { return playing_; }
+  void stop() { _playing = false; }
+  bool isPlaying() const { return _playing; }
 
   static bool parseProperty(const std::string& name, Property& out);
 
  private:
   void applyFrame();
-  int totalFrames_ = 1;
-  int currentFrame_ = 1;
-  bool playing_ = false;
-  std::vector<Motion> motions_;
+  int _totalFrames = 1;
+  int _currentFrame = 1;
+  bool _playing = false;
+  std::vector<Motion> _motions;
 };
 
 using MovieClipPtr = std::shared_ptr<MovieClip>;

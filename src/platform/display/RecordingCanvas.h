@@ -19,28 +19,28 @@ class RecordingCanvas : public Canvas {
     Rectangle rect;
   };
 
-  explicit RecordingCanvas(Rectangle device = {0, 0, 640, 960}) : device_(device) {}
-  void setTransform(const Matrix& m) override { transform_ = m; }
-  const Matrix& transform() const override { return transform_; }
+  explicit RecordingCanvas(Rectangle device = {0, 0, 640, 960}) : _device(device) {}
+  void setTransform(const Matrix& m) override { _transform = m; }
+  const Matrix& transform() const override { return _transform; }
   void drawBitmap(const BitmapData& data, double alpha, bool smoothing) override {
-    ops.push_back({Op::Bitmap, transform_, alpha, &data, smoothing, data.rect()});
+    ops.push_back({Op::Bitmap, _transform, alpha, &data, smoothing, data.rect()});
   }
   void drawGraphics(const platform::Graphics& g, double alpha) override {
-    ops.push_back({Op::Graphics, transform_, alpha, nullptr, false, g.bounds()});
+    ops.push_back({Op::Graphics, _transform, alpha, nullptr, false, g.bounds()});
   }
   void pushClip(const Rectangle& r) override {
-    ops.push_back({Op::PushClip, transform_, 1, nullptr, false, r});
+    ops.push_back({Op::PushClip, _transform, 1, nullptr, false, r});
   }
-  void popClip() override { ops.push_back({Op::PopClip, transform_}); }
-  void beginLayer(double alpha) override { ops.push_back({Op::BeginLayer, transform_, alpha}); }
-  void endLayer() override { ops.push_back({Op::EndLayer, transform_}); }
-  Rectangle deviceBounds() const override { return device_; }
+  void popClip() override { ops.push_back({Op::PopClip, _transform}); }
+  void beginLayer(double alpha) override { ops.push_back({Op::BeginLayer, _transform, alpha}); }
+  void endLayer() override { ops.push_back({Op::EndLayer, _transform}); }
+  Rectangle deviceBounds() const override { return _device; }
 
   std::vector<Op> ops;
 
  private:
-  Rectangle device_;
-  Matrix transform_;
+  Rectangle _device;
+  Matrix _transform;
 };
 
 }  // namespace platform

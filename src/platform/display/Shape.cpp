@@ -6,11 +6,11 @@
 namespace platform {
 
 void Shape::renderContent(Canvas& canvas, double alpha) const {
-  if (!graphics_.empty()) canvas.drawGraphics(graphics_, alpha);
+  if (!_graphics.empty()) canvas.drawGraphics(_graphics, alpha);
 }
 
 void Sprite::renderContent(Canvas& canvas, double alpha) const {
-  if (!graphics_.empty()) canvas.drawGraphics(graphics_, alpha);
+  if (!_graphics.empty()) canvas.drawGraphics(_graphics, alpha);
 }
 
 }  // namespace platform

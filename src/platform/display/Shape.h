@@ -8,16 +8,16 @@ namespace platform {
 class Shape : public DisplayObject {
  public:
   Shape() {
-    graphics_.setOnChange([this] { invalidate(); });
+    _graphics.setOnChange([this] { invalidate(); });
   }
-  Graphics& graphics() { return graphics_; }
-  const Graphics& graphics() const { return graphics_; }
-  Rectangle contentBounds() const override { return graphics_.bounds(); }
-  bool hitTestContent(Point p) const override { return graphics_.hitTest(p.x, p.y); }
+  Graphics& graphics() { return _graphics; }
+  const Graphics& graphics() const { return _graphics; }
+  Rectangle contentBounds() const override { return _graphics.bounds(); }
+  bool hitTestContent(Point p) const override { return _graphics.hitTest(p.x, p.y); }
   void renderContent(Canvas& canvas, double alpha) const override;
 
  private:
-  Graphics graphics_;
+  Graphics _graphics;
 };
 
 }  // namespace platform

@@ -19,53 +19,53 @@ SimpleButton::SimpleButton() {
   invalidate()
 
 void SimpleButton::setUpState(DisplayObjectPtr s) {
-  SET_STATE_OBJECT(up_, s);
+  SET_STATE_OBJECT(_up, s);
 }
 void SimpleButton::setOverState(DisplayObjectPtr s) {
-  SET_STATE_OBJECT(over_, s);
+  SET_STATE_OBJECT(_over, s);
 }
 void SimpleButton::setDownState(DisplayObjectPtr s) {
-  SET_STATE_OBJECT(down_, s);
+  SET_STATE_OBJECT(_down, s);
 }
 void SimpleButton::setHitTestState(DisplayObjectPtr s) {
-  SET_STATE_OBJECT(hit_, s);
+  SET_STATE_OBJECT(_hit, s);
 }
 #undef SET_STATE_OBJECT
 
 void SimpleButton::setStage(Stage* stage) {
   DisplayObject::setStage(stage);
-  for (auto* s : {&up_, &over_, &down_, &hit_})
+  for (auto* s : {&_up, &_over, &_down, &_hit})
     if (*s) (*s)->setStage(stage);
 }
 
 void SimpleButton::setEnabled(bool v) {
-  enabled_ = v;
+  _enabled = v;
   if (!v) setState(State::Up);
 }
 
 DisplayObject* SimpleButton::currentStateObject() const {
-  const DisplayObjectPtr* s = &up_;
-  if (state_ == State::Over && over_) s = &over_;
-  if (state_ == State::Down && down_) s = &down_;
+  const DisplayObjectPtr* s = &_up;
+  if (_state == State::Over && _over) s = &_over;
+  if (_state == State::Down && _down) s = &_down;
   return s->get();
 }
 
 void SimpleButton::setState(State s) {
-  if (state_ == s) return;
-  state_ = s;
+  if (_state == s) return;
+  _state = s;
   invalidate();
 }
 
 void SimpleButton::setPointerState(bool over, bool pressed) {
-  pointerOver_ = over, pointerPressed_ = pressed;
-  if (heldDown_) return setState(State::Down);
-  if (!enabled_) return setState(State::Up);
+  _pointerOver = over, _pointerPressed = pressed;
+  if (_heldDown) return setState(State::Down);
+  if (!_enabled) return setState(State::Up);
   setState(over ? (pressed ? State::Down : State::Over) : State::Up);
 }
 
 void SimpleButton::setHeldDown(bool held) {
-  heldDown_ = held;
-  setPointerState(pointerOver_, pointerPressed_);
+  _heldDown = held;
+  setPointerState(_pointerOver, _pointerPressed);
 }
 
 Rectangle SimpleButton::contentBounds() const {
@@ -86,7 +86,7 @@ bool stateHit(const DisplayObject& s, Point p) {
 }  // namespace
 
 bool SimpleButton::hitTestContent(Point local) const {
-  const DisplayObject* s = hit_ ? hit_.get() : up_.get();
+  const DisplayObject* s = _hit ? _hit.get() : _up.get();
   return s && stateHit(*s, local);
 }
 

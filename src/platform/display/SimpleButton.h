@@ -16,19 +16,19 @@ class SimpleButton : public InteractiveObject {
   SimpleButton();
   static std::shared_ptr<SimpleButton> create() { return std::make_shared<SimpleButton>(); }
 
-  const DisplayObjectPtr& upState() const { return up_; }
-  const DisplayObjectPtr& overState() const { return over_; }
-  const DisplayObjectPtr& downState() const { return down_; }
-  const DisplayObjectPtr& hitTestState() const { return hit_; }
+  const DisplayObjectPtr& upState() const { return _up; }
+  const DisplayObjectPtr& overState() const { return _over; }
+  const DisplayObjectPtr& downState() const { return _down; }
+  const DisplayObjectPtr& hitTestState() const { return _hit; }
   void setUpState(DisplayObjectPtr s);
   void setOverState(DisplayObjectPtr s);
   void setDownState(DisplayObjectPtr s);
   void setHitTestState(DisplayObjectPtr s);
 
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return _enabled; }
   void setEnabled(bool v);
 
-  State state() const { return state_; }
+  State state() const { return _state; }
   // The state object shown now (falls back to up when the current one is missing).
   DisplayObject* currentStateObject() const;
   // Driven by the stage as the pointer moves, presses and releases.
@@ -36,7 +36,7 @@ class SimpleButton : public InteractiveObject {
   // Keeps the pressed look whatever the pointer does, until released (an action that runs a
   // moment after its click shows it meanwhile).
   void setHeldDown(bool held);
-  bool heldDown() const { return heldDown_; }
+  bool heldDown() const { return _heldDown; }
 
   Rectangle contentBounds() const override;
   bool hitTestContent(Point local) const override;
@@ -47,11 +47,11 @@ class SimpleButton : public InteractiveObject {
 
  private:
   void setState(State s);
-  DisplayObjectPtr up_, over_, down_, hit_;
-  State state_ = State::Up;
-  bool enabled_ = true;
-  bool heldDown_ = false;
-  bool pointerOver_ = false, pointerPressed_ = false;
+  DisplayObjectPtr _up, _over, _down, _hit;
+  State _state = State::Up;
+  bool _enabled = true;
+  bool _heldDown = false;
+  bool _pointerOver = false, _pointerPressed = false;
 };
 
 using SimpleButtonPtr = std::shared_ptr<SimpleButton>;

@@ -8,10 +8,10 @@
 namespace platform {
 
 Stage::Stage(int designWidth, int designHeight)
-    : designWidth_(designWidth),
-      designHeight_(designHeight),
-      stageWidth_(designWidth),
-      stageHeight_(designHeight) {
+    : _designWidth(designWidth),
+      _designHeight(designHeight),
+      _stageWidth(designWidth),
+      _stageHeight(designHeight) {
   DisplayObjectContainer::setStage(this);
 }
 
@@ -21,16 +21,16 @@ Stage::~Stage() {
 }
 
 void Stage::setStageSize(int w, int h) {
-  if (w == stageWidth_ && h == stageHeight_) return;
-  stageWidth_ = w;
-  stageHeight_ = h;
-  dirty_ = true;
+  if (w == _stageWidth && h == _stageHeight) return;
+  _stageWidth = w;
+  _stageHeight = h;
+  _dirty = true;
   Event e(Event::RESIZE);
   dispatchEvent(e);
 }
 
 Matrix Stage::stretch(int width, int height) const {
-  return Matrix::scaling(double(width) / designWidth_, double(height) / designHeight_);
+  return Matrix::scaling(double(width) / _designWidth, double(height) / _designHeight);
 }
 
 namespace {
@@ -77,7 +77,7 @@ DisplayObject* Stage::hitTarget(double x, double y) {
 }
 
 void Stage::dispatchMouse(DisplayObject* target, const char* type, double x, double y) {
-  MouseEvent e(type, x, y, pressed_);
+  MouseEvent e(type, x, y, _pressed);
   Point local = target->globalToLocal({x, y});
   e.localX = local.x;
   e.localY = local.y;
@@ -103,36 +103,36 @@ void Stage::updateCursor(DisplayObject* over) {
       break;
     }
   }
-  cursor_ = c;
+  _cursor = c;
 }
 
 void Stage::updateHover(DisplayObject* over) {
-  auto overButton = overButton_.lock();
+  auto overButton = _overButton.lock();
   SimpleButton* b = asButton(over);
   if (overButton.get() != b) {
     if (overButton) overButton->setPointerState(false, false);
-    overButton_ = b ? std::static_pointer_cast<SimpleButton>(lockOf(b)) : nullptr;
+    _overButton = b ? std::static_pointer_cast<SimpleButton>(lockOf(b)) : nullptr;
   }
-  auto pressedButton = pressedButton_.lock();
-  if (b) b->setPointerState(true, pressed_ && pressedButton.get() == b);
+  auto pressedButton = _pressedButton.lock();
+  if (b) b->setPointerState(true, _pressed && pressedButton.get() == b);
   if (pressedButton && pressedButton.get() != b) pressedButton->setPointerState(false, false);
   updateCursor(over);
 }
 
 void Stage::pointerDown(double x, double y) {
-  mouseX_ = x, mouseY_ = y;
-  pressed_ = true;
+  _mouseX = x, _mouseY = y;
+  _pressed = true;
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
-  pressTarget_ = keep;
+  _pressTarget = keep;
   SimpleButton* b = asButton(target);
-  pressedButton_ = b ? std::static_pointer_cast<SimpleButton>(keep) : nullptr;
+  _pressedButton = b ? std::static_pointer_cast<SimpleButton>(keep) : nullptr;
   updateHover(target);
   dispatchMouse(target, MouseEvent::MOUSE_DOWN, x, y);
 }
 
 void Stage::pointerMove(double x, double y) {
-  mouseX_ = x, mouseY_ = y;
+  _mouseX = x, _mouseY = y;
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
   updateHover(target);
@@ -140,35 +140,35 @@ void Stage::pointerMove(double x, double y) {
 }
 
 void Stage::pointerUp(double x, double y) {
-  mouseX_ = x, mouseY_ = y;
+  _mouseX = x, _mouseY = y;
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
-  pressed_ = false;
+  _pressed = false;
   dispatchMouse(target, MouseEvent::MOUSE_UP, x, y);
-  auto pressed = pressTarget_.lock();
-  pressTarget_.reset();
+  auto pressed = _pressTarget.lock();
+  _pressTarget.reset();
   // The click goes to the object that both press and release hit, even when a listener
   // stopped the release at the stage. It must still be on this stage.
   if (pressed && pressed.get() == target && (target == this || target->stage() == this))
     dispatchMouse(target, MouseEvent::CLICK, x, y);
-  if (auto pb = pressedButton_.lock()) pb->setPointerState(false, false);
-  pressedButton_.reset();
+  if (auto pb = _pressedButton.lock()) pb->setPointerState(false, false);
+  _pressedButton.reset();
   // Listeners may have changed what is under the pointer.
   updateHover(hitTarget(x, y));
 }
 
 bool Stage::needsRedraw() const {
-  return dirty_ || renderedBitmapVersion_ != BitmapData::globalVersion();
+  return _dirty || _renderedBitmapVersion != BitmapData::globalVersion();
 }
 
 void Stage::markRendered() {
-  dirty_ = false;
-  renderedBitmapVersion_ = BitmapData::globalVersion();
+  _dirty = false;
+  _renderedBitmapVersion = BitmapData::globalVersion();
 }
 
 void Stage::renderTo(uint32_t* pixels, int width, int height) {
   CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-  canvas.clear(color_);
+  canvas.clear(_color);
   Renderer::render(*this, canvas, stretch(width, height));
   canvas.flush();
   markRendered();

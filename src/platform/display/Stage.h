@@ -18,22 +18,22 @@ class Stage : public DisplayObjectContainer {
   Stage(int designWidth = 640, int designHeight = 960);
   ~Stage() override;
 
-  int designWidth() const { return designWidth_; }
-  int designHeight() const { return designHeight_; }
-  int stageWidth() const { return stageWidth_; }
-  int stageHeight() const { return stageHeight_; }
+  int designWidth() const { return _designWidth; }
+  int designHeight() const { return _designHeight; }
+  int stageWidth() const { return _stageWidth; }
+  int stageHeight() const { return _stageHeight; }
   // Pixel size of the screen the stage stands for (what the application reads).
   void setStageSize(int widthPixels, int heightPixels);
   // Design space to a frame of width x height pixels.
   Matrix stretch(int width, int height) const;
-  StageQuality quality() const { return quality_; }
+  StageQuality quality() const { return _quality; }
   void setQuality(StageQuality q) {
-    quality_ = q;
+    _quality = q;
     invalidate();
   }
-  uint32_t color() const { return color_; }
+  uint32_t color() const { return _color; }
   void setColor(uint32_t rgb) {
-    color_ = rgb;
+    _color = rgb;
     invalidate();
   }
 
@@ -41,22 +41,22 @@ class Stage : public DisplayObjectContainer {
   void pointerDown(double x, double y);
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
-  bool pointerIsDown() const { return pressed_; }
-  double mouseX() const { return mouseX_; }
-  double mouseY() const { return mouseY_; }
+  bool pointerIsDown() const { return _pressed; }
+  double mouseX() const { return _mouseX; }
+  double mouseY() const { return _mouseY; }
   // The cursor shown: the forced one when set, else what is under the pointer asks for.
-  Cursor cursor() const { return forcedCursor_ == Cursor::Hand ? Cursor::Hand : cursor_; }
+  Cursor cursor() const { return _forcedCursor == Cursor::Hand ? Cursor::Hand : _cursor; }
   // Forces the cursor (a drag in progress shows the hand anywhere); Auto gives it back to
   // what is under the pointer.
-  void setMouseCursor(Cursor c) { forcedCursor_ = c; }
-  Cursor mouseCursor() const { return forcedCursor_; }
+  void setMouseCursor(Cursor c) { _forcedCursor = c; }
+  Cursor mouseCursor() const { return _forcedCursor; }
   // The interactive object that would receive a press at this design point (the stage itself
   // when nothing else is there).
   DisplayObject* hitTarget(double x, double y);
 
   // Redraw bookkeeping: something on stage changed since the last markRendered().
   bool needsRedraw() const;
-  void markDirty() { dirty_ = true; }
+  void markDirty() { _dirty = true; }
   void markRendered();
   // Draws the whole stage into a frame of width x height pixels (premultiplied ARGB32, rows of
   // width*4 bytes); the design space is stretched to the frame, whatever the stage size.
@@ -68,19 +68,19 @@ class Stage : public DisplayObjectContainer {
   void updateCursor(DisplayObject* over);
   void dispatchMouse(DisplayObject* target, const char* type, double x, double y);
 
-  int designWidth_, designHeight_;
-  int stageWidth_, stageHeight_;
-  StageQuality quality_ = StageQuality::High;
-  uint32_t color_ = 0x000000;
-  bool dirty_ = true;
-  uint64_t renderedBitmapVersion_ = 0;
-  bool pressed_ = false;
-  double mouseX_ = 0, mouseY_ = 0;
-  std::weak_ptr<DisplayObject> pressTarget_;
-  std::weak_ptr<SimpleButton> pressedButton_;
-  std::weak_ptr<SimpleButton> overButton_;
-  Cursor cursor_ = Cursor::Auto;
-  Cursor forcedCursor_ = Cursor::Auto;
+  int _designWidth, _designHeight;
+  int _stageWidth, _stageHeight;
+  StageQuality _quality = StageQuality::High;
+  uint32_t _color = 0x000000;
+  bool _dirty = true;
+  uint64_t _renderedBitmapVersion = 0;
+  bool _pressed = false;
+  double _mouseX = 0, _mouseY = 0;
+  std::weak_ptr<DisplayObject> _pressTarget;
+  std::weak_ptr<SimpleButton> _pressedButton;
+  std::weak_ptr<SimpleButton> _overButton;
+  Cursor _cursor = Cursor::Auto;
+  Cursor _forcedCursor = Cursor::Auto;
 };
 
 }  // namespace platform

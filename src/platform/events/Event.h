@@ -24,36 +24,36 @@ class Event {
   static constexpr const char* RESIZE = "resize";
 
   explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
-      : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
+      : _type(std::move(type)), _bubbles(bubbles), _cancelable(cancelable) {}
   virtual ~Event() = default;
 
-  const std::string& type() const { return type_; }
-  bool bubbles() const { return bubbles_; }
-  bool cancelable() const { return cancelable_; }
-  Phase eventPhase() const { return phase_; }
-  EventDispatcher* target() const { return target_; }
-  EventDispatcher* currentTarget() const { return currentTarget_; }
+  const std::string& type() const { return _type; }
+  bool bubbles() const { return _bubbles; }
+  bool cancelable() const { return _cancelable; }
+  Phase eventPhase() const { return _phase; }
+  EventDispatcher* target() const { return _target; }
+  EventDispatcher* currentTarget() const { return _currentTarget; }
 
-  void stopPropagation() { stopped_ = true; }
-  void stopImmediatePropagation() { stopped_ = stoppedImmediate_ = true; }
+  void stopPropagation() { _stopped = true; }
+  void stopImmediatePropagation() { _stopped = _stoppedImmediate = true; }
   void preventDefault() {
-    if (cancelable_) prevented_ = true;
+    if (_cancelable) _prevented = true;
   }
-  bool isDefaultPrevented() const { return prevented_; }
-  bool propagationStopped() const { return stopped_; }
-  bool immediatePropagationStopped() const { return stoppedImmediate_; }
+  bool isDefaultPrevented() const { return _prevented; }
+  bool propagationStopped() const { return _stopped; }
+  bool immediatePropagationStopped() const { return _stoppedImmediate; }
 
  private:
   friend class EventDispatcher;
-  std::string type_;
-  bool bubbles_;
-  bool cancelable_;
-  Phase phase_ = Phase::None;
-  EventDispatcher* target_ = nullptr;
-  EventDispatcher* currentTarget_ = nullptr;
-  bool stopped_ = false;
-  bool stoppedImmediate_ = false;
-  bool prevented_ = false;
+  std::string _type;
+  bool _bubbles;
+  bool _cancelable;
+  Phase _phase = Phase::None;
+  EventDispatcher* _target = nullptr;
+  EventDispatcher* _currentTarget = nullptr;
+  bool _stopped = false;
+  bool _stoppedImmediate = false;
+  bool _prevented = false;
 };
 
 }  // namespace platform

@@ -21,8 +21,8 @@ FrameRegistry& frameRegistry() {
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
-  for (auto& e : entries_) e->alive = false;
-  if (inFrameRegistry_) {
+  for (auto& e : _entries) e->alive = false;
+  if (_inFrameRegistry) {
     auto& r = frameRegistry();
     auto it = std::find(r.list.begin(), r.list.end(), this);
     if (it != r.list.end()) {
@@ -41,38 +41,38 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
   auto entry =
       std::make_shared<Entry>(Entry{nextId++, type, std::move(listener), useCapture, priority});
   // Keep the list sorted by priority; equal priorities keep registration order.
-  auto pos = std::find_if(entries_.begin(), entries_.end(),
+  auto pos = std::find_if(_entries.begin(), _entries.end(),
                           [&](const auto& e) { return e->priority < priority; });
   ListenerId id = entry->id;
-  entries_.insert(pos, std::move(entry));
+  _entries.insert(pos, std::move(entry));
   if (type == Event::ENTER_FRAME) updateFrameRegistration();
   return id;
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {
   auto it =
-      std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
-  if (it == entries_.end()) return;
+      std::find_if(_entries.begin(), _entries.end(), [&](const auto& e) { return e->id == id; });
+  if (it == _entries.end()) return;
   bool frame = (*it)->type == Event::ENTER_FRAME;
   (*it)->alive = false;
-  entries_.erase(it);
+  _entries.erase(it);
   if (frame) updateFrameRegistration();
 }
 
 void EventDispatcher::removeAllListeners() {
-  for (auto& e : entries_) e->alive = false;
-  entries_.clear();
+  for (auto& e : _entries) e->alive = false;
+  _entries.clear();
   updateFrameRegistration();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-  return std::any_of(entries_.begin(), entries_.end(),
+  return std::any_of(_entries.begin(), _entries.end(),
                      [&](const auto& e) { return e->type == type; });
 }
 
 void EventDispatcher::updateFrameRegistration() {
   bool want = hasEventListener(Event::ENTER_FRAME);
-  if (want == inFrameRegistry_) return;
+  if (want == _inFrameRegistry) return;
   auto& r = frameRegistry();
   if (want) {
     r.list.push_back(this);
@@ -87,30 +87,30 @@ void EventDispatcher::updateFrameRegistration() {
       }
     }
   }
-  inFrameRegistry_ = want;
+  _inFrameRegistry = want;
 }
 
 void EventDispatcher::invokeListeners(Event& event, Event::Phase phase) {
   bool capture = phase == Event::Phase::Capturing;
   // Snapshot: listeners added meanwhile wait for the next dispatch.
   std::vector<std::shared_ptr<Entry>> snapshot;
-  for (auto& e : entries_)
+  for (auto& e : _entries)
     if (e->capture == capture && e->type == event.type()) snapshot.push_back(e);
   if (snapshot.empty()) return;
-  event.phase_ = phase;
-  event.currentTarget_ = this;
+  event._phase = phase;
+  event._currentTarget = this;
   for (auto& e : snapshot) {
     if (!e->alive) continue;
     // The snapshot keeps the entry (and its function) alive if the listener removes itself.
     e->fn(event);
-    if (event.stoppedImmediate_) break;
+    if (event._stoppedImmediate) break;
   }
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
-  event.target_ = this;
+  event._target = this;
   invokeListeners(event, Event::Phase::AtTarget);
-  return !event.prevented_;
+  return !event._prevented;
 }
 
 void EventDispatcher::broadcastEnterFrame() {

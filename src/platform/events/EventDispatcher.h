@@ -43,7 +43,7 @@ class EventDispatcher {
   // Runs the listeners registered for `phase` (capture listeners for Capturing, the others for
   // AtTarget and Bubbling) on this dispatcher.
   void invokeListeners(Event& event, Event::Phase phase);
-  static void setTarget(Event& event, EventDispatcher* target) { event.target_ = target; }
+  static void setTarget(Event& event, EventDispatcher* target) { event._target = target; }
 
  private:
   struct Entry {
@@ -56,8 +56,8 @@ class EventDispatcher {
   };
   void updateFrameRegistration();
 
-  std::vector<std::shared_ptr<Entry>> entries_;
-  bool inFrameRegistry_ = false;
+  std::vector<std::shared_ptr<Entry>> _entries;
+  bool _inFrameRegistry = false;
 };
 
 }  // namespace platform

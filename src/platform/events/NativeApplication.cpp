@@ -11,13 +11,13 @@ void NativeApplication::exit(int code) {
   Event e(Event::EXITING, false, true);
   dispatchEvent(e);
   if (e.isDefaultPrevented()) return;
-  exitRequested_ = true;
-  exitCode_ = code;
+  _exitRequested = true;
+  _exitCode = code;
 }
 
 void NativeApplication::setActive(bool active) {
-  if (active == active_) return;
-  active_ = active;
+  if (active == _active) return;
+  _active = active;
   Event e(active ? Event::ACTIVATE : Event::DEACTIVATE);
   dispatchEvent(e);
 }

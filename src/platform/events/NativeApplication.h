@@ -12,21 +12,21 @@ class NativeApplication : public EventDispatcher {
 
   // Asks the host to end the program after the current frame.
   void exit(int code = 0);
-  bool exitRequested() const { return exitRequested_; }
-  int exitCode() const { return exitCode_; }
+  bool exitRequested() const { return _exitRequested; }
+  int exitCode() const { return _exitCode; }
   void resetExit() {
-    exitRequested_ = false;
-    exitCode_ = 0;
+    _exitRequested = false;
+    _exitCode = 0;
   }
 
-  bool active() const { return active_; }
+  bool active() const { return _active; }
   // Host side: sends activate or deactivate when the state changes.
   void setActive(bool active);
 
  private:
-  bool exitRequested_ = false;
-  int exitCode_ = 0;
-  bool active_ = true;
+  bool _exitRequested = false;
+  int _exitCode = 0;
+  bool _active = true;
 };
 
 }  // namespace platform

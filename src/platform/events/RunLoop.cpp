@@ -20,40 +20,40 @@ RunLoop& RunLoop::main() {
 
 void RunLoop::post(Task task) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
+    std::lock_guard<std::mutex> lock(_mutex);
+    _tasks.push_back(std::move(task));
   }
   wakeup().notify_all();
 }
 
 RunLoop::PollerId RunLoop::addPoller(Task poller) {
-  PollerId id = nextPoller_++;
-  pollers_.emplace_back(id, std::move(poller));
+  PollerId id = _nextPoller++;
+  _pollers.emplace_back(id, std::move(poller));
   return id;
 }
 
 void RunLoop::removePoller(PollerId id) {
   auto it =
-      std::find_if(pollers_.begin(), pollers_.end(), [&](const auto& p) { return p.first == id; });
-  if (it != pollers_.end()) it->second = nullptr;
+      std::find_if(_pollers.begin(), _pollers.end(), [&](const auto& p) { return p.first == id; });
+  if (it != _pollers.end()) it->second = nullptr;
 }
 
 void RunLoop::runPending() {
   // Pollers first: they may post completions that belong to this frame.
-  for (size_t i = 0; i < pollers_.size(); ++i) {
-    if (pollers_[i].second) {
-      Task p = pollers_[i].second;
+  for (size_t i = 0; i < _pollers.size(); ++i) {
+    if (_pollers[i].second) {
+      Task p = _pollers[i].second;
       p();
     }
   }
-  pollers_.erase(
-      std::remove_if(pollers_.begin(), pollers_.end(), [](const auto& p) { return !p.second; }),
-      pollers_.end());
+  _pollers.erase(
+      std::remove_if(_pollers.begin(), _pollers.end(), [](const auto& p) { return !p.second; }),
+      _pollers.end());
   for (;;) {
     std::vector<Task> batch;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      batch.swap(tasks_);
+      std::lock_guard<std::mutex> lock(_mutex);
+      batch.swap(_tasks);
     }
     if (batch.empty()) break;
     for (auto& t : batch) t();
@@ -61,21 +61,21 @@ void RunLoop::runPending() {
 }
 
 void RunLoop::waitForWork(double seconds) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  if (!tasks_.empty()) return;
-  wakeup().wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !tasks_.empty(); });
+  std::unique_lock<std::mutex> lock(_mutex);
+  if (!_tasks.empty()) return;
+  wakeup().wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !_tasks.empty(); });
 }
 
 bool RunLoop::hasPendingTasks() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return !tasks_.empty();
+  std::lock_guard<std::mutex> lock(_mutex);
+  return !_tasks.empty();
 }
 
 void RunLoop::reset() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  tasks_.clear();
-  pollers_.clear();
-  now_ = 0;
+  std::lock_guard<std::mutex> lock(_mutex);
+  _tasks.clear();
+  _pollers.clear();
+  _now = 0;
 }
 
 }  // namespace platform

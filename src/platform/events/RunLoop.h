@@ -28,21 +28,21 @@ class RunLoop {
   // frames); returns at once when something is pending.
   void waitForWork(double seconds);
   bool hasPendingTasks();
-  bool hasPollers() const { return !pollers_.empty(); }
+  bool hasPollers() const { return !_pollers.empty(); }
 
   // Seconds since the host started, advanced by the host only.
-  double now() const { return now_; }
-  void setNow(double seconds) { now_ = seconds; }
+  double now() const { return _now; }
+  void setNow(double seconds) { _now = seconds; }
 
   // Drops posted tasks and pollers; for tests between cases.
   void reset();
 
  private:
-  std::mutex mutex_;
-  std::vector<Task> tasks_;
-  std::vector<std::pair<PollerId, Task>> pollers_;
-  PollerId nextPoller_ = 1;
-  double now_ = 0;
+  std::mutex _mutex;
+  std::vector<Task> _tasks;
+  std::vector<std::pair<PollerId, Task>> _pollers;
+  PollerId _nextPoller = 1;
+  double _now = 0;
 };
 
 }  // namespace platform

@@ -9,7 +9,7 @@ namespace platform {
 class HeadlessHost : public Host {
  public:
   HeadlessHost(int screenWidth = 640, int screenHeight = 960) : Host(screenWidth, screenHeight) {
-    drawEveryFrame_ = false;
+    _drawEveryFrame = false;
   }
 
   // Before each frame the host waits for the file workers to finish what they have, so a load
@@ -23,7 +23,7 @@ class HeadlessHost : public Host {
   // Press at the start, a move every frame along the line, release at the end.
   void drag(double x1, double y1, double x2, double y2, double seconds);
   // Draw every changed frame (for measuring the frame path).
-  void setDrawEveryFrame(bool v) { drawEveryFrame_ = v; }
+  void setDrawEveryFrame(bool v) { _drawEveryFrame = v; }
 };
 
 }  // namespace platform

@@ -15,9 +15,9 @@ Host* currentHost = nullptr;
 }
 
 Host::Host(int screenWidth, int screenHeight)
-    : stage_(std::make_shared<Stage>()), frameWidth_(screenWidth), frameHeight_(screenHeight) {
-  stage_->setStageSize(screenWidth, screenHeight);
-  frame_.assign(size_t(frameWidth_) * frameHeight_, 0xFF000000u);
+    : _stage(std::make_shared<Stage>()), _frameWidth(screenWidth), _frameHeight(screenHeight) {
+  _stage->setStageSize(screenWidth, screenHeight);
+  _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
   currentHost = this;
 }
 
@@ -30,49 +30,49 @@ Host* Host::current() {
 }
 
 void Host::step() {
-  time_ += FRAME_SECONDS;
-  ++frames_;
-  RunLoop::main().setNow(time_);
+  _time += FRAME_SECONDS;
+  ++_frames;
+  RunLoop::main().setNow(_time);
   RunLoop::main().runPending();
   Tween::tick(FRAME_SECONDS);
   EventDispatcher::broadcastEnterFrame();
-  if (drawEveryFrame_ && stage_->needsRedraw()) {
+  if (_drawEveryFrame && _stage->needsRedraw()) {
     renderFrame();
     presentFrame();
   }
 }
 
 void Host::setFrameSize(int width, int height) {
-  if (width == frameWidth_ && height == frameHeight_) return;
-  frameWidth_ = width;
-  frameHeight_ = height;
-  frame_.assign(size_t(width) * height, 0xFF000000u);
-  stage_->markDirty();
+  if (width == _frameWidth && height == _frameHeight) return;
+  _frameWidth = width;
+  _frameHeight = height;
+  _frame.assign(size_t(width) * height, 0xFF000000u);
+  _stage->markDirty();
 }
 
 void Host::renderFrame() {
-  stage_->renderTo(frame_.data(), frameWidth_, frameHeight_);
-  ++drawn_;
+  _stage->renderTo(_frame.data(), _frameWidth, _frameHeight);
+  ++_drawn;
 }
 
 bool Host::snapshot(const std::string& path) {
-  if (stage_->needsRedraw() || drawn_ == 0) renderFrame();
+  if (_stage->needsRedraw() || _drawn == 0) renderFrame();
   cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(frame_.data()), CAIRO_FORMAT_RGB24, frameWidth_,
-      frameHeight_, frameWidth_ * 4);
+      reinterpret_cast<unsigned char*>(_frame.data()), CAIRO_FORMAT_RGB24, _frameWidth,
+      _frameHeight, _frameWidth * 4);
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;
 }
 
 void Host::pointerDown(double x, double y) {
-  stage_->pointerDown(x, y);
+  _stage->pointerDown(x, y);
 }
 void Host::pointerMove(double x, double y) {
-  stage_->pointerMove(x, y);
+  _stage->pointerMove(x, y);
 }
 void Host::pointerUp(double x, double y) {
-  stage_->pointerUp(x, y);
+  _stage->pointerUp(x, y);
 }
 
 void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
@@ -81,7 +81,7 @@ void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
   e.ctrlKey = (modifiers & KeyboardEvent::CONTROL) != 0;
   if (NativeTextInput::routeKey(e)) return;
   NativeApplication::instance().dispatchEvent(e);
-  if (keyCode == KeyboardEvent::BACK && backKeyExits_ && !e.isDefaultPrevented())
+  if (keyCode == KeyboardEvent::BACK && _backKeyExits && !e.isDefaultPrevented())
     NativeApplication::instance().exit();
 }
 

@@ -23,11 +23,11 @@ class Host {
   // The host running now (the last one made), or nullptr.
   static Host* current();
 
-  Stage& stage() { return *stage_; }
-  const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
-  double time() const { return time_; }
-  uint64_t frameCount() const { return frames_; }
-  uint64_t drawnFrames() const { return drawn_; }
+  Stage& stage() { return *_stage; }
+  const std::shared_ptr<Stage>& stagePtr() const { return _stage; }
+  double time() const { return _time; }
+  uint64_t frameCount() const { return _frames; }
+  uint64_t drawnFrames() const { return _drawn; }
 
   // One frame: the clock moves on by 1/60 s, loads and requests deliver, tweens and delayed
   // calls advance, frame listeners run, then the frame is drawn when something changed.
@@ -41,17 +41,17 @@ class Host {
   // the device has one.
   // A focused native text input takes the key first. `modifiers`: KeyboardEvent::SHIFT, CONTROL.
   void keyDown(uint32_t keyCode, uint32_t charCode = 0, uint32_t modifiers = 0);
-  void setBackKeyExits(bool v) { backKeyExits_ = v; }
+  void setBackKeyExits(bool v) { _backKeyExits = v; }
   // Text typed into whatever native input has the focus.
   virtual void typeText(const std::string& utf8);
 
   // Frame size in pixels and the picture of the last drawn frame.
-  int frameWidth() const { return frameWidth_; }
-  int frameHeight() const { return frameHeight_; }
+  int frameWidth() const { return _frameWidth; }
+  int frameHeight() const { return _frameHeight; }
   void setFrameSize(int width, int height);
   // Draws the frame now, whatever changed.
   void renderFrame();
-  const std::vector<uint32_t>& frame() const { return frame_; }
+  const std::vector<uint32_t>& frame() const { return _frame; }
   // Writes the current frame (drawn first when out of date) as PNG.
   bool snapshot(const std::string& path);
 
@@ -62,27 +62,27 @@ class Host {
   struct WindowBounds {
     int x = 0, y = 0, width = 0, height = 0;
   };
-  virtual void setWindowBounds(const WindowBounds& b) { window_ = b; }
-  virtual WindowBounds windowBounds() const { return window_; }
-  int screenResolutionX() const { return screenResolution_[0]; }
-  int screenResolutionY() const { return screenResolution_[1]; }
-  void setScreenResolution(int x, int y) { screenResolution_[0] = x, screenResolution_[1] = y; }
+  virtual void setWindowBounds(const WindowBounds& b) { _window = b; }
+  virtual WindowBounds windowBounds() const { return _window; }
+  int screenResolutionX() const { return _screenResolution[0]; }
+  int screenResolutionY() const { return _screenResolution[1]; }
+  void setScreenResolution(int x, int y) { _screenResolution[0] = x, _screenResolution[1] = y; }
 
  protected:
   // Whether each step draws the frame when something changed (the window host); the headless
   // host draws only when asked.
-  bool drawEveryFrame_ = true;
+  bool _drawEveryFrame = true;
   virtual void presentFrame() {}
 
  private:
-  std::shared_ptr<Stage> stage_;
-  double time_ = 0;
-  uint64_t frames_ = 0, drawn_ = 0;
-  int frameWidth_, frameHeight_;
-  std::vector<uint32_t> frame_;
-  bool backKeyExits_ = false;
-  WindowBounds window_;
-  int screenResolution_[2] = {0, 0};
+  std::shared_ptr<Stage> _stage;
+  double _time = 0;
+  uint64_t _frames = 0, _drawn = 0;
+  int _frameWidth, _frameHeight;
+  std::vector<uint32_t> _frame;
+  bool _backKeyExits = false;
+  WindowBounds _window;
+  int _screenResolution[2] = {0, 0};
 };
 
 }  // namespace platform

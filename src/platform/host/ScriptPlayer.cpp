@@ -9,12 +9,12 @@
 namespace platform {
 
 ScriptPlayer::ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::string outDir)
-    : host_(host), runFrames_(std::move(runFrames)), outDir_(std::move(outDir)) {}
+    : _host(host), _runFrames(std::move(runFrames)), _outDir(std::move(outDir)) {}
 
 bool ScriptPlayer::playFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
-    error_ = "cannot read script " + path;
+    _error = "cannot read script " + path;
     return false;
   }
   std::stringstream ss;
@@ -28,7 +28,7 @@ bool ScriptPlayer::play(const std::string& script) {
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    if (host_.exitRequested()) return true;
+    if (_host.exitRequested()) return true;
     if (!playLine(line, n)) return false;
   }
   return true;
@@ -46,28 +46,28 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
   std::string cmd;
   if (!(in >> cmd)) return true;
   auto fail = [&](const std::string& why) {
-    error_ = "line " + std::to_string(number) + ": " + why;
+    _error = "line " + std::to_string(number) + ": " + why;
     return false;
   };
   double a, b, c, d, s;
   if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
     if (!(in >> a >> b)) return fail(cmd + " needs X Y");
-    if (cmd == "tap" || cmd == "press") host_.pointerDown(a, b);
-    if (cmd == "tap") runFrames_(1);
-    if (cmd == "move") host_.pointerMove(a, b);
-    if (cmd == "tap" || cmd == "release") host_.pointerUp(a, b);
-    runFrames_(1);
+    if (cmd == "tap" || cmd == "press") _host.pointerDown(a, b);
+    if (cmd == "tap") _runFrames(1);
+    if (cmd == "move") _host.pointerMove(a, b);
+    if (cmd == "tap" || cmd == "release") _host.pointerUp(a, b);
+    _runFrames(1);
   } else if (cmd == "drag") {
     if (!(in >> a >> b >> c >> d >> s)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
     int n = framesFor(s);
-    host_.pointerDown(a, b);
-    runFrames_(1);
+    _host.pointerDown(a, b);
+    _runFrames(1);
     for (int i = 1; i <= n; ++i) {
-      host_.pointerMove(a + (c - a) * i / n, b + (d - b) * i / n);
-      runFrames_(1);
+      _host.pointerMove(a + (c - a) * i / n, b + (d - b) * i / n);
+      _runFrames(1);
     }
-    host_.pointerUp(c, d);
-    runFrames_(1);
+    _host.pointerUp(c, d);
+    _runFrames(1);
   } else if (cmd == "key") {
     std::string k;
     if (!(in >> k)) return fail("key needs a name or code");
@@ -85,25 +85,25 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
       code = uint32_t(std::strtoul(k.c_str(), &end, 10));
       if (!end || *end) return fail("unknown key " + k);
     }
-    host_.keyDown(code);
-    runFrames_(1);
+    _host.keyDown(code);
+    _runFrames(1);
   } else if (cmd == "type") {
     std::string text;
     std::getline(in, text);
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    host_.typeText(text);
-    runFrames_(1);
+    _host.typeText(text);
+    _runFrames(1);
   } else if (cmd == "wait") {
     if (!(in >> s) || s < 0) return fail("wait needs SECONDS");
-    runFrames_(framesFor(s));
+    _runFrames(framesFor(s));
   } else if (cmd == "shot") {
     std::string name;
     if (!(in >> name)) return fail("shot needs a NAME");
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
       return fail("shot names are plain file names");
-    std::string path = outDir_ + "/" + name + ".png";
-    if (!host_.snapshot(path)) return fail("cannot write " + path);
-    shots_.push_back(path);
+    std::string path = _outDir + "/" + name + ".png";
+    if (!_host.snapshot(path)) return fail("cannot write " + path);
+    _shots.push_back(path);
   } else {
     return fail("unknown command " + cmd);
   }

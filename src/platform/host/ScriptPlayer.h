@@ -20,16 +20,16 @@ class ScriptPlayer {
   // Returns false and sets error() on the first line that cannot be played.
   bool playFile(const std::string& path);
   bool play(const std::string& script);
-  const std::string& error() const { return error_; }
-  const std::vector<std::string>& shots() const { return shots_; }
+  const std::string& error() const { return _error; }
+  const std::vector<std::string>& shots() const { return _shots; }
 
  private:
   bool playLine(const std::string& line, int number);
-  Host& host_;
-  std::function<void(int)> runFrames_;
-  std::string outDir_;
-  std::string error_;
-  std::vector<std::string> shots_;
+  Host& _host;
+  std::function<void(int)> _runFrames;
+  std::string _outDir;
+  std::string _error;
+  std::vector<std::string> _shots;
 };
 
 }  // namespace platform

@@ -56,24 +56,24 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
                  const std::string& title)
     : Host(screenWidth, screenHeight) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) return;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!_window) return;
+  _renderer = SDL_CreateRenderer(_window, -1, 0);
+  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   int w = windowWidth, h = windowHeight;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
   setFrameSize(w, h);
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  _texture =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
   SDL_StartTextInput();
 }
 
 SdlHost::~SdlHost() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (_texture) SDL_DestroyTexture(_texture);
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -87,37 +87,37 @@ bool SdlHost::desktopSize(int& w, int& h) {
 
 void SdlHost::setWindowBounds(const WindowBounds& b) {
   Host::setWindowBounds(b);
-  if (!window_) return;
+  if (!_window) return;
   // The bounds include the frame; SDL sizes the content area.
   int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
-  SDL_SetWindowSize(window_, std::max(1, b.width - left - right),
+  SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+  SDL_SetWindowSize(_window, std::max(1, b.width - left - right),
                     std::max(1, b.height - top - bottom));
-  SDL_SetWindowPosition(window_, b.x + left, b.y + top);
+  SDL_SetWindowPosition(_window, b.x + left, b.y + top);
   resizeFrame();
 }
 
 Host::WindowBounds SdlHost::windowBounds() const {
-  if (!window_) return Host::windowBounds();
+  if (!_window) return Host::windowBounds();
   WindowBounds b;
   int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
-  SDL_GetWindowPosition(window_, &b.x, &b.y);
-  SDL_GetWindowSize(window_, &b.width, &b.height);
+  SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+  SDL_GetWindowPosition(_window, &b.x, &b.y);
+  SDL_GetWindowSize(_window, &b.width, &b.height);
   b.x -= left, b.y -= top, b.width += left + right, b.height += top + bottom;
   return b;
 }
 
 void SdlHost::setWindowPosition(int x, int y) {
-  if (window_) SDL_SetWindowPosition(window_, x, y);
+  if (_window) SDL_SetWindowPosition(_window, x, y);
 }
 void SdlHost::windowPosition(int& x, int& y) const {
   x = y = 0;
-  if (window_) SDL_GetWindowPosition(window_, &x, &y);
+  if (_window) SDL_GetWindowPosition(_window, &x, &y);
 }
 void SdlHost::windowSize(int& w, int& h) const {
   w = h = 0;
-  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  if (_window) SDL_GetWindowSize(_window, &w, &h);
 }
 
 void SdlHost::toDesign(int px, int py, double& x, double& y) const {
@@ -129,26 +129,26 @@ void SdlHost::toDesign(int px, int py, double& x, double& y) const {
 
 void SdlHost::resizeFrame() {
   int w = 0, h = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (w == frameWidth() && h == frameHeight() && texture_) return;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == frameWidth() && h == frameHeight() && _texture) return;
+  if (_texture) SDL_DestroyTexture(_texture);
+  _texture =
+      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
   setFrameSize(w, h);
 }
 
 void SdlHost::presentFrame() {
-  if (!texture_) return;
-  SDL_UpdateTexture(texture_, nullptr, frame().data(), frameWidth() * 4);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (!_texture) return;
+  SDL_UpdateTexture(_texture, nullptr, frame().data(), frameWidth() * 4);
+  SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+  SDL_RenderPresent(_renderer);
 }
 
 void SdlHost::applyCursor() {
   int c = stage().cursor() == Stage::Cursor::Hand ? 1 : 0;
-  if (c == lastCursor_) return;
-  lastCursor_ = c;
+  if (c == _lastCursor) return;
+  _lastCursor = c;
   SDL_SetCursor(systemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW));
 }
 
@@ -158,7 +158,7 @@ bool SdlHost::pump() {
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
-        closed_ = true;
+        _closed = true;
         return false;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.button != SDL_BUTTON_LEFT) break;
@@ -176,7 +176,7 @@ bool SdlHost::pump() {
         break;
       case SDL_KEYDOWN:
         // Backspace edits a focused text field instead of standing for the Back key.
-        keyDown(keyCodeOf(ev.key.keysym, backKeyFromBackspace_ && !NativeTextInput::focused()), 0,
+        keyDown(keyCodeOf(ev.key.keysym, _backKeyFromBackspace && !NativeTextInput::focused()), 0,
                 ((ev.key.keysym.mod & KMOD_SHIFT) ? KeyboardEvent::SHIFT : 0) |
                     ((ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) ? KeyboardEvent::CONTROL : 0));
         break;
@@ -206,7 +206,7 @@ void SdlHost::runFor(double seconds) {
   const uint64_t start = SDL_GetPerformanceCounter();
   uint64_t next = start;
   const uint64_t period = freq / 60;
-  while (!closed_ && !exitRequested()) {
+  while (!_closed && !exitRequested()) {
     if (seconds >= 0 && double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
     if (!pump()) break;
     step();

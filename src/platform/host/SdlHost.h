@@ -21,7 +21,7 @@ class SdlHost : public Host {
   ~SdlHost() override;
 
   // False when no window could be made (no display).
-  bool ok() const { return window_ != nullptr; }
+  bool ok() const { return _window != nullptr; }
   // Runs until the window is closed or the application asks to end. Returns the exit code.
   int run();
   // Runs frames for `seconds` of real time (for scripted runs).
@@ -35,7 +35,7 @@ class SdlHost : public Host {
   // Usable area of the desktop the window is on.
   static bool desktopSize(int& w, int& h);
   // On phone and tablet profiles the desktop's Backspace key stands for the Back key.
-  void setBackspaceIsBack(bool v) { backKeyFromBackspace_ = v; }
+  void setBackspaceIsBack(bool v) { _backKeyFromBackspace = v; }
 
  protected:
   void presentFrame() override;
@@ -47,12 +47,12 @@ class SdlHost : public Host {
   // The frame follows the window's drawable size.
   void resizeFrame();
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int lastCursor_ = -1;
-  bool closed_ = false;
-  bool backKeyFromBackspace_ = false;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _texture = nullptr;
+  int _lastCursor = -1;
+  bool _closed = false;
+  bool _backKeyFromBackspace = false;
 };
 
 }  // namespace platform

@@ -41,7 +41,7 @@ std::string homeFolder() {
 }  // namespace
 
 AppPaths::AppPaths()
-    : applicationFolder_(defaultApplicationFolder()), storageFolder_(defaultStorageFolder()) {}
+    : _applicationFolder(defaultApplicationFolder()), _storageFolder(defaultStorageFolder()) {}
 
 AppPaths& AppPaths::shared() {
   static AppPaths paths;
@@ -59,19 +59,19 @@ std::string absolute(std::string folder) {
 }  // namespace
 
 void AppPaths::setApplicationFolder(std::string folder) {
-  applicationFolder_ = stripTrailingSlash(absolute(std::move(folder)));
+  _applicationFolder = stripTrailingSlash(absolute(std::move(folder)));
 }
 
 void AppPaths::setStorageFolder(std::string folder) {
-  storageFolder_ = stripTrailingSlash(absolute(std::move(folder)));
+  _storageFolder = stripTrailingSlash(absolute(std::move(folder)));
 }
 
 std::string AppPaths::resolve(const std::string& path) const {
-  return join(applicationFolder_, path);
+  return join(_applicationFolder, path);
 }
 
 std::string AppPaths::resolveInStorage(const std::string& path) const {
-  return join(storageFolder_, path);
+  return join(_storageFolder, path);
 }
 
 std::string AppPaths::defaultApplicationFolder() {

@@ -14,9 +14,9 @@ class AppPaths {
   // The instance the application runs with.
   static AppPaths& shared();
 
-  const std::string& applicationFolder() const { return applicationFolder_; }
+  const std::string& applicationFolder() const { return _applicationFolder; }
   void setApplicationFolder(std::string folder);
-  const std::string& storageFolder() const { return storageFolder_; }
+  const std::string& storageFolder() const { return _storageFolder; }
   void setStorageFolder(std::string folder);
 
   // An absolute path stays as it is; a relative one is taken below the application folder.
@@ -30,8 +30,8 @@ class AppPaths {
   static std::string defaultStorageFolder();
 
  private:
-  std::string applicationFolder_;
-  std::string storageFolder_;
+  std::string _applicationFolder;
+  std::string _storageFolder;
 };
 
 }  // namespace platform

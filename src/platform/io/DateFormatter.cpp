@@ -27,7 +27,7 @@ icu::Locale localeFor(std::string name) {
 
 DateFormatter::DateFormatter(const std::string& locale, const std::string& pattern,
                              const std::string& timeZone)
-    : impl_(std::make_unique<Impl>()) {
+    : _impl(std::make_unique<Impl>()) {
   UErrorCode status = U_ZERO_ERROR;
   auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
                                                         localeFor(locale), status);
@@ -37,7 +37,7 @@ DateFormatter::DateFormatter(const std::string& locale, const std::string& patte
                             ? icu::TimeZone::detectHostTimeZone()
                             : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone));
   if (zone) format->adoptTimeZone(zone);
-  impl_->format = std::move(format);
+  _impl->format = std::move(format);
 }
 
 DateFormatter::~DateFormatter() = default;
@@ -45,13 +45,13 @@ DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
 
 bool DateFormatter::valid() const {
-  return impl_ && impl_->format;
+  return _impl && _impl->format;
 }
 
 std::string DateFormatter::format(double millisecondsSinceEpoch) const {
   if (!valid()) return {};
   icu::UnicodeString text;
-  impl_->format->format(static_cast<UDate>(millisecondsSinceEpoch), text);
+  _impl->format->format(static_cast<UDate>(millisecondsSinceEpoch), text);
   std::string out;
   text.toUTF8String(out);
   return out;

@@ -71,21 +71,21 @@ DecoderRegistry& DecoderRegistry::shared() {
 }
 
 void DecoderRegistry::setDecoder(LoadKind kind, Decoder decoder) {
-  decoders_[kind] = std::move(decoder);
+  _decoders[kind] = std::move(decoder);
 }
 
 DecoderRegistry::Decoder DecoderRegistry::decoder(LoadKind kind) const {
-  auto it = decoders_.find(kind);
-  return it == decoders_.end() ? Decoder{} : it->second;
+  auto it = _decoders.find(kind);
+  return it == _decoders.end() ? Decoder{} : it->second;
 }
 
 bool DecoderRegistry::hasDecoder(LoadKind kind) const {
-  auto it = decoders_.find(kind);
-  return it != decoders_.end() && it->second.decode;
+  auto it = _decoders.find(kind);
+  return it != _decoders.end() && it->second.decode;
 }
 
 void DecoderRegistry::mapExtension(std::string extension, LoadKind kind) {
-  extensions_[lower(extension)] = kind;
+  _extensions[lower(extension)] = kind;
 }
 
 LoadKind DecoderRegistry::kindForPath(std::string_view path) const {
@@ -93,8 +93,8 @@ LoadKind DecoderRegistry::kindForPath(std::string_view path) const {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return LoadKind::Bytes;
-  auto it = extensions_.find(lower(name.substr(dot + 1)));
-  return it == extensions_.end() ? LoadKind::Bytes : it->second;
+  auto it = _extensions.find(lower(name.substr(dot + 1)));
+  return it == _extensions.end() ? LoadKind::Bytes : it->second;
 }
 
 }  // namespace platform

@@ -43,8 +43,8 @@ class DecoderRegistry {
   LoadKind kindForPath(std::string_view path) const;
 
  private:
-  std::map<LoadKind, Decoder> decoders_;
-  std::map<std::string, LoadKind> extensions_;
+  std::map<LoadKind, Decoder> _decoders;
+  std::map<std::string, LoadKind> _extensions;
 };
 
 }  // namespace platform

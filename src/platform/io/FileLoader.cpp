@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "platform/io/AppPaths.h"
-#include "platform/io/EmbeddedResources.h"
 #include "platform/io/WorkerPool.h"
+#include "platform/resources/EmbeddedResources.h"
 
 namespace platform {
 
@@ -94,7 +94,7 @@ void queueProgress(const JobPtr& job, const TablePtr& table) {
 }  // namespace
 
 FileLoader::FileLoader(WorkerPool& pool, const AppPaths& paths, const DecoderRegistry& registry)
-    : pool_(pool), paths_(paths), registry_(registry), table_(std::make_shared<Table>()) {}
+    : _pool(pool), _paths(paths), _registry(registry), _table(std::make_shared<Table>()) {}
 
 FileLoader::~FileLoader() {
   cancelAll();
@@ -108,7 +108,7 @@ FileLoader& FileLoader::shared() {
 FileLoader::Handle FileLoader::load(const std::string& path, LoadKind kind, Callbacks callbacks,
                                     LoadOptions options) {
   auto job = std::make_shared<Job>();
-  job->path = paths_.resolve(path);
+  job->path = _paths.resolve(path);
   job->options = options;
   return start(std::move(job), kind, std::move(callbacks));
 }
@@ -138,13 +138,13 @@ FileLoader::Handle FileLoader::loadEmbedded(const std::string& name, LoadKind ki
 }
 
 FileLoader::Handle FileLoader::start(std::shared_ptr<Job> job, LoadKind kind, Callbacks callbacks) {
-  job->handle = nextHandle_++;
-  job->kind = kind == LoadKind::Auto ? registry_.kindForPath(job->path) : kind;
-  job->decoder = registry_.decoder(job->kind);
+  job->handle = _nextHandle++;
+  job->kind = kind == LoadKind::Auto ? _registry.kindForPath(job->path) : kind;
+  job->decoder = _registry.decoder(job->kind);
   job->callbacks = std::move(callbacks);
-  table_->pending[job->handle] = job;
-  std::weak_ptr<Table> table = table_;
-  pool_.executeThenPost([job, table]() -> RunLoop::Task {
+  _table->pending[job->handle] = job;
+  std::weak_ptr<Table> table = _table;
+  _pool.executeThenPost([job, table]() -> RunLoop::Task {
     try {
       return work(job, table);
     } catch (const std::exception& e) {  // out of memory for a huge file
@@ -252,17 +252,17 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
 }
 
 bool FileLoader::cancel(Handle handle) {
-  auto it = table_->pending.find(handle);
-  if (it == table_->pending.end()) return false;
+  auto it = _table->pending.find(handle);
+  if (it == _table->pending.end()) return false;
   it->second->cancelled = true;
   it->second->callbacks = {};
-  table_->pending.erase(it);
+  _table->pending.erase(it);
   return true;
 }
 
 void FileLoader::cancelAll() {
-  auto pending = std::move(table_->pending);
-  table_->pending.clear();
+  auto pending = std::move(_table->pending);
+  _table->pending.clear();
   for (auto& [handle, job] : pending) {
     job->cancelled = true;
     job->callbacks = {};
@@ -270,11 +270,11 @@ void FileLoader::cancelAll() {
 }
 
 bool FileLoader::isPending(Handle handle) const {
-  return table_->pending.count(handle) != 0;
+  return _table->pending.count(handle) != 0;
 }
 
 size_t FileLoader::pendingCount() const {
-  return table_->pending.size();
+  return _table->pending.size();
 }
 
 }  // namespace platform

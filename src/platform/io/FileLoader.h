@@ -65,11 +65,11 @@ class FileLoader {
   static RunLoop::Task failed(const std::shared_ptr<Job>& job, const std::weak_ptr<Table>& table,
                               std::string error);
 
-  WorkerPool& pool_;
-  const AppPaths& paths_;
-  const DecoderRegistry& registry_;
-  std::shared_ptr<Table> table_;
-  Handle nextHandle_ = 1;
+  WorkerPool& _pool;
+  const AppPaths& _paths;
+  const DecoderRegistry& _registry;
+  std::shared_ptr<Table> _table;
+  Handle _nextHandle = 1;
 };
 
 }  // namespace platform

@@ -16,13 +16,13 @@ class LayoutDefinition {
   virtual MovieClipPtr instantiate() const = 0;
 
   // Class names the layout declares.
-  const std::vector<std::string>& classes() const { return classes_; }
+  const std::vector<std::string>& classes() const { return _classes; }
   bool definesClass(const std::string& name) const {
-    return std::find(classes_.begin(), classes_.end(), name) != classes_.end();
+    return std::find(_classes.begin(), _classes.end(), name) != _classes.end();
   }
 
  protected:
-  std::vector<std::string> classes_;
+  std::vector<std::string> _classes;
 };
 
 }  // namespace platform

@@ -10,8 +10,8 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
-#include "platform/io/EmbeddedResources.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextField.h"
 
 namespace platform {
@@ -68,32 +68,32 @@ bool endsWith(const std::string& s, const char* suffix) {
 class LayoutDocument : public LayoutDefinition {
  public:
   bool load(std::string_view xml, const std::string& assetsFolder, std::string& error) {
-    assetsFolder_ = assetsFolder;
-    pugi::xml_parse_result r = doc_.load_buffer(xml.data(), xml.size());
+    _assetsFolder = assetsFolder;
+    pugi::xml_parse_result r = _doc.load_buffer(xml.data(), xml.size());
     if (!r) {
       error = std::string("not a layout: ") + r.description();
       return false;
     }
-    root_ = doc_.child("layout");
-    if (!root_) {
+    _root = _doc.child("layout");
+    if (!_root) {
       error = "not a layout: no <layout> element";
       return false;
     }
-    std::string classes = root_.attribute("classes").as_string();
+    std::string classes = _root.attribute("classes").as_string();
     for (size_t start = 0; start <= classes.size();) {
       size_t p = classes.find(',', start);
       std::string c = classes.substr(start, p == std::string::npos ? std::string::npos : p - start);
-      if (!c.empty()) classes_.push_back(c);
+      if (!c.empty()) _classes.push_back(c);
       if (p == std::string::npos) break;
       start = p + 1;
     }
-    decodePictures(root_);
+    decodePictures(_root);
     return true;
   }
 
   MovieClipPtr instantiate() const override {
     auto clip = std::make_shared<MovieClip>();
-    buildChildren(root_, *clip);
+    buildChildren(_root, *clip);
     return clip;
   }
 
@@ -109,7 +109,7 @@ class LayoutDocument : public LayoutDefinition {
         std::string src = c.attribute("src").as_string();
         int w = int(num(c, "width", 0)), h = int(num(c, "height", 0));
         std::string key = src + "@" + std::to_string(w) + "x" + std::to_string(h);
-        if (!src.empty() && !pictures_.count(key)) pictures_[key] = decode(src, w, h);
+        if (!src.empty() && !_pictures.count(key)) _pictures[key] = decode(src, w, h);
       }
       decodePictures(c);
     }
@@ -119,10 +119,10 @@ class LayoutDocument : public LayoutDefinition {
     // Sources are names below the assets folder: never absolute, never upwards.
     if (src.empty() || src[0] == '/' || src.find("..") != std::string::npos) return {};
     std::string data;
-    if (assetsFolder_.empty())
+    if (_assetsFolder.empty())
       data = std::string(EmbeddedResources::get(src));
     else
-      data = readFile(assetsFolder_ + "/" + src);
+      data = readFile(_assetsFolder + "/" + src);
     if (data.empty()) return {};
     Picture p;
     if (endsWith(src, ".svg")) {
@@ -163,9 +163,9 @@ class LayoutDocument : public LayoutDefinition {
     DisplayObjectPtr out;
     if (tag == "image") {
       int w = int(num(n, "width", 0)), h = int(num(n, "height", 0));
-      auto it = pictures_.find(std::string(n.attribute("src").as_string()) + "@" +
+      auto it = _pictures.find(std::string(n.attribute("src").as_string()) + "@" +
                                std::to_string(w) + "x" + std::to_string(h));
-      if (it == pictures_.end() || !it->second.data) return nullptr;
+      if (it == _pictures.end() || !it->second.data) return nullptr;
       const Picture& p = it->second;
       auto b = Bitmap::create(p.data, flag(n, "smoothing", true));
       common(n, *b);
@@ -283,10 +283,10 @@ class LayoutDocument : public LayoutDefinition {
     }
   }
 
-  pugi::xml_document doc_;
-  pugi::xml_node root_;
-  std::string assetsFolder_;
-  std::map<std::string, Picture> pictures_;
+  pugi::xml_document _doc;
+  pugi::xml_node _root;
+  std::string _assetsFolder;
+  std::map<std::string, Picture> _pictures;
 };
 
 }  // namespace

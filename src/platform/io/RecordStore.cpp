@@ -26,10 +26,10 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 RecordStore::RecordStore(std::string folder)
-    : folder_(std::move(folder)),
-      write_([](int fd, const void* data, size_t size) { return ::write(fd, data, size); }) {
+    : _folder(std::move(folder)),
+      _write([](int fd, const void* data, size_t size) { return ::write(fd, data, size); }) {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  std::filesystem::create_directories(_folder, ec);
   removeStaleTemporaries();
 }
 
@@ -41,11 +41,11 @@ bool RecordStore::validName(const std::string& name) {
 }
 
 std::string RecordStore::recordPath(const std::string& name) const {
-  return folder_ + "/" + name + ".json";
+  return _folder + "/" + name + ".json";
 }
 
 void RecordStore::setWriteFunction(WriteFunction write) {
-  write_ = std::move(write);
+  _write = std::move(write);
 }
 
 nlohmann::json RecordStore::read(const std::string& name) {
@@ -83,7 +83,7 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
   const std::string text =
       record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::string path = recordPath(name);
-  const std::string temporary = folder_ + "/" + name + kTemporarySuffix;
+  const std::string temporary = _folder + "/" + name + kTemporarySuffix;
 
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
@@ -100,7 +100,7 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
 bool RecordStore::writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = write_(fd, text.data() + done, text.size() - done);
+    ssize_t n = _write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -115,7 +115,7 @@ bool RecordStore::writeAll(int fd, const std::string& text) {
 }
 
 void RecordStore::removeStaleTemporaries() {
-  DIR* dir = ::opendir(folder_.c_str());
+  DIR* dir = ::opendir(_folder.c_str());
   if (!dir) return;
   bool removed = false;
   while (dirent* entry = ::readdir(dir)) {
@@ -148,7 +148,7 @@ void RecordStore::keepAside(const std::string& path) {
 }
 
 bool RecordStore::syncFolder() {
-  int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   bool ok = ::fsync(dir) == 0;
   ::close(dir);

@@ -22,7 +22,7 @@ class RecordStore {
   // Creates the folder when missing and removes temporary files left by an interrupted save.
   explicit RecordStore(std::string folder);
 
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return _folder; }
   // Record names are plain file names: letters, digits, '-', '_' and '.', not starting with '.'.
   static bool validName(const std::string& name);
   std::string recordPath(const std::string& name) const;
@@ -41,8 +41,8 @@ class RecordStore {
   void keepAside(const std::string& path);
   bool syncFolder();
 
-  std::string folder_;
-  WriteFunction write_;
+  std::string _folder;
+  WriteFunction _write;
 };
 
 }  // namespace platform

@@ -6,18 +6,18 @@ namespace platform {
 
 WorkerPool::WorkerPool(size_t threads) {
   threads = std::max<size_t>(1, threads);
-  threads_.reserve(threads);
-  for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  _threads.reserve(threads);
+  for (size_t i = 0; i < threads; ++i) _threads.emplace_back([this] { run(); });
 }
 
 WorkerPool::~WorkerPool() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    jobs_.clear();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stopping = true;
+    _jobs.clear();
   }
-  wakeup_.notify_all();
-  for (auto& t : threads_) t.join();
+  _wakeup.notify_all();
+  for (auto& t : _threads) t.join();
 }
 
 size_t WorkerPool::defaultThreadCount() {
@@ -33,11 +33,11 @@ WorkerPool& WorkerPool::shared() {
 
 void WorkerPool::execute(Job job) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) return;
-    jobs_.push_back(std::move(job));
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stopping) return;
+    _jobs.push_back(std::move(job));
   }
-  wakeup_.notify_one();
+  _wakeup.notify_one();
 }
 
 void WorkerPool::executeThenPost(JobWithResult job) {
@@ -51,26 +51,26 @@ void WorkerPool::run() {
   for (;;) {
     Job job;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wakeup_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      ++active_;
+      std::unique_lock<std::mutex> lock(_mutex);
+      _wakeup.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      if (_stopping) return;
+      job = std::move(_jobs.front());
+      _jobs.pop_front();
+      ++_active;
     }
     job();
     job = nullptr;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --active_;
-      if (active_ == 0 && jobs_.empty()) idle_.notify_all();
+      std::lock_guard<std::mutex> lock(_mutex);
+      --_active;
+      if (_active == 0 && _jobs.empty()) _idle.notify_all();
     }
   }
 }
 
 void WorkerPool::waitIdle() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return stopping_ || (active_ == 0 && jobs_.empty()); });
+  std::unique_lock<std::mutex> lock(_mutex);
+  _idle.wait(lock, [this] { return _stopping || (_active == 0 && _jobs.empty()); });
 }
 
 }  // namespace platform

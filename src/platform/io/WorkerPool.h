@@ -31,7 +31,7 @@ class WorkerPool {
   // The pool the application's loaders share.
   static WorkerPool& shared();
 
-  size_t threadCount() const { return threads_.size(); }
+  size_t threadCount() const { return _threads.size(); }
   // Thread-safe.
   void execute(Job job);
   void executeThenPost(JobWithResult job);
@@ -42,13 +42,13 @@ class WorkerPool {
  private:
   void run();
 
-  std::mutex mutex_;
-  std::condition_variable wakeup_;
-  std::condition_variable idle_;
-  size_t active_ = 0;
-  std::deque<Job> jobs_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::mutex _mutex;
+  std::condition_variable _wakeup;
+  std::condition_variable _idle;
+  size_t _active = 0;
+  std::deque<Job> _jobs;
+  bool _stopping = false;
+  std::vector<std::thread> _threads;
 };
 
 }  // namespace platform

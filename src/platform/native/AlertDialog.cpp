@@ -28,12 +28,12 @@ constexpr double kButtonFont = 28;
 
 AlertDialog::AlertDialog(std::string title, std::string message, std::vector<Option> options,
                          Callback callback)
-    : title_(std::move(title)),
-      message_(std::move(message)),
-      options_(std::move(options)),
-      callback_(std::move(callback)),
-      theme_(NativeTheme::named(themeName())) {
-  setDim(theme_.dim);
+    : _title(std::move(title)),
+      _message(std::move(message)),
+      _options(std::move(options)),
+      _callback(std::move(callback)),
+      _theme(NativeTheme::named(themeName())) {
+  setDim(_theme.dim);
 }
 
 bool AlertDialog::isSupported() {
@@ -63,32 +63,32 @@ void AlertDialog::dismiss() {
 }
 
 std::shared_ptr<PanelButton> AlertDialog::button(int i) const {
-  return i >= 0 && i < int(buttons_.size()) ? buttons_[i] : nullptr;
+  return i >= 0 && i < int(_buttons.size()) ? _buttons[i] : nullptr;
 }
 
 void AlertDialog::finish(Outcome outcome, int option) {
-  if (done_) return;
-  done_ = true;
+  if (_done) return;
+  _done = true;
   auto keep = std::static_pointer_cast<AlertDialog>(shared_from_this());
   close();
-  if (auto cb = std::move(callback_)) cb(outcome, option);
+  if (auto cb = std::move(_callback)) cb(outcome, option);
 }
 
 void AlertDialog::build() {
-  buttons_.clear();
+  _buttons.clear();
   const double innerW = kBoxWidth - 2 * kPadding;
   double y = kPadding;
   auto body = Sprite::create();
-  if (!title_.empty()) {
-    auto t = makeLabel(title_, kTitleSize, theme_.onSurface, true, innerW, TextFormat::Align::Left,
-                       theme_.font);
+  if (!_title.empty()) {
+    auto t = makeLabel(_title, kTitleSize, _theme.onSurface, true, innerW, TextFormat::Align::Left,
+                       _theme.font);
     t->setPosition(kPadding - TextField::kGutter, y);
     body->addChild(t);
     y += t->height() + 14;
   }
-  if (!message_.empty()) {
-    auto m = makeLabel(message_, kMessageSize, theme_.secondaryText, false, innerW,
-                       TextFormat::Align::Left, theme_.font);
+  if (!_message.empty()) {
+    auto m = makeLabel(_message, kMessageSize, _theme.secondaryText, false, innerW,
+                       TextFormat::Align::Left, _theme.font);
     m->setPosition(kPadding - TextField::kGutter, y);
     body->addChild(m);
     y += m->height();
@@ -98,42 +98,42 @@ void AlertDialog::build() {
   // Buttons sit in a row at the bottom right; when the row does not fit they stack, the first
   // option on top.
   const double gap = 8, edge = 24;
-  for (size_t i = 0; i < options_.size(); ++i) {
-    uint32_t color = options_[i].style == STYLE_DESTRUCTIVE ? theme_.destructive : 0xFFFFFFFF;
-    buttons_.push_back(PanelButton::create(options_[i].label, PanelButton::Kind::Text, theme_,
+  for (size_t i = 0; i < _options.size(); ++i) {
+    uint32_t color = _options[i].style == STYLE_DESTRUCTIVE ? _theme.destructive : 0xFFFFFFFF;
+    _buttons.push_back(PanelButton::create(_options[i].label, PanelButton::Kind::Text, _theme,
                                            kButtonHeight, kButtonFont, 0, color));
   }
   double rowW = 0;
-  for (auto& b : buttons_) rowW += b->buttonWidth();
-  rowW += gap * std::max<size_t>(buttons_.size(), 1) - gap;
+  for (auto& b : _buttons) rowW += b->buttonWidth();
+  rowW += gap * std::max<size_t>(_buttons.size(), 1) - gap;
   bool stacked = rowW > kBoxWidth - 2 * edge;
   if (stacked) {
-    for (auto& b : buttons_) {
+    for (auto& b : _buttons) {
       b->setPosition(kBoxWidth - edge - b->buttonWidth(), y);
       y += kButtonHeight;
     }
-  } else if (!buttons_.empty()) {
+  } else if (!_buttons.empty()) {
     // Last option at the right edge, the first furthest left, as native alerts read.
     double x = kBoxWidth - edge;
-    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
+    for (auto it = _buttons.rbegin(); it != _buttons.rend(); ++it) {
       x -= (*it)->buttonWidth();
       (*it)->setPosition(x, y);
       x -= gap;
     }
     y += kButtonHeight;
   }
-  for (size_t i = 0; i < buttons_.size(); ++i) {
+  for (size_t i = 0; i < _buttons.size(); ++i) {
     int option = int(i) + 1;
-    buttons_[i]->addEventListener("click",
+    _buttons[i]->addEventListener("click",
                                   [this, option](Event&) { finish(Outcome::Closed, option); });
-    body->addChild(buttons_[i]);
+    body->addChild(_buttons[i]);
   }
-  double boxH = y + (buttons_.empty() ? kPadding - 28 : 18);
+  double boxH = y + (_buttons.empty() ? kPadding - 28 : 18);
 
-  box_ = {std::round((CONTENT_WIDTH - kBoxWidth) / 2),
+  _box = {std::round((CONTENT_WIDTH - kBoxWidth) / 2),
           std::round(std::max(24.0, (contentHeight() - boxH) / 2)), kBoxWidth, boxH};
-  body->setPosition(box_.x, box_.y);
-  drawRaisedSurface(body->graphics(), {0, 0, kBoxWidth, boxH}, 36, theme_.surface);
+  body->setPosition(_box.x, _box.y);
+  drawRaisedSurface(body->graphics(), {0, 0, kBoxWidth, boxH}, 36, _theme.surface);
   content().addChild(body);
 }
 

@@ -51,13 +51,13 @@ class AlertDialog : public ModalPanel {
   // Closes it as a dismissal would.
   void dismiss();
 
-  const std::string& title() const { return title_; }
-  const std::string& message() const { return message_; }
-  const std::vector<Option>& options() const { return options_; }
+  const std::string& title() const { return _title; }
+  const std::string& message() const { return _message; }
+  const std::vector<Option>& options() const { return _options; }
   // The button of option `i` (0 for the first), once shown.
   std::shared_ptr<PanelButton> button(int i) const;
   // The box, in the content layer's space.
-  const Rectangle& box() const { return box_; }
+  const Rectangle& box() const { return _box; }
 
  protected:
   void build() override;
@@ -67,13 +67,13 @@ class AlertDialog : public ModalPanel {
  private:
   void finish(Outcome outcome, int option);
 
-  std::string title_, message_;
-  std::vector<Option> options_;
-  Callback callback_;
-  NativeTheme theme_;
-  std::vector<std::shared_ptr<PanelButton>> buttons_;
-  Rectangle box_;
-  bool done_ = false;
+  std::string _title, _message;
+  std::vector<Option> _options;
+  Callback _callback;
+  NativeTheme _theme;
+  std::vector<std::shared_ptr<PanelButton>> _buttons;
+  Rectangle _box;
+  bool _done = false;
 };
 
 }  // namespace platform

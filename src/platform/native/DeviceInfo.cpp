@@ -10,9 +10,9 @@ DeviceInfo::BackButtonObserver& observer() {
 }  // namespace
 
 void DeviceInfo::setBackButtonHandling(bool on) {
-  if (!isSupported() || !profile_.backKey) return;
-  if (backButtonHandling_ == on) return;
-  backButtonHandling_ = on;
+  if (!isSupported() || !_profile.backKey) return;
+  if (_backButtonHandling == on) return;
+  _backButtonHandling = on;
   if (observer()) observer()(on);
 }
 

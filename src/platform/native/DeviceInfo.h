@@ -15,20 +15,20 @@ class DeviceInfo {
   using BackButtonObserver = std::function<void(bool handled)>;
 
   explicit DeviceInfo(const DeviceProfile& profile = DeviceProfile::current())
-      : profile_(profile) {}
+      : _profile(profile) {}
 
-  bool isSupported() const { return profile_.services.deviceInfo; }
+  bool isSupported() const { return _profile.services.deviceInfo; }
   // Whether a notch cuts into the application's view; false without the service.
-  bool displayCutoutAffectsView() const { return isSupported() && profile_.notch; }
+  bool displayCutoutAffectsView() const { return isSupported() && _profile.notch; }
 
   // Only a device with a Back key takes the setting.
   void setBackButtonHandling(bool on);
-  bool backButtonHandling() const { return backButtonHandling_; }
+  bool backButtonHandling() const { return _backButtonHandling; }
   static void setBackButtonObserver(BackButtonObserver observer);
 
  private:
-  DeviceProfile profile_;
-  bool backButtonHandling_ = false;
+  DeviceProfile _profile;
+  bool _backButtonHandling = false;
 };
 
 }  // namespace platform

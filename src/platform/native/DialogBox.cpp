@@ -45,13 +45,13 @@ std::shared_ptr<Sprite> closeState(uint32_t plate, double plateAlpha, uint32_t i
 
 DialogBox::DialogBox(std::string title, std::string text, std::vector<std::string> buttons,
                      std::string style, Callback callback)
-    : title_(std::move(title)),
-      text_(std::move(text)),
-      labels_(std::move(buttons)),
-      style_(std::move(style)),
-      callback_(std::move(callback)),
-      theme_(NativeTheme::light()) {
-  theme_.accent = DialogIcon::color(style_ == "warning" ? "ask" : style_);
+    : _title(std::move(title)),
+      _text(std::move(text)),
+      _labels(std::move(buttons)),
+      _style(std::move(style)),
+      _callback(std::move(callback)),
+      _theme(NativeTheme::light()) {
+  _theme.accent = DialogIcon::color(_style == "warning" ? "ask" : _style);
   setDim(0.5);
 }
 
@@ -69,8 +69,8 @@ std::shared_ptr<DialogBox> DialogBox::open(Stage& stage, std::string title, std:
 void DialogBox::closeAll() {
   auto boxes = openList();
   for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) {
-    (*it)->done_ = true;
-    (*it)->callback_ = nullptr;
+    (*it)->_done = true;
+    (*it)->_callback = nullptr;
     (*it)->close();
     std::erase(openList(), *it);
   }
@@ -81,54 +81,54 @@ int DialogBox::openBoxes() {
 }
 
 std::shared_ptr<PanelButton> DialogBox::button(int i) const {
-  return i >= 0 && i < int(buttons_.size()) ? buttons_[i] : nullptr;
+  return i >= 0 && i < int(_buttons.size()) ? _buttons[i] : nullptr;
 }
 
 void DialogBox::takeBackdrop(Stage& stage) {
   int w = std::max(1, stage.stageWidth()), h = std::max(1, stage.stageHeight());
   uint32_t bg = 0xFF000000u | stage.color();
-  backdrop_ = BitmapData::create(w, h, false, bg);
-  backdrop_->draw(stage, stage.stretch(w, h));
-  backdropView_ = Bitmap::create(backdrop_, true);
-  backdropView_->setScaleX(double(stage.designWidth()) / w);
-  backdropView_->setScaleY(double(stage.designHeight()) / h);
-  addChildAt(backdropView_, 0);
-  pixelsPerUnit_ = double(w) / CONTENT_WIDTH;
+  _backdrop = BitmapData::create(w, h, false, bg);
+  _backdrop->draw(stage, stage.stretch(w, h));
+  _backdropView = Bitmap::create(_backdrop, true);
+  _backdropView->setScaleX(double(stage.designWidth()) / w);
+  _backdropView->setScaleY(double(stage.designHeight()) / h);
+  addChildAt(_backdropView, 0);
+  _pixelsPerUnit = double(w) / CONTENT_WIDTH;
 }
 
 void DialogBox::finish(int button) {
-  if (done_) return;
-  done_ = true;
+  if (_done) return;
+  _done = true;
   auto keep = shared_from_this();
   std::erase(openList(), this);
   close();
-  if (auto cb = std::move(callback_)) cb(button);
+  if (auto cb = std::move(_callback)) cb(button);
 }
 
 void DialogBox::build() {
-  buttons_.clear();
+  _buttons.clear();
   auto body = Sprite::create();
   const double pad = 28;
   double y = 0;
 
-  closeControl_ = SimpleButton::create();
-  closeControl_->setUpState(closeState(theme_.pressed, 0, theme_.secondaryText));
-  closeControl_->setOverState(closeState(theme_.pressed, 1, theme_.onSurface));
-  closeControl_->setDownState(closeState(theme_.divider, 1, theme_.onSurface));
-  closeControl_->setPosition(kBoxWidth - 40 - 12, 12);
-  closeControl_->addEventListener("click", [this](Event&) { finish(CLOSED); });
+  _closeControl = SimpleButton::create();
+  _closeControl->setUpState(closeState(_theme.pressed, 0, _theme.secondaryText));
+  _closeControl->setOverState(closeState(_theme.pressed, 1, _theme.onSurface));
+  _closeControl->setDownState(closeState(_theme.divider, 1, _theme.onSurface));
+  _closeControl->setPosition(kBoxWidth - 40 - 12, 12);
+  _closeControl->addEventListener("click", [this](Event&) { finish(CLOSED); });
 
   auto band = std::make_shared<Shape>();
-  if (!title_.empty()) {
-    auto t = makeLabel(title_, 25, theme_.onSurface, true, kBoxWidth - pad - 64,
-                       TextFormat::Align::Left, theme_.font);
+  if (!_title.empty()) {
+    auto t = makeLabel(_title, 25, _theme.onSurface, true, kBoxWidth - pad - 64,
+                       TextFormat::Align::Left, _theme.font);
     t->setPosition(pad - TextField::kGutter, std::round((kTitleHeight - t->height()) / 2));
     double bandH = std::max(kTitleHeight, t->height() + 16);
     band->graphics().beginFill(0xF2F0F5);
     band->graphics().drawRoundRect(0, 0, kBoxWidth, bandH, 16);
     band->graphics().drawRect(0, bandH - 16, kBoxWidth, 16);
     band->graphics().endFill();
-    band->graphics().beginFill(theme_.divider);
+    band->graphics().beginFill(_theme.divider);
     band->graphics().drawRect(0, bandH - 1, kBoxWidth, 1);
     band->graphics().endFill();
     body->addChild(band);
@@ -140,14 +140,14 @@ void DialogBox::build() {
   y += pad;
 
   // Icon on the left, text beside it.
-  auto iconPixels = DialogIcon::draw(style_, int(std::ceil(kIcon * pixelsPerUnit_)));
+  auto iconPixels = DialogIcon::draw(_style, int(std::ceil(kIcon * _pixelsPerUnit)));
   auto icon = Bitmap::create(iconPixels, true);
   icon->setScale(kIcon / iconPixels->width());
   icon->setPosition(pad, y);
   body->addChild(icon);
   const double textX = pad + kIcon + 22;
-  auto text = makeLabel(text_, kTextSize, theme_.onSurface, false, kBoxWidth - textX - pad,
-                        TextFormat::Align::Left, theme_.font);
+  auto text = makeLabel(_text, kTextSize, _theme.onSurface, false, kBoxWidth - textX - pad,
+                        TextFormat::Align::Left, _theme.font);
   double textH = text->height();
   text->setPosition(textX - TextField::kGutter, y + std::max(0.0, std::round((kIcon - textH) / 2)));
   body->addChild(text);
@@ -156,29 +156,29 @@ void DialogBox::build() {
   // Buttons right-aligned in the order given; the first is the default one.
   const double gap = 12;
   double rowW = 0;
-  for (size_t i = 0; i < labels_.size(); ++i) {
-    double w = std::max(110.0, PanelButton::captionWidth(labels_[i], kButtonFont) + 48);
-    auto b = PanelButton::create(labels_[i],
+  for (size_t i = 0; i < _labels.size(); ++i) {
+    double w = std::max(110.0, PanelButton::captionWidth(_labels[i], kButtonFont) + 48);
+    auto b = PanelButton::create(_labels[i],
                                  i == 0 ? PanelButton::Kind::Filled : PanelButton::Kind::Outlined,
-                                 theme_, kButtonHeight, kButtonFont, w);
+                                 _theme, kButtonHeight, kButtonFont, w);
     rowW += w + (i ? gap : 0);
-    buttons_.push_back(b);
+    _buttons.push_back(b);
   }
   double x = kBoxWidth - pad - rowW;
-  for (size_t i = 0; i < buttons_.size(); ++i) {
-    buttons_[i]->setPosition(x, y);
-    x += buttons_[i]->buttonWidth() + gap;
+  for (size_t i = 0; i < _buttons.size(); ++i) {
+    _buttons[i]->setPosition(x, y);
+    x += _buttons[i]->buttonWidth() + gap;
     int index = int(i);
-    buttons_[i]->addEventListener("click", [this, index](Event&) { finish(index); });
-    body->addChild(buttons_[i]);
+    _buttons[i]->addEventListener("click", [this, index](Event&) { finish(index); });
+    body->addChild(_buttons[i]);
   }
-  if (!buttons_.empty()) y += kButtonHeight + pad;
-  body->addChild(closeControl_);
+  if (!_buttons.empty()) y += kButtonHeight + pad;
+  body->addChild(_closeControl);
 
-  box_ = {std::round((CONTENT_WIDTH - kBoxWidth) / 2),
+  _box = {std::round((CONTENT_WIDTH - kBoxWidth) / 2),
           std::round(std::max(16.0, (contentHeight() - y) / 2)), kBoxWidth, y};
-  body->setPosition(box_.x, box_.y);
-  drawRaisedSurface(body->graphics(), {0, 0, kBoxWidth, y}, 16, theme_.surface);
+  body->setPosition(_box.x, _box.y);
+  drawRaisedSurface(body->graphics(), {0, 0, kBoxWidth, y}, 16, _theme.surface);
   content().addChild(body);
 }
 

@@ -34,13 +34,13 @@ class DialogBox : public ModalPanel {
   static void closeAll();
   static int openBoxes();
 
-  const std::string& title() const { return title_; }
-  const std::string& style() const { return style_; }
+  const std::string& title() const { return _title; }
+  const std::string& style() const { return _style; }
   std::shared_ptr<PanelButton> button(int i) const;
-  std::shared_ptr<SimpleButton> closeControl() const { return closeControl_; }
+  std::shared_ptr<SimpleButton> closeControl() const { return _closeControl; }
   // The picture of the window taken when the box opened.
-  const std::shared_ptr<BitmapData>& backdrop() const { return backdrop_; }
-  const Rectangle& box() const { return box_; }
+  const std::shared_ptr<BitmapData>& backdrop() const { return _backdrop; }
+  const Rectangle& box() const { return _box; }
 
  protected:
   void build() override;
@@ -50,18 +50,18 @@ class DialogBox : public ModalPanel {
   void takeBackdrop(Stage& stage);
   void finish(int button);
 
-  std::string title_, text_;
-  std::vector<std::string> labels_;
-  std::string style_;
-  Callback callback_;
-  NativeTheme theme_;
-  std::shared_ptr<BitmapData> backdrop_;
-  std::shared_ptr<Bitmap> backdropView_;
-  std::vector<std::shared_ptr<PanelButton>> buttons_;
-  std::shared_ptr<SimpleButton> closeControl_;
-  Rectangle box_;
-  double pixelsPerUnit_ = 1;
-  bool done_ = false;
+  std::string _title, _text;
+  std::vector<std::string> _labels;
+  std::string _style;
+  Callback _callback;
+  NativeTheme _theme;
+  std::shared_ptr<BitmapData> _backdrop;
+  std::shared_ptr<Bitmap> _backdropView;
+  std::vector<std::shared_ptr<PanelButton>> _buttons;
+  std::shared_ptr<SimpleButton> _closeControl;
+  Rectangle _box;
+  double _pixelsPerUnit = 1;
+  bool _done = false;
 };
 
 }  // namespace platform

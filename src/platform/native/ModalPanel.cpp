@@ -19,17 +19,17 @@ std::vector<ModalPanel*>& openPanels() {
 constexpr int kKeyPriority = 1 << 20;
 }  // namespace
 
-ModalPanel::ModalPanel() : cover_(Sprite::create()), content_(Sprite::create()) {
-  addChild(cover_);
-  addChild(content_);
-  cover_->addEventListener(MouseEvent::CLICK, [this](Event& e) {
-    if (e.target() == cover_.get()) onCoverTap();
+ModalPanel::ModalPanel() : _cover(Sprite::create()), _content(Sprite::create()) {
+  addChild(_cover);
+  addChild(_content);
+  _cover->addEventListener(MouseEvent::CLICK, [this](Event& e) {
+    if (e.target() == _cover.get()) onCoverTap();
   });
 }
 
 ModalPanel::~ModalPanel() {
   std::erase(openPanels(), this);
-  if (keyListener_) NativeApplication::instance().removeEventListener(keyListener_);
+  if (_keyListener) NativeApplication::instance().removeEventListener(_keyListener);
 }
 
 int ModalPanel::openCount() {
@@ -42,13 +42,13 @@ void ModalPanel::closeAllPanels() {
 }
 
 void ModalPanel::present(Stage& stage) {
-  if (open_ && stage_ != &stage) close();
-  stage_ = &stage;
+  if (_open && _stage != &stage) close();
+  _stage = &stage;
   stage.addChild(shared_from_this());
-  if (!open_) {
-    open_ = true;
+  if (!_open) {
+    _open = true;
     openPanels().push_back(this);
-    keyListener_ = NativeApplication::instance().addEventListener(
+    _keyListener = NativeApplication::instance().addEventListener(
         KeyboardEvent::KEY_DOWN,
         [this](Event& e) {
           if (openPanels().empty() || openPanels().back() != this) return;
@@ -59,38 +59,38 @@ void ModalPanel::present(Stage& stage) {
           if (k.keyCode == KeyboardEvent::ESCAPE || k.keyCode == KeyboardEvent::BACK) onEscape();
         },
         false, kKeyPriority);
-    resizeListener_ = stage.addEventListener(Event::RESIZE, [this](Event&) { layoutToStage(); });
+    _resizeListener = stage.addEventListener(Event::RESIZE, [this](Event&) { layoutToStage(); });
   }
   layoutToStage();
 }
 
 void ModalPanel::close() {
-  if (!open_) return;
+  if (!_open) return;
   auto keep = weak_from_this().lock();  // the stage may hold the last reference
-  open_ = false;
+  _open = false;
   std::erase(openPanels(), this);
-  NativeApplication::instance().removeEventListener(keyListener_);
-  keyListener_ = 0;
-  if (stage_) stage_->removeEventListener(resizeListener_);
-  resizeListener_ = 0;
+  NativeApplication::instance().removeEventListener(_keyListener);
+  _keyListener = 0;
+  if (_stage) _stage->removeEventListener(_resizeListener);
+  _resizeListener = 0;
   if (parent()) parent()->removeChild(this);
-  stage_ = nullptr;
+  _stage = nullptr;
 }
 
 void ModalPanel::layoutToStage() {
-  if (!stage_) return;
-  double sx = double(stage_->stageWidth()) / stage_->designWidth();
-  double sy = double(stage_->stageHeight()) / stage_->designHeight();
+  if (!_stage) return;
+  double sx = double(_stage->stageWidth()) / _stage->designWidth();
+  double sy = double(_stage->stageHeight()) / _stage->designHeight();
   double k = sy > 0 ? sx / sy : 1;
   // Content units are square on screen: 640 across, as tall as the screen's proportions say.
-  content_->setScaleY(k);
-  contentHeight_ = stage_->designHeight() / k;
-  cover_->graphics().clear();
-  cover_->graphics().beginFill(0x000000, dim_);
-  cover_->graphics().drawRect(0, 0, stage_->designWidth(), stage_->designHeight());
-  cover_->graphics().endFill();
-  content_->removeChildren();
-  content_->graphics().clear();
+  _content->setScaleY(k);
+  _contentHeight = _stage->designHeight() / k;
+  _cover->graphics().clear();
+  _cover->graphics().beginFill(0x000000, _dim);
+  _cover->graphics().drawRect(0, 0, _stage->designWidth(), _stage->designHeight());
+  _cover->graphics().endFill();
+  _content->removeChildren();
+  _content->graphics().clear();
   build();
 }
 

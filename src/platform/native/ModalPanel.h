@@ -24,14 +24,14 @@ class ModalPanel : public Sprite {
 
   // Puts the panel on top of `stage` and lays it out.
   void present(Stage& stage);
-  bool isOpen() const { return open_; }
+  bool isOpen() const { return _open; }
   // Takes the panel off the stage without reporting anything.
   void close();
 
   // Height of the content layer in its own units.
-  double contentHeight() const { return contentHeight_; }
-  Sprite& content() { return *content_; }
-  Sprite& cover() { return *cover_; }
+  double contentHeight() const { return _contentHeight; }
+  Sprite& content() { return *_content; }
+  Sprite& cover() { return *_cover; }
 
   // Open panels, bottom first.
   static int openCount();
@@ -58,18 +58,18 @@ class ModalPanel : public Sprite {
   static void drawRaisedSurface(Graphics& g, const Rectangle& r, double radius, uint32_t color);
 
   // The cover's opacity (the picture below shows through).
-  void setDim(double alpha) { dim_ = alpha; }
+  void setDim(double alpha) { _dim = alpha; }
 
  private:
   void layoutToStage();
 
-  std::shared_ptr<Sprite> cover_;
-  std::shared_ptr<Sprite> content_;
-  ListenerId keyListener_ = 0, resizeListener_ = 0;
-  Stage* stage_ = nullptr;
-  bool open_ = false;
-  double contentHeight_ = 960;
-  double dim_ = 0.45;
+  std::shared_ptr<Sprite> _cover;
+  std::shared_ptr<Sprite> _content;
+  ListenerId _keyListener = 0, _resizeListener = 0;
+  Stage* _stage = nullptr;
+  bool _open = false;
+  double _contentHeight = 960;
+  double _dim = 0.45;
 };
 
 }  // namespace platform

@@ -111,11 +111,11 @@ NativeTextInput::NativeTextInput() {
 
 NativeTextInput::~NativeTextInput() {
   if (focusedInput() == this) focusedInput() = nullptr;
-  if (listenedStage_) {
-    listenedStage_->removeEventListener(stageAdded_);
-    listenedStage_->removeEventListener(stageDown_);
-    listenedStage_->removeEventListener(dragMove_);
-    listenedStage_->removeEventListener(dragUp_);
+  if (_listenedStage) {
+    _listenedStage->removeEventListener(_stageAdded);
+    _listenedStage->removeEventListener(_stageDown);
+    _listenedStage->removeEventListener(_dragMove);
+    _listenedStage->removeEventListener(_dragUp);
   }
 }
 
@@ -142,34 +142,34 @@ void NativeTextInput::setStage(Stage* s) {
   Stage* old = stage();
   InteractiveObject::setStage(s);
   if (old == s) return;
-  if (listenedStage_) {
-    listenedStage_->removeEventListener(stageAdded_);
-    listenedStage_->removeEventListener(stageDown_);
+  if (_listenedStage) {
+    _listenedStage->removeEventListener(_stageAdded);
+    _listenedStage->removeEventListener(_stageDown);
     stopDrag();
-    listenedStage_ = nullptr;
+    _listenedStage = nullptr;
   }
   if (!s) {
     releaseFocus();
     return;
   }
-  listenedStage_ = s;
+  _listenedStage = s;
   // Native fields float above the display: whatever is put on the stage goes below them.
-  stageAdded_ = s->addEventListener(Event::ADDED, [this](Event& e) {
+  _stageAdded = s->addEventListener(Event::ADDED, [this](Event& e) {
     auto* added = static_cast<DisplayObject*>(e.target());
-    if (!added || added->parent() != listenedStage_ || added == this) return;
+    if (!added || added->parent() != _listenedStage || added == this) return;
     if (dynamic_cast<NativeTextInput*>(added)) return;
-    listenedStage_->setChildIndex(this, listenedStage_->numChildren() - 1);
+    _listenedStage->setChildIndex(this, _listenedStage->numChildren() - 1);
   });
   // A press anywhere else takes the focus away.
-  stageDown_ = s->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+  _stageDown = s->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
     if (hasFocus() && e.target() != this) releaseFocus();
   });
 }
 
 void NativeTextInput::setViewPort(const Rectangle& r) {
   setPosition(r.x, r.y);
-  width_ = std::max(0.0, r.width);
-  height_ = std::max(0.0, r.height);
+  _width = std::max(0.0, r.width);
+  _height = std::max(0.0, r.height);
   keepCaretVisible();
   changed();
 }
@@ -177,87 +177,87 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 // ---- properties ----
 
 std::string NativeTextInput::text() const {
-  return encodeUtf8(text_);
+  return encodeUtf8(_text);
 }
 
 void NativeTextInput::setText(std::string_view utf8) {
-  text_ = singleLine(decodeUtf8(utf8));
-  if (maxChars_ > 0 && int(text_.size()) > maxChars_) text_.resize(size_t(maxChars_));
-  anchor_ = active_ = length();
-  layout_.reset();
+  _text = singleLine(decodeUtf8(utf8));
+  if (_maxChars > 0 && int(_text.size()) > _maxChars) _text.resize(size_t(_maxChars));
+  _anchor = _active = length();
+  _layout.reset();
   keepCaretVisible();
   changed();
 }
 
 void NativeTextInput::setFontFamily(std::string f) {
-  fontFamily_ = std::move(f);
-  layout_.reset();
+  _fontFamily = std::move(f);
+  _layout.reset();
   changed();
 }
 void NativeTextInput::setFontSize(double s) {
-  fontSize_ = std::max(1.0, s);
-  layout_.reset();
+  _fontSize = std::max(1.0, s);
+  _layout.reset();
   changed();
 }
 void NativeTextInput::setFontWeight(std::string w) {
-  fontWeight_ = std::move(w);
-  layout_.reset();
+  _fontWeight = std::move(w);
+  _layout.reset();
   changed();
 }
 void NativeTextInput::setFontPosture(std::string p) {
-  fontPosture_ = std::move(p);
-  layout_.reset();
+  _fontPosture = std::move(p);
+  _layout.reset();
   changed();
 }
 void NativeTextInput::setColor(uint32_t rgb) {
-  color_ = rgb & 0xFFFFFF;
+  _color = rgb & 0xFFFFFF;
   changed();
 }
 void NativeTextInput::setTextAlign(std::string a) {
-  textAlign_ = std::move(a);
+  _textAlign = std::move(a);
   changed();
 }
 void NativeTextInput::setBackgroundColor(std::optional<uint32_t> rgb) {
-  background_ = rgb;
+  _background = rgb;
   changed();
 }
 void NativeTextInput::setDisplayAsPassword(bool v) {
-  password_ = v;
-  layout_.reset();
+  _password = v;
+  _layout.reset();
   changed();
 }
 void NativeTextInput::setMaxChars(int n) {
-  maxChars_ = std::max(0, n);
+  _maxChars = std::max(0, n);
 }
 
 void NativeTextInput::changed() {
-  pictureDirty_ = true;
+  _pictureDirty = true;
   invalidate();
 }
 
 // ---- selection and focus ----
 
 void NativeTextInput::selectRange(int a, int b) {
-  anchor_ = std::clamp(a, 0, length());
-  active_ = std::clamp(b, 0, length());
-  caretOn_ = true;
-  blinkStart_ = RunLoop::main().now();
+  _anchor = std::clamp(a, 0, length());
+  _active = std::clamp(b, 0, length());
+  _caretOn = true;
+  _blinkStart = RunLoop::main().now();
   keepCaretVisible();
   changed();
 }
 
 std::string NativeTextInput::selectedText() const {
-  int lo = std::min(anchor_, active_), hi = std::max(anchor_, active_);
-  return encodeUtf8(std::u32string_view(text_).substr(size_t(lo), size_t(hi - lo)));
+  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
+  return encodeUtf8(std::u32string_view(_text).substr(size_t(lo), size_t(hi - lo)));
 }
 
 void NativeTextInput::assignFocus() {
   if (!stage() || hasFocus() || frozen()) return;
   if (NativeTextInput* other = focusedInput()) other->releaseFocus();
   focusedInput() = this;
-  caretOn_ = true;
-  blinkStart_ = RunLoop::main().now();
-  frameListener_ = addEventListener(Event::ENTER_FRAME, [this](Event&) { updateBlink(); });
+  _caretOn = true;
+  _blinkStart = RunLoop::main().now();
+  _frameListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { updateBlink(); });
   changed();
   auto keep = shared_from_this();
   FocusEvent in(FocusEvent::FOCUS_IN);
@@ -273,8 +273,8 @@ void NativeTextInput::assignFocus() {
 void NativeTextInput::releaseFocus() {
   if (!hasFocus()) return;
   focusedInput() = nullptr;
-  removeEventListener(frameListener_);
-  frameListener_ = 0;
+  removeEventListener(_frameListener);
+  _frameListener = 0;
   stopDrag();
   changed();
   auto keep = weak_from_this().lock();
@@ -287,10 +287,10 @@ void NativeTextInput::releaseFocus() {
 }
 
 void NativeTextInput::updateBlink() {
-  double t = RunLoop::main().now() - blinkStart_;
+  double t = RunLoop::main().now() - _blinkStart;
   bool on = std::fmod(std::max(0.0, t), 2 * kBlinkHalf) < kBlinkHalf;
-  if (on != caretOn_) {
-    caretOn_ = on;
+  if (on != _caretOn) {
+    _caretOn = on;
     changed();
   }
 }
@@ -302,31 +302,31 @@ void NativeTextInput::freeze() {
     sx = double(s->stageWidth()) / s->designWidth();
     sy = double(s->stageHeight()) / s->designHeight();
   }
-  int pw = std::max(1, int(std::ceil(width_ * sx))), ph = std::max(1, int(std::ceil(height_ * sy)));
+  int pw = std::max(1, int(std::ceil(_width * sx))), ph = std::max(1, int(std::ceil(_height * sy)));
   auto still = BitmapData::create(pw, ph, true, 0u);
   drawViewPortToBitmapData(*still);
-  still_ = still;
+  _still = still;
   changed();
 }
 
 void NativeTextInput::unfreeze() {
-  if (!still_) return;
-  still_.reset();
+  if (!_still) return;
+  _still.reset();
   changed();
 }
 
 void NativeTextInput::dispose() {
   releaseFocus();
   attachTo(nullptr);
-  layout_.reset();
-  picture_.reset();
+  _layout.reset();
+  _picture.reset();
 }
 
 // ---- editing ----
 
 bool NativeTextInput::allowed(char32_t c) const {
-  if (restrict_.empty()) return true;
-  std::u32string r = decodeUtf8(restrict_);
+  if (_restrict.empty()) return true;
+  std::u32string r = decodeUtf8(_restrict);
   bool startsExcluding = !r.empty() && r[0] == U'^';
   bool result = startsExcluding;  // no rule matched: everything in after a leading "^"
   bool including = true;
@@ -349,16 +349,16 @@ bool NativeTextInput::allowed(char32_t c) const {
 }
 
 std::u32string NativeTextInput::capitalised(std::u32string s) const {
-  if (autoCapitalize_ == "all") {
+  if (_autoCapitalize == "all") {
     for (auto& c : s) c = char32_t(std::towupper(wint_t(c)));
     return s;
   }
-  bool word = autoCapitalize_ == "word", sentence = autoCapitalize_ == "sentence";
+  bool word = _autoCapitalize == "word", sentence = _autoCapitalize == "sentence";
   if (!word && !sentence) return s;
-  int lo = std::min(anchor_, active_);
+  int lo = std::min(_anchor, _active);
   for (size_t i = 0; i < s.size(); ++i) {
     // What precedes this character: the typed text before it, or the field's text.
-    std::u32string before = text_.substr(0, size_t(lo)) + s.substr(0, i);
+    std::u32string before = _text.substr(0, size_t(lo)) + s.substr(0, i);
     size_t k = before.size();
     while (k > 0 && before[k - 1] == U' ') --k;
     bool start = k == 0;
@@ -372,17 +372,17 @@ std::u32string NativeTextInput::capitalised(std::u32string s) const {
 }
 
 void NativeTextInput::replaceSelection(std::u32string s, bool fromUser) {
-  int lo = std::min(anchor_, active_), hi = std::max(anchor_, active_);
-  if (maxChars_ > 0) {
-    int room = std::max(0, maxChars_ - (length() - (hi - lo)));
+  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
+  if (_maxChars > 0) {
+    int room = std::max(0, _maxChars - (length() - (hi - lo)));
     if (int(s.size()) > room) s.resize(size_t(room));
   }
   if (s.empty() && lo == hi) return;
-  text_.replace(size_t(lo), size_t(hi - lo), s);
-  anchor_ = active_ = lo + int(s.size());
-  layout_.reset();
-  caretOn_ = true;
-  blinkStart_ = RunLoop::main().now();
+  _text.replace(size_t(lo), size_t(hi - lo), s);
+  _anchor = _active = lo + int(s.size());
+  _layout.reset();
+  _caretOn = true;
+  _blinkStart = RunLoop::main().now();
   keepCaretVisible();
   changed();
   if (fromUser) {
@@ -393,7 +393,7 @@ void NativeTextInput::replaceSelection(std::u32string s, bool fromUser) {
 }
 
 void NativeTextInput::typeText(std::string_view utf8) {
-  if (!editable_) return;
+  if (!_editable) return;
   std::u32string in = singleLine(decodeUtf8(utf8)), ok;
   for (char32_t c : in)
     if (allowed(c)) ok += c;
@@ -402,15 +402,15 @@ void NativeTextInput::typeText(std::string_view utf8) {
 }
 
 int NativeTextInput::wordLeft(int i) const {
-  while (i > 0 && !isWordChar(text_[size_t(i - 1)])) --i;
-  while (i > 0 && isWordChar(text_[size_t(i - 1)])) --i;
+  while (i > 0 && !isWordChar(_text[size_t(i - 1)])) --i;
+  while (i > 0 && isWordChar(_text[size_t(i - 1)])) --i;
   return i;
 }
 
 int NativeTextInput::wordRight(int i) const {
   int n = length();
-  while (i < n && !isWordChar(text_[size_t(i)])) ++i;
-  while (i < n && isWordChar(text_[size_t(i)])) ++i;
+  while (i < n && !isWordChar(_text[size_t(i)])) ++i;
+  while (i < n && isWordChar(_text[size_t(i)])) ++i;
   return i;
 }
 
@@ -425,10 +425,10 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
   dispatchEvent(own);
   if (own.isDefaultPrevented()) return true;
 
-  int lo = std::min(anchor_, active_), hi = std::max(anchor_, active_);
+  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
   auto moveTo = [&](int to, bool collapseTo) {
     if (e.shiftKey)
-      selectRange(anchor_, to);
+      selectRange(_anchor, to);
     else
       selectRange(collapseTo ? to : to, to);
   };
@@ -437,13 +437,13 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       if (!e.shiftKey && lo != hi && !e.ctrlKey)
         moveTo(lo, true);
       else
-        moveTo(e.ctrlKey ? wordLeft(active_) : std::max(0, active_ - 1), false);
+        moveTo(e.ctrlKey ? wordLeft(_active) : std::max(0, _active - 1), false);
       return true;
     case KeyboardEvent::RIGHT:
       if (!e.shiftKey && lo != hi && !e.ctrlKey)
         moveTo(hi, true);
       else
-        moveTo(e.ctrlKey ? wordRight(active_) : std::min(length(), active_ + 1), false);
+        moveTo(e.ctrlKey ? wordRight(_active) : std::min(length(), _active + 1), false);
       return true;
     case KeyboardEvent::HOME:
     case KeyboardEvent::UP:
@@ -454,18 +454,18 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       moveTo(length(), false);
       return true;
     case KeyboardEvent::BACKSPACE:
-      if (!editable_) return true;
+      if (!_editable) return true;
       if (lo == hi && lo > 0) {
-        anchor_ = e.ctrlKey ? wordLeft(lo) : lo - 1;
-        active_ = lo;
+        _anchor = e.ctrlKey ? wordLeft(lo) : lo - 1;
+        _active = lo;
       }
       replaceSelection({}, true);
       return true;
     case KeyboardEvent::DELETE:
-      if (!editable_) return true;
+      if (!_editable) return true;
       if (lo == hi && hi < length()) {
-        anchor_ = lo;
-        active_ = e.ctrlKey ? wordRight(hi) : hi + 1;
+        _anchor = lo;
+        _active = e.ctrlKey ? wordRight(hi) : hi + 1;
       }
       replaceSelection({}, true);
       return true;
@@ -479,10 +479,10 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
         break;
       case 'C':
         // A password never leaves the field.
-        if (!password_ && lo != hi) Clipboard::setText(selectedText());
+        if (!_password && lo != hi) Clipboard::setText(selectedText());
         break;
       case 'X':
-        if (!password_ && lo != hi && editable_) {
+        if (!_password && lo != hi && _editable) {
           Clipboard::setText(selectedText());
           replaceSelection({}, true);
         }
@@ -518,46 +518,46 @@ void NativeTextInput::onPointerDown(double localX) {
   assignFocus();
   int i = indexAt(localX);
   selectRange(i, i);
-  if (!listenedStage_ || dragMove_) return;
-  dragMove_ = listenedStage_->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) {
+  if (!_listenedStage || _dragMove) return;
+  _dragMove = _listenedStage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) {
     auto& m = static_cast<MouseEvent&>(e);
     Point p = globalToLocal({m.stageX, m.stageY});
-    selectRange(anchor_, indexAt(p.x));
+    selectRange(_anchor, indexAt(p.x));
   });
-  dragUp_ = listenedStage_->addEventListener(MouseEvent::MOUSE_UP, [this](Event&) { stopDrag(); });
+  _dragUp = _listenedStage->addEventListener(MouseEvent::MOUSE_UP, [this](Event&) { stopDrag(); });
 }
 
 void NativeTextInput::stopDrag() {
-  if (!listenedStage_) return;
-  listenedStage_->removeEventListener(dragMove_);
-  listenedStage_->removeEventListener(dragUp_);
-  dragMove_ = dragUp_ = 0;
+  if (!_listenedStage) return;
+  _listenedStage->removeEventListener(_dragMove);
+  _listenedStage->removeEventListener(_dragUp);
+  _dragMove = _dragUp = 0;
 }
 
 // ---- layout and drawing ----
 
 std::u32string NativeTextInput::displayText() const {
-  return password_ ? std::u32string(text_.size(), U'\u2022') : text_;
+  return _password ? std::u32string(_text.size(), U'\u2022') : _text;
 }
 
 PangoLayout* NativeTextInput::layout() const {
-  if (layout_) return layout_.get();
+  if (_layout) return _layout.get();
   auto& fonts = FontRegistry::instance();
   PangoLayout* l = pango_layout_new(fonts.context());
   PangoFontDescription* d = pango_font_description_new();
-  std::string family = fonts.resolveFamily(fontFamily_);
+  std::string family = fonts.resolveFamily(_fontFamily);
   pango_font_description_set_family(d, family.c_str());
-  pango_font_description_set_absolute_size(d, std::max(1.0, fontSize_) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(d, std::max(1.0, _fontSize) * PANGO_SCALE);
   pango_font_description_set_weight(
-      d, fontWeight_ == "bold" ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+      d, _fontWeight == "bold" ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(
-      d, fontPosture_ == "italic" ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+      d, _fontPosture == "italic" ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(l, d);
   pango_font_description_free(d);
   pango_layout_set_single_paragraph_mode(l, TRUE);
   std::string t = encodeUtf8(displayText());
   pango_layout_set_text(l, t.data(), int(t.size()));
-  layout_.reset(l);
+  _layout.reset(l);
   return l;
 }
 
@@ -586,28 +586,28 @@ double NativeTextInput::caretX(int index) const {
 double NativeTextInput::textOffset() const {
   PangoRectangle logical;
   pango_layout_get_extents(layout(), nullptr, &logical);
-  double w = glyphAspect() * logical.width / PANGO_SCALE, inner = width_ - 2 * kPadding;
+  double w = glyphAspect() * logical.width / PANGO_SCALE, inner = _width - 2 * kPadding;
   if (w <= inner) {
-    bool right = textAlign_ == "right" || textAlign_ == "end";
+    bool right = _textAlign == "right" || _textAlign == "end";
     double free = inner - w;
-    return kPadding + (textAlign_ == "center" ? free / 2 : right ? free : 0);
+    return kPadding + (_textAlign == "center" ? free / 2 : right ? free : 0);
   }
-  return kPadding - scrollX_;
+  return kPadding - _scrollX;
 }
 
 void NativeTextInput::keepCaretVisible() {
   PangoRectangle logical;
   pango_layout_get_extents(layout(), nullptr, &logical);
   double w = glyphAspect() * logical.width / PANGO_SCALE;
-  double inner = std::max(1.0, width_ - 2 * kPadding);
+  double inner = std::max(1.0, _width - 2 * kPadding);
   if (w <= inner) {
-    scrollX_ = 0;
+    _scrollX = 0;
     return;
   }
-  double cx = caretX(active_);
-  if (cx - scrollX_ > inner) scrollX_ = cx - inner;
-  if (cx - scrollX_ < 0) scrollX_ = cx;
-  scrollX_ = std::clamp(scrollX_, 0.0, w - inner);
+  double cx = caretX(_active);
+  if (cx - _scrollX > inner) _scrollX = cx - inner;
+  if (cx - _scrollX < 0) _scrollX = cx;
+  _scrollX = std::clamp(_scrollX, 0.0, w - inner);
 }
 
 int NativeTextInput::indexAt(double localX) const {
@@ -621,35 +621,35 @@ int NativeTextInput::indexAt(double localX) const {
 
 void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live) const {
   cairo_scale(cr, scaleX, scaleY);
-  cairo_rectangle(cr, 0, 0, width_, height_);
+  cairo_rectangle(cr, 0, 0, _width, _height);
   cairo_clip(cr);
-  if (background_) {
-    setRgb(cr, *background_);
+  if (_background) {
+    setRgb(cr, *_background);
     cairo_paint(cr);
   }
   PangoLayout* l = layout();
   PangoRectangle logical;
   pango_layout_get_extents(l, nullptr, &logical);
   double lineH = double(logical.height) / PANGO_SCALE;
-  double top = std::round((height_ - lineH) / 2 * scaleY) / scaleY;
+  double top = std::round((_height - lineH) / 2 * scaleY) / scaleY;
   double left = textOffset();
   bool focused = live && hasFocus();
-  int lo = std::min(anchor_, active_), hi = std::max(anchor_, active_);
+  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
   if (focused && lo != hi) {
     double x0 = caretX(lo), x1 = caretX(hi);
     setRgb(cr, 0x3D7BFD, 0.32);
     cairo_rectangle(cr, left + x0, top, x1 - x0, lineH);
     cairo_fill(cr);
   }
-  setRgb(cr, color_);
+  setRgb(cr, _color);
   cairo_save(cr);
   cairo_translate(cr, left, top);
   cairo_scale(cr, glyphAspect(), 1);
   cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, l);
   cairo_restore(cr);
-  if (focused && lo == hi && caretOn_) {
-    double cx = std::round((left + caretX(active_)) * scaleX) / scaleX;
+  if (focused && lo == hi && _caretOn) {
+    double cx = std::round((left + caretX(_active)) * scaleX) / scaleX;
     double w = std::max(1.0 / scaleX, 1.5);
     setRgb(cr, 0x3D7BFD);
     cairo_rectangle(cr, cx - w / 2, top + lineH * 0.08, w, lineH * 0.84);
@@ -658,12 +658,12 @@ void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live
 }
 
 void NativeTextInput::drawViewPortToBitmapData(BitmapData& target) const {
-  if (target.width() <= 0 || target.height() <= 0 || width_ <= 0 || height_ <= 0) return;
+  if (target.width() <= 0 || target.height() <= 0 || _width <= 0 || _height <= 0) return;
   cairo_surface_t* s = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(target.data()), CAIRO_FORMAT_ARGB32, target.width(),
       target.height(), target.stride());
   cairo_t* cr = cairo_create(s);
-  paint(cr, target.width() / width_, target.height() / height_, false);
+  paint(cr, target.width() / _width, target.height() / _height, false);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   cairo_surface_destroy(s);
@@ -671,47 +671,47 @@ void NativeTextInput::drawViewPortToBitmapData(BitmapData& target) const {
 }
 
 void NativeTextInput::renderContent(Canvas& canvas, double alpha) const {
-  if (width_ <= 0 || height_ <= 0) return;
+  if (_width <= 0 || _height <= 0) return;
   const Matrix m = canvas.transform();
-  if (still_) {
+  if (_still) {
     canvas.setTransform(
-        Matrix::scaling(width_ / still_->width(), height_ / still_->height()).concat(m));
-    canvas.drawBitmap(*still_, alpha, true);
+        Matrix::scaling(_width / _still->width(), _height / _still->height()).concat(m));
+    canvas.drawBitmap(*_still, alpha, true);
     canvas.setTransform(m);
     return;
   }
   double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
-  sx = std::min(sx, 4096 / width_);
-  sy = std::min(sy, 4096 / height_);
-  if (!picture_ || pictureDirty_ || sx != pictureScaleX_ || sy != pictureScaleY_ ||
-      glyphAspect() != pictureAspect_) {
-    int pw = std::max(1, int(std::ceil(width_ * sx - 1e-6)));
-    int ph = std::max(1, int(std::ceil(height_ * sy - 1e-6)));
-    if (!picture_ || picture_->width() != pw || picture_->height() != ph)
-      picture_ = BitmapData::create(pw, ph, true, 0u);
+  sx = std::min(sx, 4096 / _width);
+  sy = std::min(sy, 4096 / _height);
+  if (!_picture || _pictureDirty || sx != _pictureScaleX || sy != _pictureScaleY ||
+      glyphAspect() != _pictureAspect) {
+    int pw = std::max(1, int(std::ceil(_width * sx - 1e-6)));
+    int ph = std::max(1, int(std::ceil(_height * sy - 1e-6)));
+    if (!_picture || _picture->width() != pw || _picture->height() != ph)
+      _picture = BitmapData::create(pw, ph, true, 0u);
     else
-      picture_->fillRect(picture_->rect(), 0);
+      _picture->fillRect(_picture->rect(), 0);
     cairo_surface_t* s =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_->data()),
-                                            CAIRO_FORMAT_ARGB32, pw, ph, picture_->stride());
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_picture->data()),
+                                            CAIRO_FORMAT_ARGB32, pw, ph, _picture->stride());
     cairo_t* cr = cairo_create(s);
     paint(cr, sx, sy, true);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
-    picture_->touch();
-    pictureScaleX_ = sx;
-    pictureScaleY_ = sy;
-    pictureAspect_ = glyphAspect();
-    pictureDirty_ = false;
+    _picture->touch();
+    _pictureScaleX = sx;
+    _pictureScaleY = sy;
+    _pictureAspect = glyphAspect();
+    _pictureDirty = false;
   }
   // One picture pixel per device pixel, on whole pixels, when nothing turns or clamps it.
   bool exact = m.b == 0 && m.c == 0 && m.a == sx && m.d == sy;
   Matrix place = exact ? Matrix::translation(std::round(m.tx), std::round(m.ty))
                        : Matrix::scaling(1 / sx, 1 / sy).concat(m);
   canvas.setTransform(place);
-  canvas.drawBitmap(*picture_, alpha, true);
+  canvas.drawBitmap(*_picture, alpha, true);
   canvas.setTransform(m);
 }
 

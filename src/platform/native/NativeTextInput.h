@@ -44,57 +44,57 @@ class NativeTextInput : public InteractiveObject {
   // nullptr takes the field off its stage.
   void attachTo(Stage* stage);
   void setViewPort(const Rectangle& r);
-  Rectangle viewPort() const { return {x(), y(), width_, height_}; }
+  Rectangle viewPort() const { return {x(), y(), _width, _height}; }
 
   std::string text() const;
   // Replaces the text (no "change"); the caret goes to the end. Line breaks become spaces.
   void setText(std::string_view utf8);
-  int length() const { return int(text_.size()); }
+  int length() const { return int(_text.size()); }
 
-  const std::string& fontFamily() const { return fontFamily_; }
+  const std::string& fontFamily() const { return _fontFamily; }
   void setFontFamily(std::string f);
-  double fontSize() const { return fontSize_; }
+  double fontSize() const { return _fontSize; }
   void setFontSize(double s);
   // "normal" or "bold"; "normal" or "italic".
-  const std::string& fontWeight() const { return fontWeight_; }
+  const std::string& fontWeight() const { return _fontWeight; }
   void setFontWeight(std::string w);
-  const std::string& fontPosture() const { return fontPosture_; }
+  const std::string& fontPosture() const { return _fontPosture; }
   void setFontPosture(std::string p);
-  uint32_t color() const { return color_; }
+  uint32_t color() const { return _color; }
   void setColor(uint32_t rgb);
   // "left", "center", "right", "start" or "end".
-  const std::string& textAlign() const { return textAlign_; }
+  const std::string& textAlign() const { return _textAlign; }
   void setTextAlign(std::string a);
   // Fill of the view port; none draws only the text.
-  std::optional<uint32_t> backgroundColor() const { return background_; }
+  std::optional<uint32_t> backgroundColor() const { return _background; }
   void setBackgroundColor(std::optional<uint32_t> rgb);
-  bool displayAsPassword() const { return password_; }
+  bool displayAsPassword() const { return _password; }
   void setDisplayAsPassword(bool v);
-  bool editable() const { return editable_; }
-  void setEditable(bool v) { editable_ = v; }
+  bool editable() const { return _editable; }
+  void setEditable(bool v) { _editable = v; }
   // 0: no limit.
-  int maxChars() const { return maxChars_; }
+  int maxChars() const { return _maxChars; }
   void setMaxChars(int n);
   // Characters the user may type: ranges like "a-z0-9@.", "^" starts a list of exclusions,
   // "\\" escapes; empty lets everything in.
-  const std::string& restrict() const { return restrict_; }
-  void setRestrict(std::string r) { restrict_ = std::move(r); }
+  const std::string& restrict() const { return _restrict; }
+  void setRestrict(std::string r) { _restrict = std::move(r); }
   // "none", "word", "sentence" or "all": what typing capitalises.
-  const std::string& autoCapitalize() const { return autoCapitalize_; }
-  void setAutoCapitalize(std::string a) { autoCapitalize_ = std::move(a); }
+  const std::string& autoCapitalize() const { return _autoCapitalize; }
+  void setAutoCapitalize(std::string a) { _autoCapitalize = std::move(a); }
   // Kept for the soft keyboards of touch devices.
-  bool autoCorrect() const { return autoCorrect_; }
-  void setAutoCorrect(bool v) { autoCorrect_ = v; }
-  const std::string& locale() const { return locale_; }
-  void setLocale(std::string l) { locale_ = std::move(l); }
-  const std::string& returnKeyLabel() const { return returnKeyLabel_; }
-  void setReturnKeyLabel(std::string l) { returnKeyLabel_ = std::move(l); }
-  const std::string& softKeyboardType() const { return softKeyboardType_; }
-  void setSoftKeyboardType(std::string t) { softKeyboardType_ = std::move(t); }
+  bool autoCorrect() const { return _autoCorrect; }
+  void setAutoCorrect(bool v) { _autoCorrect = v; }
+  const std::string& locale() const { return _locale; }
+  void setLocale(std::string l) { _locale = std::move(l); }
+  const std::string& returnKeyLabel() const { return _returnKeyLabel; }
+  void setReturnKeyLabel(std::string l) { _returnKeyLabel = std::move(l); }
+  const std::string& softKeyboardType() const { return _softKeyboardType; }
+  void setSoftKeyboardType(std::string t) { _softKeyboardType = std::move(t); }
   bool multiline() const { return false; }
 
-  int selectionAnchorIndex() const { return anchor_; }
-  int selectionActiveIndex() const { return active_; }
+  int selectionAnchorIndex() const { return _anchor; }
+  int selectionActiveIndex() const { return _active; }
   // Both are clamped to the text.
   void selectRange(int anchorIndex, int activeIndex);
   std::string selectedText() const;
@@ -110,8 +110,8 @@ class NativeTextInput : public InteractiveObject {
   // no input meanwhile (an animation can move or fade the picture); unfreeze brings it back.
   void freeze();
   void unfreeze();
-  bool frozen() const { return still_ != nullptr; }
-  const std::shared_ptr<BitmapData>& stillPicture() const { return still_; }
+  bool frozen() const { return _still != nullptr; }
+  const std::shared_ptr<BitmapData>& stillPicture() const { return _still; }
 
   // Takes the field off the stage and lets go of everything it holds.
   void dispose();
@@ -128,7 +128,7 @@ class NativeTextInput : public InteractiveObject {
   bool handleKey(KeyboardEvent& e);
   void typeText(std::string_view utf8);
 
-  Rectangle contentBounds() const override { return {0, 0, width_, height_}; }
+  Rectangle contentBounds() const override { return {0, 0, _width, _height}; }
   void renderContent(Canvas& canvas, double alpha) const override;
 
  protected:
@@ -155,33 +155,33 @@ class NativeTextInput : public InteractiveObject {
   int wordLeft(int i) const;
   int wordRight(int i) const;
 
-  std::u32string text_;
-  int anchor_ = 0, active_ = 0;
-  double width_ = 100, height_ = 24;
-  std::string fontFamily_ = "Times New Roman";
-  double fontSize_ = 12;
-  std::string fontWeight_ = "normal", fontPosture_ = "normal", textAlign_ = "left";
-  uint32_t color_ = 0x000000;
-  std::optional<uint32_t> background_;
-  bool password_ = false, editable_ = true, autoCorrect_ = false;
-  int maxChars_ = 0;
-  std::string restrict_, autoCapitalize_ = "none", locale_ = "en", returnKeyLabel_ = "default",
-                         softKeyboardType_ = "default";
+  std::u32string _text;
+  int _anchor = 0, _active = 0;
+  double _width = 100, _height = 24;
+  std::string _fontFamily = "Times New Roman";
+  double _fontSize = 12;
+  std::string _fontWeight = "normal", _fontPosture = "normal", _textAlign = "left";
+  uint32_t _color = 0x000000;
+  std::optional<uint32_t> _background;
+  bool _password = false, _editable = true, _autoCorrect = false;
+  int _maxChars = 0;
+  std::string _restrict, _autoCapitalize = "none", _locale = "en", _returnKeyLabel = "default",
+                         _softKeyboardType = "default";
 
-  double scrollX_ = 0;
-  bool caretOn_ = true;
-  double blinkStart_ = 0;
-  ListenerId frameListener_ = 0, stageAdded_ = 0, stageDown_ = 0, dragMove_ = 0, dragUp_ = 0;
-  Stage* listenedStage_ = nullptr;
+  double _scrollX = 0;
+  bool _caretOn = true;
+  double _blinkStart = 0;
+  ListenerId _frameListener = 0, _stageAdded = 0, _stageDown = 0, _dragMove = 0, _dragUp = 0;
+  Stage* _listenedStage = nullptr;
 
   struct LayoutDeleter {
     void operator()(PangoLayout* l) const;
   };
-  mutable std::unique_ptr<PangoLayout, LayoutDeleter> layout_;
-  mutable std::shared_ptr<BitmapData> picture_;
-  std::shared_ptr<BitmapData> still_;
-  mutable bool pictureDirty_ = true;
-  mutable double pictureScaleX_ = 0, pictureScaleY_ = 0, pictureAspect_ = 0;
+  mutable std::unique_ptr<PangoLayout, LayoutDeleter> _layout;
+  mutable std::shared_ptr<BitmapData> _picture;
+  std::shared_ptr<BitmapData> _still;
+  mutable bool _pictureDirty = true;
+  mutable double _pictureScaleX = 0, _pictureScaleY = 0, _pictureAspect = 0;
 };
 
 using NativeTextInputPtr = std::shared_ptr<NativeTextInput>;

@@ -42,11 +42,11 @@ double PanelButton::captionWidth(const std::string& label, double fontSize,
 
 PanelButton::PanelButton(const std::string& label, Kind kind, const NativeTheme& theme,
                          double height, double fontSize, double width, uint32_t captionColor)
-    : label_(label), height_(height) {
+    : _label(label), _height(height) {
   double padding = kind == Kind::Text ? fontSize * 0.8 : fontSize * 1.2;
   double textW = captionWidth(label, fontSize, theme.font);
-  width_ = width > 0 ? width : std::ceil(textW + 2 * padding);
-  double radius = std::min(height_, 2 * fontSize);
+  _width = width > 0 ? width : std::ceil(textW + 2 * padding);
+  double radius = std::min(_height, 2 * fontSize);
 
   uint32_t text = captionColor != 0xFFFFFFFF ? captionColor
                   : kind == Kind::Filled     ? theme.onAccent
@@ -76,11 +76,11 @@ PanelButton::PanelButton(const std::string& label, Kind kind, const NativeTheme&
     }
     // A plate at opacity 0 still takes the pointer: the whole button is its hit area.
     g.beginFill(plate, plateAlpha);
-    g.drawRoundRect(0, 0, width_, height_, radius);
+    g.drawRoundRect(0, 0, _width, _height, radius);
     g.endFill();
     auto c = caption(label, fontSize, text, theme.font);
-    c->setX(std::round((width_ - c->width()) / 2));
-    c->setY(std::round((height_ - c->height()) / 2));
+    c->setX(std::round((_width - c->width()) / 2));
+    c->setY(std::round((_height - c->height()) / 2));
     s->addChild(c);
     return s;
   };
@@ -89,7 +89,7 @@ PanelButton::PanelButton(const std::string& label, Kind kind, const NativeTheme&
   setDownState(state(true, true));
   auto hit = Sprite::create();
   hit->graphics().beginFill(0, 1);
-  hit->graphics().drawRect(0, 0, width_, height_);
+  hit->graphics().drawRect(0, 0, _width, _height);
   hit->graphics().endFill();
   setHitTestState(hit);
 }

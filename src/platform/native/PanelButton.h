@@ -28,16 +28,16 @@ class PanelButton : public SimpleButton {
     return std::make_shared<PanelButton>(label, kind, theme, height, fontSize, width, captionColor);
   }
 
-  const std::string& label() const { return label_; }
-  double buttonWidth() const { return width_; }
-  double buttonHeight() const { return height_; }
+  const std::string& label() const { return _label; }
+  double buttonWidth() const { return _width; }
+  double buttonHeight() const { return _height; }
   // The caption's width alone, for measuring a row of buttons.
   static double captionWidth(const std::string& label, double fontSize,
                              const std::string& font = "Times New Roman");
 
  private:
-  std::string label_;
-  double width_, height_;
+  std::string _label;
+  double _width, _height;
 };
 
 }  // namespace platform

@@ -17,12 +17,12 @@ constexpr double kDay = 86400;
 }  // namespace
 
 RatingPrompt::RatingPrompt(RecordStore& store, std::string recordName)
-    : store_(store), recordName_(std::move(recordName)) {
+    : _store(store), _recordName(std::move(recordName)) {
   load();
 }
 
 RatingPrompt::~RatingPrompt() {
-  if (dialog_) dialog_->close();
+  if (_dialog) _dialog->close();
 }
 
 bool RatingPrompt::isSupported() {
@@ -40,107 +40,107 @@ double RatingPrompt::now() {
 }
 
 void RatingPrompt::setButtonLabels(std::string rate, std::string decline, std::string later) {
-  rateLabel_ = std::move(rate);
-  declineLabel_ = std::move(decline);
-  laterLabel_ = std::move(later);
+  _rateLabel = std::move(rate);
+  _declineLabel = std::move(decline);
+  _laterLabel = std::move(later);
 }
 
 void RatingPrompt::addApplicationId(std::string id, std::string platform, std::string store) {
-  ids_.push_back({std::move(id), std::move(platform), std::move(store)});
+  _ids.push_back({std::move(id), std::move(platform), std::move(store)});
 }
 
 void RatingPrompt::load() {
-  auto r = store_.read(recordName_);
+  auto r = _store.read(_recordName);
   auto num = [&](const char* key) {
     auto it = r.find(key);
     return it != r.end() && it->is_number() ? it->get<double>() : 0.0;
   };
-  launches_ = int(num("launches"));
-  events_ = int(num("significantEvents"));
-  firstLaunch_ = num("firstLaunch");
-  lastPrompt_ = num("lastPromptDate");
+  _launches = int(num("launches"));
+  _events = int(num("significantEvents"));
+  _firstLaunch = num("firstLaunch");
+  _lastPrompt = num("lastPromptDate");
   auto st = r.find("state");
-  state_ = st != r.end() && st->is_string() ? st->get<std::string>() : "";
+  _state = st != r.end() && st->is_string() ? st->get<std::string>() : "";
 }
 
 void RatingPrompt::save() {
-  nlohmann::json r = {{"launches", launches_},
-                      {"significantEvents", events_},
-                      {"firstLaunch", firstLaunch_},
-                      {"lastPromptDate", lastPrompt_},
-                      {"state", state_}};
-  store_.write(recordName_, r);
+  nlohmann::json r = {{"launches", _launches},
+                      {"significantEvents", _events},
+                      {"firstLaunch", _firstLaunch},
+                      {"lastPromptDate", _lastPrompt},
+                      {"state", _state}};
+  _store.write(_recordName, r);
 }
 
 void RatingPrompt::applicationLaunched() {
-  ++launches_;
-  if (firstLaunch_ <= 0) firstLaunch_ = now();
+  ++_launches;
+  if (_firstLaunch <= 0) _firstLaunch = now();
   save();
-  if (autoPrompt_ && shouldPrompt()) showRateDialog();
+  if (_autoPrompt && shouldPrompt()) showRateDialog();
 }
 
 void RatingPrompt::userDidSignificantEvent() {
-  ++events_;
+  ++_events;
   save();
-  if (autoPrompt_ && shouldPrompt()) showRateDialog();
+  if (_autoPrompt && shouldPrompt()) showRateDialog();
 }
 
 bool RatingPrompt::shouldPrompt() const {
-  if (state_ == STATE_RATED || state_ == STATE_DECLINED) return false;
-  if (launchesUntil_ >= 0 && launches_ < launchesUntil_) return false;
-  if (eventsUntil_ >= 0 && events_ < eventsUntil_) return false;
+  if (_state == STATE_RATED || _state == STATE_DECLINED) return false;
+  if (_launchesUntil >= 0 && _launches < _launchesUntil) return false;
+  if (_eventsUntil >= 0 && _events < _eventsUntil) return false;
   double t = now();
-  if (daysUntil_ >= 0 && (firstLaunch_ <= 0 || t - firstLaunch_ < daysUntil_ * kDay)) return false;
-  if (state_ == STATE_LATER && remindAfter_ >= 0 && t - lastPrompt_ < remindAfter_ * kDay)
+  if (_daysUntil >= 0 && (_firstLaunch <= 0 || t - _firstLaunch < _daysUntil * kDay)) return false;
+  if (_state == STATE_LATER && _remindAfter >= 0 && t - _lastPrompt < _remindAfter * kDay)
     return false;
   return true;
 }
 
 void RatingPrompt::setLastPromptDate(double s) {
-  lastPrompt_ = s;
+  _lastPrompt = s;
   save();
 }
 
 void RatingPrompt::setState(const std::string& state) {
-  state_ = state;
+  _state = state;
   save();
 }
 
 bool RatingPrompt::showRateDialog(std::function<void(Choice)> done) {
-  if (!AlertDialog::surface() || (dialog_ && dialog_->isOpen())) return false;
-  done_ = std::move(done);
-  dialog_ = AlertDialog::create(
-      title_, message_,
-      {{rateLabel_, AlertDialog::STYLE_DEFAULT},
-       {laterLabel_, AlertDialog::STYLE_DEFAULT},
-       {declineLabel_, AlertDialog::STYLE_CANCEL}},
+  if (!AlertDialog::surface() || (_dialog && _dialog->isOpen())) return false;
+  _done = std::move(done);
+  _dialog = AlertDialog::create(
+      _title, _message,
+      {{_rateLabel, AlertDialog::STYLE_DEFAULT},
+       {_laterLabel, AlertDialog::STYLE_DEFAULT},
+       {_declineLabel, AlertDialog::STYLE_CANCEL}},
       [this](AlertDialog::Outcome o, int option) {
         chosen(o == AlertDialog::Outcome::Closed && option == 1   ? Choice::Rate
                : o == AlertDialog::Outcome::Closed && option == 3 ? Choice::Decline
                                                                   : Choice::Later);
       });
-  lastPrompt_ = now();
+  _lastPrompt = now();
   save();
-  dialog_->show();
+  _dialog->show();
   return true;
 }
 
 void RatingPrompt::chosen(Choice c) {
   switch (c) {
     case Choice::Rate:
-      state_ = STATE_RATED;
+      _state = STATE_RATED;
       if (auto url = storeUrl(); !url.empty()) UrlOpener::open(url);
       break;
     case Choice::Decline:
-      state_ = STATE_DECLINED;
+      _state = STATE_DECLINED;
       break;
     case Choice::Later:
-      state_ = STATE_LATER;
-      lastPrompt_ = now();
+      _state = STATE_LATER;
+      _lastPrompt = now();
       break;
   }
   save();
-  if (auto done = std::move(done_)) done(c);
+  if (auto done = std::move(_done)) done(c);
 }
 
 std::string RatingPrompt::storeUrl() const {
@@ -148,7 +148,7 @@ std::string RatingPrompt::storeUrl() const {
   std::string platform = p.manufacturer == DeviceProfile::IOS_MANUFACTURER ? "iOS"
                          : !p.androidSection.empty()                       ? "Android"
                                                                            : "";
-  for (const auto& s : ids_) {
+  for (const auto& s : _ids) {
     if (s.platform != platform || s.id.empty()) continue;
     std::string id = PercentEncoding::encodeQueryValue(s.id);
     if (platform == "iOS") return "https://apps.apple.com/app/id" + id + "?action=write-review";

@@ -39,15 +39,15 @@ class RatingPrompt {
   static double now();
 
   // Conditions; a negative value switches a condition off.
-  void setAutoPrompt(bool on) { autoPrompt_ = on; }
-  void setLaunchesUntilPrompt(int n) { launchesUntil_ = n; }
-  void setDaysUntilPrompt(double days) { daysUntil_ = days; }
-  void setSignificantEventsUntilPrompt(int n) { eventsUntil_ = n; }
+  void setAutoPrompt(bool on) { _autoPrompt = on; }
+  void setLaunchesUntilPrompt(int n) { _launchesUntil = n; }
+  void setDaysUntilPrompt(double days) { _daysUntil = days; }
+  void setSignificantEventsUntilPrompt(int n) { _eventsUntil = n; }
   // Days after "remind me later" before asking again.
-  void setTimeBeforeReminding(double days) { remindAfter_ = days; }
+  void setTimeBeforeReminding(double days) { _remindAfter = days; }
 
-  void setDialogTitle(std::string t) { title_ = std::move(t); }
-  void setDialogMessage(std::string m) { message_ = std::move(m); }
+  void setDialogTitle(std::string t) { _title = std::move(t); }
+  void setDialogMessage(std::string m) { _message = std::move(m); }
   void setButtonLabels(std::string rate, std::string decline, std::string later);
   // The application's id in a store; the one for this device's platform is opened on "rate".
   void addApplicationId(std::string id, std::string platform, std::string store = "");
@@ -66,16 +66,16 @@ class RatingPrompt {
   void setLastPromptDate(double secondsSince1970);
   void setState(const std::string& state);
 
-  int launches() const { return launches_; }
-  int significantEvents() const { return events_; }
-  double firstLaunch() const { return firstLaunch_; }
-  double lastPromptDate() const { return lastPrompt_; }
-  const std::string& state() const { return state_; }
+  int launches() const { return _launches; }
+  int significantEvents() const { return _events; }
+  double firstLaunch() const { return _firstLaunch; }
+  double lastPromptDate() const { return _lastPrompt; }
+  const std::string& state() const { return _state; }
 
   // Shows the three-choice dialog on the alert surface (false when there is none). `done`
   // gets the choice; a dismissal counts as "later".
   bool showRateDialog(std::function<void(Choice)> done = {});
-  const std::shared_ptr<AlertDialog>& dialog() const { return dialog_; }
+  const std::shared_ptr<AlertDialog>& dialog() const { return _dialog; }
   // The store page of this device's platform, or "" when no id fits.
   std::string storeUrl() const;
 
@@ -84,21 +84,21 @@ class RatingPrompt {
   void save();
   void chosen(Choice c);
 
-  RecordStore& store_;
-  std::string recordName_;
-  bool autoPrompt_ = false;
-  int launchesUntil_ = 3, eventsUntil_ = -1;
-  double daysUntil_ = -1, remindAfter_ = 1;
-  std::string title_ = "Rate This App", message_;
-  std::string rateLabel_ = "Rate Now", declineLabel_ = "No, Thanks",
-              laterLabel_ = "Remind Me Later";
-  std::vector<StoreId> ids_;
+  RecordStore& _store;
+  std::string _recordName;
+  bool _autoPrompt = false;
+  int _launchesUntil = 3, _eventsUntil = -1;
+  double _daysUntil = -1, _remindAfter = 1;
+  std::string _title = "Rate This App", _message;
+  std::string _rateLabel = "Rate Now", _declineLabel = "No, Thanks",
+              _laterLabel = "Remind Me Later";
+  std::vector<StoreId> _ids;
 
-  int launches_ = 0, events_ = 0;
-  double firstLaunch_ = 0, lastPrompt_ = 0;
-  std::string state_;
-  std::shared_ptr<AlertDialog> dialog_;
-  std::function<void(Choice)> done_;
+  int _launches = 0, _events = 0;
+  double _firstLaunch = 0, _lastPrompt = 0;
+  std::string _state;
+  std::shared_ptr<AlertDialog> _dialog;
+  std::function<void(Choice)> _done;
 };
 
 }  // namespace platform

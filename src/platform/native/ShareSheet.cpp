@@ -91,11 +91,11 @@ const char* ShareSheet::outcomeName(Outcome o) {
 
 ShareSheet::ShareSheet(std::string text, std::shared_ptr<BitmapData> picture, std::string url,
                        Callback callback)
-    : text_(std::move(text)),
-      url_(std::move(url)),
-      picture_(std::move(picture)),
-      callback_(std::move(callback)),
-      theme_(NativeTheme::light()) {
+    : _text(std::move(text)),
+      _url(std::move(url)),
+      _picture(std::move(picture)),
+      _callback(std::move(callback)),
+      _theme(NativeTheme::light()) {
   setDim(0.4);
 }
 
@@ -114,9 +114,9 @@ std::shared_ptr<ShareSheet> ShareSheet::share(Stage& stage, std::string text,
 }
 
 std::string ShareSheet::sharedText() const {
-  if (url_.empty()) return text_;
-  if (text_.empty()) return url_;
-  return text_ + "\n" + url_;
+  if (_url.empty()) return _text;
+  if (_text.empty()) return _url;
+  return _text + "\n" + _url;
 }
 
 void ShareSheet::copy(const std::string& text) {
@@ -124,13 +124,13 @@ void ShareSheet::copy(const std::string& text) {
 }
 
 void ShareSheet::finish(Outcome outcome) {
-  if (done_) return;
-  done_ = true;
+  if (_done) return;
+  _done = true;
   auto keep = shared_from_this();
   close();
   Event e(outcomeName(outcome));
   dispatchEvent(e);
-  if (auto cb = std::move(callback_)) cb(outcome);
+  if (auto cb = std::move(_callback)) cb(outcome);
 }
 
 void ShareSheet::build() {
@@ -139,7 +139,7 @@ void ShareSheet::build() {
   double y = 0;
 
   auto grabber = std::make_shared<Shape>();
-  grabber->graphics().beginFill(theme_.divider);
+  grabber->graphics().beginFill(_theme.divider);
   grabber->graphics().drawRoundRect(CONTENT_WIDTH / 2 - 32, 16, 64, 8, 8);
   grabber->graphics().endFill();
   body->addChild(grabber);
@@ -150,12 +150,12 @@ void ShareSheet::build() {
   preview->setPosition(kMargin, y);
   double textX = 24;
   const double thumb = 112;
-  if (picture_ && picture_->width() > 0 && picture_->height() > 0) {
+  if (_picture && _picture->width() > 0 && _picture->height() > 0) {
     auto holder = Sprite::create();
-    auto bm = Bitmap::create(picture_, true);
-    double s = std::max(thumb / picture_->width(), thumb / picture_->height());
+    auto bm = Bitmap::create(_picture, true);
+    double s = std::max(thumb / _picture->width(), thumb / _picture->height());
     bm->setScale(s);
-    bm->setPosition((thumb - picture_->width() * s) / 2, (thumb - picture_->height() * s) / 2);
+    bm->setPosition((thumb - _picture->width() * s) / 2, (thumb - _picture->height() * s) / 2);
     holder->addChild(bm);
     holder->setClipRect(Rectangle{0, 0, thumb, thumb});
     holder->setPosition(20, 20);
@@ -165,13 +165,13 @@ void ShareSheet::build() {
   const double textW = innerW - textX - 20;
   auto text = TextField::create();
   TextFormat f;
-  f.font = theme_.font;
+  f.font = _theme.font;
   f.size = 23;
-  f.color = theme_.onSurface;
+  f.color = _theme.onSurface;
   text->setDefaultTextFormat(f);
   text->setWordWrap(true);
   text->setWidth(textW);
-  text->setText(text_);
+  text->setText(_text);
   // At most three lines of the text show.
   double lineH = text->numLines() > 0 ? text->getLineMetrics(0).height : 26;
   text->setHeight(std::min(text->textHeight(), lineH * 3) + 4);
@@ -180,8 +180,8 @@ void ShareSheet::build() {
   text->setPosition(textX - TextField::kGutter, previewH);
   preview->addChild(text);
   previewH += text->height();
-  if (!url_.empty()) {
-    auto link = makeLabel(url_, 19, theme_.accent, false, 0, TextFormat::Align::Left, theme_.font);
+  if (!_url.empty()) {
+    auto link = makeLabel(_url, 19, _theme.accent, false, 0, TextFormat::Align::Left, _theme.font);
     link->setAutoSize(TextField::AutoSize::None);
     link->setWidth(textW);
     link->setHeight(28);
@@ -189,7 +189,7 @@ void ShareSheet::build() {
     preview->addChild(link);
     previewH += 34;
   }
-  previewH = std::max(previewH + 20, picture_ ? thumb + 40 : 0.0);
+  previewH = std::max(previewH + 20, _picture ? thumb + 40 : 0.0);
   preview->graphics().beginFill(0xF4F1F8);
   preview->graphics().drawRoundRect(0, 0, innerW, previewH, 24);
   preview->graphics().endFill();
@@ -197,35 +197,35 @@ void ShareSheet::build() {
   y += previewH + 28;
 
   // The ways to share on this device.
-  copy_ = target("Copy", false, theme_);
-  copy_->setPosition(kMargin, y);
-  copy_->addEventListener("click", [this](Event&) { copy(sharedText()); });
-  body->addChild(copy_);
-  copyLink_ = nullptr;
-  if (!url_.empty()) {
-    copyLink_ = target("Copy link", true, theme_);
-    copyLink_->setPosition(kMargin + 140, y);
-    copyLink_->addEventListener("click", [this](Event&) { copy(url_); });
-    body->addChild(copyLink_);
+  _copy = target("Copy", false, _theme);
+  _copy->setPosition(kMargin, y);
+  _copy->addEventListener("click", [this](Event&) { copy(sharedText()); });
+  body->addChild(_copy);
+  _copyLink = nullptr;
+  if (!_url.empty()) {
+    _copyLink = target("Copy link", true, _theme);
+    _copyLink->setPosition(kMargin + 140, y);
+    _copyLink->addEventListener("click", [this](Event&) { copy(_url); });
+    body->addChild(_copyLink);
   }
   y += kTarget + 52 + 20;
 
   auto line = std::make_shared<Shape>();
-  line->graphics().beginFill(theme_.divider);
+  line->graphics().beginFill(_theme.divider);
   line->graphics().drawRect(0, y, CONTENT_WIDTH, 1);
   line->graphics().endFill();
   body->addChild(line);
   y += 20;
-  cancel_ = PanelButton::create("Cancel", PanelButton::Kind::Outlined, theme_, 76, 26, innerW);
-  cancel_->setPosition(kMargin, y);
-  cancel_->addEventListener("click", [this](Event&) { finish(Outcome::Cancelled); });
-  body->addChild(cancel_);
+  _cancel = PanelButton::create("Cancel", PanelButton::Kind::Outlined, _theme, 76, 26, innerW);
+  _cancel->setPosition(kMargin, y);
+  _cancel->addEventListener("click", [this](Event&) { finish(Outcome::Cancelled); });
+  body->addChild(_cancel);
   y += 76 + 36;
 
-  sheet_ = {0, contentHeight() - y, CONTENT_WIDTH, y};
-  body->setPosition(0, sheet_.y);
+  _sheet = {0, contentHeight() - y, CONTENT_WIDTH, y};
+  body->setPosition(0, _sheet.y);
   // Rounded at the top only: the lower corners run off the bottom of the screen.
-  drawRaisedSurface(body->graphics(), {0, 0, CONTENT_WIDTH, y + 60}, 40, theme_.surface);
+  drawRaisedSurface(body->graphics(), {0, 0, CONTENT_WIDTH, y + 60}, 40, _theme.surface);
   content().addChild(body);
 }
 

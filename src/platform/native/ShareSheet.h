@@ -37,12 +37,12 @@ class ShareSheet : public ModalPanel {
 
   // What "Copy" puts on the clipboard: the text, and the link on a line of its own.
   std::string sharedText() const;
-  std::shared_ptr<SimpleButton> copyChoice() const { return copy_; }
+  std::shared_ptr<SimpleButton> copyChoice() const { return _copy; }
   // Null when there is no link.
-  std::shared_ptr<SimpleButton> copyLinkChoice() const { return copyLink_; }
-  std::shared_ptr<PanelButton> cancelChoice() const { return cancel_; }
+  std::shared_ptr<SimpleButton> copyLinkChoice() const { return _copyLink; }
+  std::shared_ptr<PanelButton> cancelChoice() const { return _cancel; }
   // The sheet, in the content layer's space.
-  const Rectangle& sheet() const { return sheet_; }
+  const Rectangle& sheet() const { return _sheet; }
 
  protected:
   void build() override;
@@ -53,14 +53,14 @@ class ShareSheet : public ModalPanel {
   void copy(const std::string& text);
   void finish(Outcome outcome);
 
-  std::string text_, url_;
-  std::shared_ptr<BitmapData> picture_;
-  Callback callback_;
-  NativeTheme theme_;
-  std::shared_ptr<SimpleButton> copy_, copyLink_;
-  std::shared_ptr<PanelButton> cancel_;
-  Rectangle sheet_;
-  bool done_ = false;
+  std::string _text, _url;
+  std::shared_ptr<BitmapData> _picture;
+  Callback _callback;
+  NativeTheme _theme;
+  std::shared_ptr<SimpleButton> _copy, _copyLink;
+  std::shared_ptr<PanelButton> _cancel;
+  Rectangle _sheet;
+  bool _done = false;
 };
 
 }  // namespace platform

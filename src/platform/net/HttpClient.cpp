@@ -114,22 +114,22 @@ std::string configure(HttpTransfer& t, const std::string& url, const HttpOptions
 }  // namespace
 
 HttpClient::HttpClient(HttpOptions options)
-    : options_(std::move(options)), alive_(std::make_shared<bool>(true)) {
+    : _options(std::move(options)), _alive(std::make_shared<bool>(true)) {
   initCurlOnce();
-  multi_ = curl_multi_init();
+  _multi = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
-  *alive_ = false;
-  if (poller_) RunLoop::main().removePoller(poller_);
-  for (auto& t : transfers_) {
+  *_alive = false;
+  if (_poller) RunLoop::main().removePoller(_poller);
+  for (auto& t : _transfers) {
     t->finished = true;
     t->onReply = nullptr;
     t->onFailure = nullptr;
     detach(*t);
   }
-  transfers_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
+  _transfers.clear();
+  if (_multi) curl_multi_cleanup(_multi);
 }
 
 HttpRequest HttpClient::get(const std::string& url, ReplyCallback onReply,
@@ -137,7 +137,7 @@ HttpRequest HttpClient::get(const std::string& url, ReplyCallback onReply,
   auto t = std::make_shared<HttpTransfer>();
   t->onReply = std::move(onReply);
   t->onFailure = std::move(onFailure);
-  t->failure = configure(*t, url, options_);
+  t->failure = configure(*t, url, _options);
   if (t->failure.empty()) curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
   return start(std::move(t));
 }
@@ -148,7 +148,7 @@ HttpRequest HttpClient::post(const std::string& url, const std::string& headerNa
   auto t = std::make_shared<HttpTransfer>();
   t->onReply = std::move(onReply);
   t->onFailure = std::move(onFailure);
-  t->failure = configure(*t, url, options_);
+  t->failure = configure(*t, url, _options);
   if (t->failure.empty() && !headerName.empty()) {
     if (isSafeHeader(headerName, headerValue)) {
       // "Name;" is curl's form for a header sent with an empty value.
@@ -174,7 +174,7 @@ HttpRequest HttpClient::post(const std::string& url, const std::string& headerNa
 HttpRequest HttpClient::start(std::shared_ptr<HttpTransfer> t) {
   t->client = this;
   if (t->failure.empty()) {
-    CURLMcode rc = curl_multi_add_handle(multi_, t->easy);
+    CURLMcode rc = curl_multi_add_handle(_multi, t->easy);
     if (rc == CURLM_OK) {
       t->attached = true;
     } else {
@@ -184,18 +184,18 @@ HttpRequest HttpClient::start(std::shared_ptr<HttpTransfer> t) {
   // Refused requests still fail from the loop, so a caller never sees its callback run
   // before get() or post() has returned.
   if (!t->failure.empty()) t->complete = true;
-  transfers_.push_back(t);
+  _transfers.push_back(t);
   updatePoller();
   return HttpRequest(t);
 }
 
 void HttpClient::poll() {
-  std::shared_ptr<bool> alive = alive_;
+  std::shared_ptr<bool> alive = _alive;
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  curl_multi_perform(_multi, &running);
 
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     HttpTransfer* t = nullptr;
     curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
@@ -215,12 +215,12 @@ void HttpClient::poll() {
   }
 
   std::vector<std::shared_ptr<HttpTransfer>> done;
-  for (auto& t : transfers_) {
+  for (auto& t : _transfers) {
     if (!t->complete) continue;
     detach(*t);
     done.push_back(t);
   }
-  std::erase_if(transfers_, [](const auto& t) { return t->complete; });
+  std::erase_if(_transfers, [](const auto& t) { return t->complete; });
   updatePoller();
 
   // Callbacks may start, cancel or drop requests, or destroy this client.
@@ -242,18 +242,18 @@ void HttpClient::poll() {
 
 void HttpClient::detach(HttpTransfer& t) {
   if (t.attached) {
-    curl_multi_remove_handle(multi_, t.easy);
+    curl_multi_remove_handle(_multi, t.easy);
     t.attached = false;
   }
   t.client = nullptr;
 }
 
 void HttpClient::updatePoller() {
-  if (!transfers_.empty() && !poller_) {
-    poller_ = RunLoop::main().addPoller([this] { poll(); });
-  } else if (transfers_.empty() && poller_) {
-    RunLoop::main().removePoller(poller_);
-    poller_ = 0;
+  if (!_transfers.empty() && !_poller) {
+    _poller = RunLoop::main().addPoller([this] { poll(); });
+  } else if (_transfers.empty() && _poller) {
+    RunLoop::main().removePoller(_poller);
+    _poller = 0;
   }
 }
 
@@ -264,7 +264,7 @@ void HttpClient::cancel(const std::shared_ptr<HttpTransfer>& t) {
   t->onFailure = nullptr;
   if (HttpClient* c = t->client) {
     c->detach(*t);
-    std::erase(c->transfers_, t);
+    std::erase(c->_transfers, t);
     c->updatePoller();
   }
 }

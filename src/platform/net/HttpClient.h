@@ -35,8 +35,8 @@ class HttpClient {
                    const std::string& headerValue, const std::string& body, ReplyCallback onReply,
                    FailureCallback onFailure);
 
-  const HttpOptions& options() const { return options_; }
-  size_t inFlight() const { return transfers_.size(); }
+  const HttpOptions& options() const { return _options; }
+  size_t inFlight() const { return _transfers.size(); }
 
  private:
   friend class HttpRequest;
@@ -48,11 +48,11 @@ class HttpClient {
   static void cancel(const std::shared_ptr<HttpTransfer>& transfer);
   static bool isPending(const std::shared_ptr<HttpTransfer>& transfer);
 
-  HttpOptions options_;
-  CURLM* multi_ = nullptr;
-  std::vector<std::shared_ptr<HttpTransfer>> transfers_;
-  RunLoop::PollerId poller_ = 0;
-  std::shared_ptr<bool> alive_;
+  HttpOptions _options;
+  CURLM* _multi = nullptr;
+  std::vector<std::shared_ptr<HttpTransfer>> _transfers;
+  RunLoop::PollerId _poller = 0;
+  std::shared_ptr<bool> _alive;
 };
 
 }  // namespace platform

@@ -5,12 +5,12 @@
 namespace platform {
 
 void HttpRequest::cancel() {
-  if (auto t = transfer_.lock()) HttpClient::cancel(t);
-  transfer_.reset();
+  if (auto t = _transfer.lock()) HttpClient::cancel(t);
+  _transfer.reset();
 }
 
 bool HttpRequest::pending() const {
-  auto t = transfer_.lock();
+  auto t = _transfer.lock();
   return t && HttpClient::isPending(t);
 }
 

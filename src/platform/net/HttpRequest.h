@@ -19,9 +19,9 @@ class HttpRequest {
 
  private:
   friend class HttpClient;
-  explicit HttpRequest(std::weak_ptr<HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
+  explicit HttpRequest(std::weak_ptr<HttpTransfer> transfer) : _transfer(std::move(transfer)) {}
 
-  std::weak_ptr<HttpTransfer> transfer_;
+  std::weak_ptr<HttpTransfer> _transfer;
 };
 
 }  // namespace platform

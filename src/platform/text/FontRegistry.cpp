@@ -9,7 +9,7 @@
 #include <strings.h>
 #include <algorithm>
 
-#include "platform/io/EmbeddedResources.h"
+#include "platform/resources/EmbeddedResources.h"
 
 namespace platform {
 
@@ -47,7 +47,7 @@ FontRegistry& FontRegistry::instance() {
 
 FontRegistry::FontRegistry() {
   // An empty configuration: no configuration files, no font directories, no rules.
-  config_ = FcConfigCreate();
+  _config = FcConfigCreate();
   for (const std::string& name : EmbeddedResources::names()) {
     if (name.rfind("fonts/", 0) != 0) continue;
     if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".ttf") != 0 &&
@@ -58,27 +58,27 @@ FontRegistry::FontRegistry() {
     addFont(EmbeddedResources::get(name), aliases);
   }
 
-  fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
+  _fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(_fontMap), _config);
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(_fontMap), 72);
 
-  context_ = pango_font_map_create_context(fontMap_);
+  _context = pango_font_map_create_context(_fontMap);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context_, options);
+  pango_cairo_context_set_font_options(_context, options);
   cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(context_, 72);
+  pango_cairo_context_set_resolution(_context, 72);
   // Unrounded positions: a text measures the same at every scale it is drawn at.
-  pango_context_set_round_glyph_positions(context_, FALSE);
-  pango_context_set_language(context_, pango_language_from_string("en"));
-  pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
+  pango_context_set_round_glyph_positions(_context, FALSE);
+  pango_context_set_language(_context, pango_language_from_string("en"));
+  pango_context_set_base_dir(_context, PANGO_DIRECTION_LTR);
 }
 
 bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string>& aliases) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   if (bytes.empty()) return false;
   // Fontconfig, FreeType and HarfBuzz all open fonts by path: an in-memory file gives them one
   // without writing anything to disk.
@@ -90,15 +90,15 @@ bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
 
-  FcFontSet* set = FcConfigGetFonts(config_, FcSetApplication);
+  FcFontSet* set = FcConfigGetFonts(_config, FcSetApplication);
   int before = set ? set->nfont : 0;
-  FcBool added = FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
-  set = FcConfigGetFonts(config_, FcSetApplication);
+  FcBool added = FcConfigAppFontAddFile(_config, reinterpret_cast<const FcChar8*>(path.c_str()));
+  set = FcConfigGetFonts(_config, FcSetApplication);
   if (!added || !set || set->nfont == before) {
     ::close(fd);
     return false;
   }
-  fds_.push_back(fd);
+  _fds.push_back(fd);
 
   for (int i = before; i < set->nfont; ++i) {
     FcPattern* pattern = set->fonts[i];
@@ -107,28 +107,28 @@ bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string
     FcChar8* family = nullptr;
     for (int k = 0; FcPatternGetString(pattern, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
       std::string f(reinterpret_cast<const char*>(family));
-      bool known = std::any_of(families_.begin(), families_.end(),
+      bool known = std::any_of(_families.begin(), _families.end(),
                                [&](const std::string& g) { return sameFamily(g, f); });
-      if (!known) families_.push_back(f);
+      if (!known) _families.push_back(f);
     }
   }
-  if (fontMap_) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+  if (_fontMap) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_fontMap));
   return true;
 }
 
 bool FontRegistry::hasFamily(std::string_view family) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   family = trim(family);
-  return std::any_of(families_.begin(), families_.end(),
+  return std::any_of(_families.begin(), _families.end(),
                      [&](const std::string& g) { return sameFamily(g, family); });
 }
 
 std::string FontRegistry::resolveFamily(std::string_view face) const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(_mutex);
   while (!face.empty()) {
     size_t comma = face.find(',');
     std::string_view one = trim(face.substr(0, comma));
-    for (const std::string& g : families_)
+    for (const std::string& g : _families)
       if (sameFamily(g, one)) return g;
     if (comma == std::string_view::npos) break;
     face.remove_prefix(comma + 1);
@@ -137,8 +137,8 @@ std::string FontRegistry::resolveFamily(std::string_view face) const {
 }
 
 std::vector<std::string> FontRegistry::families() const {
-  std::lock_guard lock(mutex_);
-  return families_;
+  std::lock_guard lock(_mutex);
+  return _families;
 }
 
 }  // namespace platform

@@ -36,8 +36,8 @@ class FontRegistry {
   std::vector<std::string> families() const;
 
   // Fixed resolution (1 unit per pixel), no hinting, unhinted metrics, grey antialiasing.
-  PangoContext* context() const { return context_; }
-  PangoFontMap* fontMap() const { return fontMap_; }
+  PangoContext* context() const { return _context; }
+  PangoFontMap* fontMap() const { return _fontMap; }
 
   FontRegistry(const FontRegistry&) = delete;
   FontRegistry& operator=(const FontRegistry&) = delete;
@@ -46,12 +46,12 @@ class FontRegistry {
   FontRegistry();
   ~FontRegistry() = default;  // lives until the process ends: Pango keeps its fonts open
 
-  mutable std::mutex mutex_;
-  FcConfig* config_ = nullptr;
-  PangoFontMap* fontMap_ = nullptr;
-  PangoContext* context_ = nullptr;
-  std::vector<std::string> families_;
-  std::vector<int> fds_;  // in-memory files that hold the font data
+  mutable std::mutex _mutex;
+  FcConfig* _config = nullptr;
+  PangoFontMap* _fontMap = nullptr;
+  PangoContext* _context = nullptr;
+  std::vector<std::string> _families;
+  std::vector<int> _fds;  // in-memory files that hold the font data
 };
 
 }  // namespace platform

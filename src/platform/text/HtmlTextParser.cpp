@@ -193,20 +193,20 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
 class Builder {
  public:
   explicit Builder(const TextFormat& base) {
-    stack_.push_back({"", base});
+    _stack.push_back({"", base});
     refreshEmpty();
   }
 
-  const TextFormat& top() const { return stack_.back().second; }
+  const TextFormat& top() const { return _stack.back().second; }
 
   void text(std::string_view s) {
     if (s.empty()) return;
-    if (pendingBreak_) newParagraph();
-    if (cur_.runs.empty()) refreshEmpty();
-    if (!cur_.runs.empty() && cur_.runs.back().format == top()) {
-      cur_.runs.back().text += s;
+    if (_pendingBreak) newParagraph();
+    if (_cur.runs.empty()) refreshEmpty();
+    if (!_cur.runs.empty() && _cur.runs.back().format == top()) {
+      _cur.runs.back().text += s;
     } else {
-      cur_.runs.push_back({std::string(s), top()});
+      _cur.runs.push_back({std::string(s), top()});
     }
   }
 
@@ -214,54 +214,54 @@ class Builder {
 
   void open(const std::string& name, const TextFormat& change) {
     if (name == "p") {
-      if (pendingBreak_) {
+      if (_pendingBreak) {
         newParagraph();
-      } else if (!cur_.runs.empty()) {
+      } else if (!_cur.runs.empty()) {
         // A break just before takes the place of the paragraph's own.
-        std::string& last = cur_.runs.back().text;
+        std::string& last = _cur.runs.back().text;
         if (last.back() == '\n') {
           last.pop_back();
-          if (last.empty()) cur_.runs.pop_back();
+          if (last.empty()) _cur.runs.pop_back();
         }
         newParagraph();
       }
     }
-    stack_.push_back({name, top().merged(change)});
-    if (cur_.runs.empty() && !pendingBreak_) refreshEmpty();
+    _stack.push_back({name, top().merged(change)});
+    if (_cur.runs.empty() && !_pendingBreak) refreshEmpty();
   }
 
   void close(const std::string& name) {
-    for (size_t k = stack_.size(); k-- > 1;) {
-      if (stack_[k].first != name) continue;
-      stack_.resize(k);
-      if (name == "p") pendingBreak_ = true;
+    for (size_t k = _stack.size(); k-- > 1;) {
+      if (_stack[k].first != name) continue;
+      _stack.resize(k);
+      if (name == "p") _pendingBreak = true;
       return;
     }
   }
 
   std::vector<TextParagraph> finish() {
-    paragraphs_.push_back(std::move(cur_));
-    return std::move(paragraphs_);
+    _paragraphs.push_back(std::move(_cur));
+    return std::move(_paragraphs);
   }
 
  private:
   void newParagraph() {
-    paragraphs_.push_back(std::move(cur_));
-    cur_ = TextParagraph{};
-    pendingBreak_ = false;
+    _paragraphs.push_back(std::move(_cur));
+    _cur = TextParagraph{};
+    _pendingBreak = false;
     refreshEmpty();
   }
   // An empty paragraph takes its format from the markup in force where its text starts.
   void refreshEmpty() {
-    cur_.format = top();
-    cur_.align = top().align.value_or(TextFormat::Align::Left);
-    cur_.leading = top().leading.value_or(0);
+    _cur.format = top();
+    _cur.align = top().align.value_or(TextFormat::Align::Left);
+    _cur.leading = top().leading.value_or(0);
   }
 
-  std::vector<std::pair<std::string, TextFormat>> stack_;
-  std::vector<TextParagraph> paragraphs_;
-  TextParagraph cur_;
-  bool pendingBreak_ = false;
+  std::vector<std::pair<std::string, TextFormat>> _stack;
+  std::vector<TextParagraph> _paragraphs;
+  TextParagraph _cur;
+  bool _pendingBreak = false;
 };
 
 // "\r\n", "\r" and "\n" break lines.

@@ -88,31 +88,31 @@ void TextField::LayoutDeleter::operator()(PangoLayout* l) const {
 }
 
 TextField::TextField() {
-  paragraphs_ = HtmlTextParser::plain("", defaultFormat_);
+  _paragraphs = HtmlTextParser::plain("", _defaultFormat);
 }
 
 TextField::~TextField() = default;
 
 std::string TextField::text() const {
   std::string s;
-  for (size_t i = 0; i < paragraphs_.size(); ++i) {
+  for (size_t i = 0; i < _paragraphs.size(); ++i) {
     if (i) s += '\n';
-    s += paragraphs_[i].text();
+    s += _paragraphs[i].text();
   }
   return s;
 }
 
 void TextField::setText(std::string_view text) {
-  paragraphs_ = HtmlTextParser::plain(text, defaultFormat_);
+  _paragraphs = HtmlTextParser::plain(text, _defaultFormat);
   layoutChanged();
 }
 
 std::string TextField::htmlText() const {
-  return HtmlTextWriter::write(paragraphs_);
+  return HtmlTextWriter::write(_paragraphs);
 }
 
 void TextField::setHtmlText(std::string_view html) {
-  paragraphs_ = HtmlTextParser::parse(html, defaultFormat_);
+  _paragraphs = HtmlTextParser::parse(html, _defaultFormat);
   layoutChanged();
 }
 
@@ -121,7 +121,7 @@ int TextField::length() const {
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-  defaultFormat_ = defaultFormat_.merged(format);
+  _defaultFormat = _defaultFormat.merged(format);
 }
 
 void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endIndex) {
@@ -138,7 +138,7 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
   character.align.reset();
   character.leading.reset();
   size_t start = 0;  // first character of the paragraph in text()
-  for (auto& p : paragraphs_) {
+  for (auto& p : _paragraphs) {
     size_t len = charCount(p.text());
     // A paragraph's break counts as its last character.
     bool touched = total == 0 || (begin < start + len + 1 && end > start);
@@ -177,97 +177,97 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
 }
 
 double TextField::boxWidth() const {
-  return laidOut().boxWidth_;
+  return laidOut()._boxWidth;
 }
 double TextField::boxHeight() const {
-  return laidOut().boxHeight_;
+  return laidOut()._boxHeight;
 }
 
 void TextField::setWidth(double w) {
   double s = std::fabs(scaleX());
   double box = std::max(0.0, s > 0 ? w / s : w);
-  if (!std::isfinite(box) || box == boxWidth_) return;
-  boxWidth_ = box;
+  if (!std::isfinite(box) || box == _boxWidth) return;
+  _boxWidth = box;
   layoutChanged();
 }
 
 void TextField::setHeight(double h) {
   double s = std::fabs(scaleY());
   double box = std::max(0.0, s > 0 ? h / s : h);
-  if (!std::isfinite(box) || box == boxHeight_) return;
-  boxHeight_ = box;
+  if (!std::isfinite(box) || box == _boxHeight) return;
+  _boxHeight = box;
   layoutChanged();
 }
 
 void TextField::setAutoSize(AutoSize a) {
-  if (autoSize_ == a) return;
-  autoSize_ = a;
+  if (_autoSize == a) return;
+  _autoSize = a;
   layoutChanged();
 }
 
 void TextField::setWordWrap(bool v) {
-  if (wordWrap_ == v) return;
-  wordWrap_ = v;
+  if (_wordWrap == v) return;
+  _wordWrap = v;
   layoutChanged();
 }
 
 void TextField::setBorder(bool v) {
-  if (border_ == v) return;
-  border_ = v;
+  if (_border == v) return;
+  _border = v;
   pictureChanged();
 }
 
 void TextField::setBorderColor(uint32_t rgb) {
   rgb &= 0xFFFFFF;
-  if (borderColor_ == rgb) return;
-  borderColor_ = rgb;
-  if (border_) pictureChanged();
+  if (_borderColor == rgb) return;
+  _borderColor = rgb;
+  if (_border) pictureChanged();
 }
 
 void TextField::setBackground(bool v) {
-  if (background_ == v) return;
-  background_ = v;
+  if (_background == v) return;
+  _background = v;
   pictureChanged();
 }
 
 void TextField::setBackgroundColor(uint32_t rgb) {
   rgb &= 0xFFFFFF;
-  if (backgroundColor_ == rgb) return;
-  backgroundColor_ = rgb;
-  if (background_) pictureChanged();
+  if (_backgroundColor == rgb) return;
+  _backgroundColor = rgb;
+  if (_background) pictureChanged();
 }
 
 int TextField::numLines() const {
-  return int(laidOut().lines_.size());
+  return int(laidOut()._lines.size());
 }
 double TextField::textWidth() const {
-  return laidOut().textWidth_;
+  return laidOut()._textWidth;
 }
 double TextField::textHeight() const {
-  return laidOut().textHeight_;
+  return laidOut()._textHeight;
 }
 
 TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
-  const auto& lines = laidOut().lines_;
+  const auto& lines = laidOut()._lines;
   if (lineIndex < 0 || size_t(lineIndex) >= lines.size()) return {};
   return lines[size_t(lineIndex)].metrics;
 }
 
 Rectangle TextField::contentBounds() const {
   const TextField& t = laidOut();
-  return {0, 0, t.boxWidth_, t.boxHeight_};
+  return {0, 0, t._boxWidth, t._boxHeight};
 }
 
 void TextField::layoutChanged() {
-  layoutDirty_ = true;
+  _layoutDirty = true;
   pictureChanged();
   // A box kept centred or right-aligned moves the field: do that now rather than in the
   // middle of a drawing.
-  if (autoSize_ == AutoSize::Center || autoSize_ == AutoSize::Right) ensureLayout();
+  if (_autoSize == AutoSize::Center || _autoSize == AutoSize::Right) ensureLayout();
 }
 
 void TextField::pictureChanged() {
-  pictureDirty_ = true;
+  _pictureDirty = true;
   invalidate();
 }
 
@@ -278,19 +278,19 @@ const TextField& TextField::laidOut() const {
 }
 
 void TextField::ensureLayout() {
-  if (!layoutDirty_) return;
-  layoutDirty_ = false;
-  lines_.clear();
-  layouts_.clear();
+  if (!_layoutDirty) return;
+  _layoutDirty = false;
+  _lines.clear();
+  _layouts.clear();
 
   FontRegistry& fonts = FontRegistry::instance();
-  const double wrapWidth = std::max(0.0, boxWidth_ - 2 * kGutter);
+  const double wrapWidth = std::max(0.0, _boxWidth - 2 * kGutter);
   double y = 0, width = 0;
 
-  for (size_t pi = 0; pi < paragraphs_.size(); ++pi) {
-    const TextParagraph& p = paragraphs_[pi];
+  for (size_t pi = 0; pi < _paragraphs.size(); ++pi) {
+    const TextParagraph& p = _paragraphs[pi];
     PangoLayout* layout = pango_layout_new(fonts.context());
-    layouts_.emplace_back(layout);
+    _layouts.emplace_back(layout);
 
     std::string text;
     PangoAttrList* attrs = pango_attr_list_new();
@@ -316,7 +316,7 @@ void TextField::ensureLayout() {
     pango_layout_set_text(layout, text.data(), int(text.size()));
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
-    if (wordWrap_) {
+    if (_wordWrap) {
       pango_layout_set_width(layout, int(std::lround(std::min(wrapWidth, 1e6) * PANGO_SCALE)));
       pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
       pango_layout_set_justify(layout, p.align == TextFormat::Align::Justify);
@@ -336,94 +336,94 @@ void TextField::ensureLayout() {
       l.metrics.descent = fromPango(logical.height + logical.y);
       l.metrics.leading = p.leading;
       l.metrics.height = l.metrics.ascent + l.metrics.descent + p.leading;
-      lines_.push_back(l);
+      _lines.push_back(l);
       width = std::max(width, l.metrics.width);
     }
   }
 
   // Lines stack with the leading of their paragraph between them; a negative leading pulls
   // the next line up, never above the top of the line before.
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    Line& l = lines_[i];
+  for (size_t i = 0; i < _lines.size(); ++i) {
+    Line& l = _lines[i];
     l.top = kGutter + y;
     l.baseline = l.top + l.metrics.ascent;
     double bottom = y + l.metrics.ascent + l.metrics.descent;
-    y = i + 1 < lines_.size() ? std::max(y, bottom + l.metrics.leading) : bottom;
+    y = i + 1 < _lines.size() ? std::max(y, bottom + l.metrics.leading) : bottom;
   }
-  textWidth_ = width;
-  textHeight_ = y;
+  _textWidth = width;
+  _textHeight = y;
 
-  if (autoSize_ != AutoSize::None) {
-    double newWidth = wordWrap_ ? boxWidth_ : textWidth_ + 2 * kGutter;
+  if (_autoSize != AutoSize::None) {
+    double newWidth = _wordWrap ? _boxWidth : _textWidth + 2 * kGutter;
     double shift = 0;
-    if (autoSize_ == AutoSize::Center) shift = (boxWidth_ - newWidth) / 2;
-    if (autoSize_ == AutoSize::Right) shift = boxWidth_ - newWidth;
-    boxWidth_ = newWidth;
-    boxHeight_ = textHeight_ + 2 * kGutter;
+    if (_autoSize == AutoSize::Center) shift = (_boxWidth - newWidth) / 2;
+    if (_autoSize == AutoSize::Right) shift = _boxWidth - newWidth;
+    _boxWidth = newWidth;
+    _boxHeight = _textHeight + 2 * kGutter;
     if (shift != 0) setX(x() + shift * scaleX());
   }
 
-  const double room = std::max(0.0, boxWidth_ - 2 * kGutter);
-  for (Line& l : lines_) {
-    l.x = kGutter + (room - l.metrics.width) * alignFactor(paragraphs_[l.paragraph].align);
+  const double room = std::max(0.0, _boxWidth - 2 * kGutter);
+  for (Line& l : _lines) {
+    l.x = kGutter + (room - l.metrics.width) * alignFactor(_paragraphs[l.paragraph].align);
     l.metrics.x = l.x;
   }
   pictureChanged();
 }
 
 void TextField::paint(double scaleX, double scaleY) const {
-  int pw = std::max(1, int(std::ceil(boxWidth_ * scaleX - 1e-6)));
-  int ph = std::max(1, int(std::ceil(boxHeight_ * scaleY - 1e-6)));
-  if (!picture_ || picture_->width() != pw || picture_->height() != ph) {
-    picture_ = std::make_shared<BitmapData>(pw, ph, true, 0u);
+  int pw = std::max(1, int(std::ceil(_boxWidth * scaleX - 1e-6)));
+  int ph = std::max(1, int(std::ceil(_boxHeight * scaleY - 1e-6)));
+  if (!_picture || _picture->width() != pw || _picture->height() != ph) {
+    _picture = std::make_shared<BitmapData>(pw, ph, true, 0u);
   } else {
-    picture_->fillRect(picture_->rect(), 0);
+    _picture->fillRect(_picture->rect(), 0);
   }
   cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture_->data()),
-                                          CAIRO_FORMAT_ARGB32, pw, ph, picture_->stride());
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_picture->data()),
+                                          CAIRO_FORMAT_ARGB32, pw, ph, _picture->stride());
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scaleX, scaleY);
-  cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
+  cairo_rectangle(cr, 0, 0, _boxWidth, _boxHeight);
   cairo_clip(cr);
-  if (background_) {
-    setSource(cr, backgroundColor_);
+  if (_background) {
+    setSource(cr, _backgroundColor);
     cairo_paint(cr);
   }
   setSource(cr, 0x000000);
-  for (const Line& l : lines_) {
-    if (l.top > boxHeight_) break;
+  for (const Line& l : _lines) {
+    if (l.top > _boxHeight) break;
     cairo_move_to(cr, l.x - l.logicalX, l.baseline);
     pango_cairo_show_layout_line(cr, l.line);
   }
-  if (border_) {
-    setSource(cr, borderColor_);
+  if (_border) {
+    setSource(cr, _borderColor);
     cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, boxWidth_ - 1), std::max(0.0, boxHeight_ - 1));
+    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, _boxWidth - 1), std::max(0.0, _boxHeight - 1));
     cairo_stroke(cr);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-  picture_->touch();
-  pictureScaleX_ = scaleX;
-  pictureScaleY_ = scaleY;
-  pictureDirty_ = false;
+  _picture->touch();
+  _pictureScaleX = scaleX;
+  _pictureScaleY = scaleY;
+  _pictureDirty = false;
 }
 
 void TextField::renderContent(Canvas& canvas, double alpha) const {
   const TextField& t = laidOut();
-  if (t.boxWidth_ <= 0 || t.boxHeight_ <= 0) return;
-  bool hasText = std::any_of(paragraphs_.begin(), paragraphs_.end(),
+  if (t._boxWidth <= 0 || t._boxHeight <= 0) return;
+  bool hasText = std::any_of(_paragraphs.begin(), _paragraphs.end(),
                              [](const TextParagraph& p) { return !p.empty(); });
-  if (!hasText && !border_ && !background_) return;
+  if (!hasText && !_border && !_background) return;
 
   const Matrix m = canvas.transform();
   double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
-  double rsx = std::min(sx, kMaxPictureSide / boxWidth_);
-  double rsy = std::min(sy, kMaxPictureSide / boxHeight_);
-  if (!picture_ || pictureDirty_ || rsx != pictureScaleX_ || rsy != pictureScaleY_) paint(rsx, rsy);
+  double rsx = std::min(sx, kMaxPictureSide / _boxWidth);
+  double rsy = std::min(sy, kMaxPictureSide / _boxHeight);
+  if (!_picture || _pictureDirty || rsx != _pictureScaleX || rsy != _pictureScaleY) paint(rsx, rsy);
 
   Matrix place;
   if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && rsx == sx && rsy == sy) {
@@ -433,10 +433,10 @@ void TextField::renderContent(Canvas& canvas, double alpha) const {
     place = Matrix::scaling(1 / rsx, 1 / rsy).concat(m);
   }
   canvas.setTransform(place);
-  canvas.drawBitmap(*picture_, alpha, true);
+  canvas.drawBitmap(*_picture, alpha, true);
   canvas.setTransform(m);
   // Off the stage a field is only drawn into pictures, which keep the result themselves.
-  if (!stage()) picture_.reset();
+  if (!stage()) _picture.reset();
 }
 
 }  // namespace platform

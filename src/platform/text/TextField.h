@@ -54,11 +54,11 @@ class TextField : public InteractiveObject {
   void setHtmlText(std::string_view html);
   // Characters (code points) of text().
   int length() const;
-  const std::vector<TextParagraph>& paragraphs() const { return paragraphs_; }
+  const std::vector<TextParagraph>& paragraphs() const { return _paragraphs; }
 
   // The format of text set from now on. Setting lays the given fields over the current ones;
   // text already set keeps its format.
-  const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+  const TextFormat& defaultTextFormat() const { return _defaultFormat; }
   void setDefaultTextFormat(const TextFormat& format);
   // Lays `format` over the characters [beginIndex, endIndex) of text(); -1, -1 is the whole
   // text, a single index one character. Alignment and leading go to the paragraphs touched.
@@ -71,29 +71,29 @@ class TextField : public InteractiveObject {
 
   // The box follows the text: height = textHeight + 4 and, without word wrap,
   // width = textWidth + 4, keeping the left edge, the centre or the right edge in place.
-  AutoSize autoSize() const { return autoSize_; }
+  AutoSize autoSize() const { return _autoSize; }
   void setAutoSize(AutoSize a);
-  bool multiline() const { return multiline_; }
-  void setMultiline(bool v) { multiline_ = v; }
+  bool multiline() const { return _multiline; }
+  void setMultiline(bool v) { _multiline = v; }
   // Lines wrap at the box width less the gutters.
-  bool wordWrap() const { return wordWrap_; }
+  bool wordWrap() const { return _wordWrap; }
   void setWordWrap(bool v);
-  bool embedFonts() const { return embedFonts_; }
-  void setEmbedFonts(bool v) { embedFonts_ = v; }
-  bool border() const { return border_; }
+  bool embedFonts() const { return _embedFonts; }
+  void setEmbedFonts(bool v) { _embedFonts = v; }
+  bool border() const { return _border; }
   void setBorder(bool v);
-  uint32_t borderColor() const { return borderColor_; }
+  uint32_t borderColor() const { return _borderColor; }
   void setBorderColor(uint32_t rgb);
-  bool background() const { return background_; }
+  bool background() const { return _background; }
   void setBackground(bool v);
-  uint32_t backgroundColor() const { return backgroundColor_; }
+  uint32_t backgroundColor() const { return _backgroundColor; }
   void setBackgroundColor(uint32_t rgb);
-  bool selectable() const { return selectable_; }
-  void setSelectable(bool v) { selectable_ = v; }
-  Type type() const { return type_; }
-  void setType(Type t) { type_ = t; }
-  AntiAliasType antiAliasType() const { return antiAliasType_; }
-  void setAntiAliasType(AntiAliasType t) { antiAliasType_ = t; }
+  bool selectable() const { return _selectable; }
+  void setSelectable(bool v) { _selectable = v; }
+  Type type() const { return _type; }
+  void setType(Type t) { _type = t; }
+  AntiAliasType antiAliasType() const { return _antiAliasType; }
+  void setAntiAliasType(AntiAliasType t) { _antiAliasType = t; }
 
   int numLines() const;
   double textWidth() const;
@@ -106,7 +106,7 @@ class TextField : public InteractiveObject {
   void renderContent(Canvas& canvas, double alpha) const override;
 
   // The picture kept from the last drawing on the stage; null when there is none.
-  const BitmapData* cachedPicture() const { return picture_.get(); }
+  const BitmapData* cachedPicture() const { return _picture.get(); }
 
  private:
   struct LayoutDeleter {
@@ -127,24 +127,24 @@ class TextField : public InteractiveObject {
   const TextField& laidOut() const;
   void paint(double scaleX, double scaleY) const;
 
-  std::vector<TextParagraph> paragraphs_;
-  TextFormat defaultFormat_ = TextFormat::defaults();
-  double boxWidth_ = 100, boxHeight_ = 100;
-  AutoSize autoSize_ = AutoSize::None;
-  Type type_ = Type::Dynamic;
-  AntiAliasType antiAliasType_ = AntiAliasType::Normal;
-  bool multiline_ = false, wordWrap_ = false, embedFonts_ = false, selectable_ = true;
-  bool border_ = false, background_ = false;
-  uint32_t borderColor_ = 0x000000, backgroundColor_ = 0xFFFFFF;
+  std::vector<TextParagraph> _paragraphs;
+  TextFormat _defaultFormat = TextFormat::defaults();
+  double _boxWidth = 100, _boxHeight = 100;
+  AutoSize _autoSize = AutoSize::None;
+  Type _type = Type::Dynamic;
+  AntiAliasType _antiAliasType = AntiAliasType::Normal;
+  bool _multiline = false, _wordWrap = false, _embedFonts = false, _selectable = true;
+  bool _border = false, _background = false;
+  uint32_t _borderColor = 0x000000, _backgroundColor = 0xFFFFFF;
 
-  bool layoutDirty_ = true;
-  std::vector<LayoutPtr> layouts_;
-  std::vector<Line> lines_;
-  double textWidth_ = 0, textHeight_ = 0;
+  bool _layoutDirty = true;
+  std::vector<LayoutPtr> _layouts;
+  std::vector<Line> _lines;
+  double _textWidth = 0, _textHeight = 0;
 
-  mutable std::shared_ptr<BitmapData> picture_;
-  mutable bool pictureDirty_ = true;
-  mutable double pictureScaleX_ = 0, pictureScaleY_ = 0;
+  mutable std::shared_ptr<BitmapData> _picture;
+  mutable bool _pictureDirty = true;
+  mutable double _pictureScaleX = 0, _pictureScaleY = 0;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

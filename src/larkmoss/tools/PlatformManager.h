@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 
 namespace larkmoss::tools {
 

@@ -1,6 +1,6 @@
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/PlatformManager.h"
 
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/NativeServicesManager.h"
 #include "platform/native/DeviceInfo.h"
 #include "platform/native/DeviceProfile.h"
 

@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/BitmapTF.h"
 
 #include <algorithm>
 #include <cmath>

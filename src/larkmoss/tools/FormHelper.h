@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/com/larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/BitmapTF.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/text/TextField.h"
 
@@ -17,6 +17,17 @@ namespace larkmoss::tools {
 class FormHelper {
  public:
   static constexpr int MIN_TEXT_SIZE = 8;
+
+  // How captions are coloured and placed; the application sets its own at start-up.
+  struct ButtonStyle {
+    std::string textColor = "#434343";
+    std::string invertedTextColor = "#FFFFFF";
+    int lineSpacing = 0;
+    int twoLineSpacing = -6;
+    double textLeftOffset = 3;
+    double textTopOffset = 0;
+  };
+  static ButtonStyle& buttonStyle();
 
   // The picture `pIdle` under the caption of the up and over states, `pHighlighted` under the
   // down state's. The states share the loaded pixels.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/com/larkmoss/tools/AssetFile.h"
-#include "app/com/larkmoss/tools/AssetsListInfo.h"
+#include "larkmoss/tools/AssetFile.h"
+#include "larkmoss/tools/AssetsListInfo.h"
 #include "platform/io/FileLoader.h"
 
 namespace larkmoss::tools {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 
 namespace larkmoss::tools {
 
@@ -18,12 +18,12 @@ class Singleton {
   static const std::shared_ptr<T>& instancePtr() {
     std::shared_ptr<T>& current = slot();
     if (!current) {
-      creating_ = true;
+      _creating = true;
       std::shared_ptr<T> made;
       try {
         made.reset(new T());
       } catch (...) {
-        creating_ = false;
+        _creating = false;
         throw;
       }
       current = made;
@@ -40,9 +40,9 @@ class Singleton {
 
  protected:
   Singleton() {
-    if (!creating_) SingletonRegistry::throwSecondInstance(typeid(T));
+    if (!_creating) SingletonRegistry::throwSecondInstance(typeid(T));
     // Cleared at once: a T built from inside T's own constructor is a second one too.
-    creating_ = false;
+    _creating = false;
   }
   virtual ~Singleton() = default;
 
@@ -53,7 +53,7 @@ class Singleton {
     static auto* held = new std::shared_ptr<T>();
     return *held;
   }
-  static inline bool creating_ = false;
+  static inline bool _creating = false;
 };
 
 }  // namespace larkmoss::tools

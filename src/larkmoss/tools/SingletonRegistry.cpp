@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/SingletonRegistry.h"
 
 #include <cxxabi.h>
 

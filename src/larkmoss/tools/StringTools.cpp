@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/tools/StringTools.h"
+#include "larkmoss/tools/StringTools.h"
 
 #include <algorithm>
 

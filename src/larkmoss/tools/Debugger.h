@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 
 namespace larkmoss::tools {
 

@@ -1,10 +1,9 @@
-#include "app/com/larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/FormHelper.h"
 
 #include <cmath>
 
-#include "app/Settings.h"
-#include "app/com/larkmoss/tools/AssetLoader.h"
-#include "app/com/larkmoss/tools/StringTools.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/StringTools.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -39,12 +38,17 @@ void FormHelper::setButtonBackground(platform::SimpleButton& pButton, const std:
   dress(pButton.overState(), pIdle);
 }
 
+FormHelper::ButtonStyle& FormHelper::buttonStyle() {
+  static ButtonStyle style;
+  return style;
+}
+
 void FormHelper::setButtonText(platform::SimpleButton& pButton, const std::string& pText,
                                const std::string& pFont, int pSize, std::string pFontColor,
                                std::string pFontColorInverted, double pLabelPadding,
                                bool pCenterLabel) {
-  if (pFontColor.empty()) pFontColor = app::Settings::DEFAULT_BUTTON_TEXT_COLOR;
-  if (pFontColorInverted.empty()) pFontColorInverted = app::Settings::INVERTED_BUTTON_TEXT_COLOR;
+  if (pFontColor.empty()) pFontColor = buttonStyle().textColor;
+  if (pFontColorInverted.empty()) pFontColorInverted = buttonStyle().invertedTextColor;
   std::string caption = pText;
   if (!pFont.empty()) {
     caption = "<font face='" + pFont + "' color='" + pFontColor + "'" +
@@ -79,17 +83,16 @@ void FormHelper::_labelState(platform::DisplayObjectContainer& pState, const std
   field.setAutoSize(platform::TextField::AutoSize::Left);
   field.setHtmlText(pCaption);
   // Captions of two lines ("<br>") are drawn with their lines pulled together.
-  int leading = field.numLines() > 1 ? app::Settings::BIG_BUTTON_LINE_SPACING
-                                     : app::Settings::BUTTON_LINE_SPACING;
+  int leading = field.numLines() > 1 ? buttonStyle().twoLineSpacing : buttonStyle().lineSpacing;
   label->setHtmlText(leadingWrapped(pCaption, leading));
 
   if (label->width() + padding > background->width())
     label->setScale(background->width() / (label->width() + padding));
   if (pCenterLabel) {
     label->setX(background->x() + (background->width() - label->width()) / 2 +
-                app::Settings::BUTTON_TEXT_LEFT_OFFSET);
+                buttonStyle().textLeftOffset);
     label->setY(background->y() + (background->height() - label->height()) / 2 +
-                app::Settings::BUTTON_TEXT_TOP_OFFSET);
+                buttonStyle().textTopOffset);
   }
 }
 

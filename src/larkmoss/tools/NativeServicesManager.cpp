@@ -1,9 +1,9 @@
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/NativeServicesManager.h"
 
 #include <functional>
 
-#include "app/com/larkmoss/tools/Debugger.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/Debugger.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/native/DeviceInfo.h"
 #include "platform/native/DeviceProfile.h"
 

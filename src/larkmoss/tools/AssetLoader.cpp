@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/AssetLoader.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/tools/MathTools.h"
+#include "larkmoss/tools/MathTools.h"
 
 #include <cmath>
 #include <random>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/com/larkmoss/tools/Singleton.h"
+#include "larkmoss/tools/Singleton.h"
 #include "platform/display/Stage.h"
 #include "platform/native/AlertDialog.h"
 

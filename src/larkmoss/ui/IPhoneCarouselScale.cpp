@@ -1,9 +1,9 @@
-#include "app/com/larkmoss/ui/IPhoneCarouselScale.h"
+#include "larkmoss/ui/IPhoneCarouselScale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/com/larkmoss/ui/CarouselItem.h"
+#include "larkmoss/ui/CarouselItem.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/MouseEvent.h"
 

@@ -1,9 +1,9 @@
-#include "app/com/larkmoss/tools/AlertManager.h"
+#include "larkmoss/tools/AlertManager.h"
 
 #include <algorithm>
 
-#include "app/com/larkmoss/tools/NativeServicesManager.h"
-#include "app/com/larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "platform/native/DialogBox.h"
 
 namespace larkmoss::tools {

@@ -1,4 +1,4 @@
-#include "platform/io/EmbeddedResources.h"
+#include "platform/resources/EmbeddedResources.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "app/com/larkmoss/ui/IPhoneScroll.h"
+#include "larkmoss/ui/IPhoneScroll.h"
 
 #include <cmath>
 
