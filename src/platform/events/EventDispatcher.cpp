@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/events/Subscription.h"
+
 namespace platform {
 
 namespace {
@@ -21,6 +23,7 @@ FrameRegistry& frameRegistry() {
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
+  *_lifetime = nullptr;
   for (auto& e : _entries) e->alive = false;
   if (_inFrameRegistry) {
     auto& r = frameRegistry();
@@ -47,6 +50,11 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
   _entries.insert(pos, std::move(entry));
   if (type == Event::ENTER_FRAME) updateFrameRegistration();
   return id;
+}
+
+Subscription EventDispatcher::subscribe(const std::string& type, Listener listener,
+                                        bool useCapture, int priority) {
+  return Subscription(*this, addEventListener(type, std::move(listener), useCapture, priority));
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {

@@ -29,6 +29,11 @@ class EventDispatcher {
   void removeEventListener(ListenerId id);
   void removeAllListeners();
   bool hasEventListener(const std::string& type) const;
+  // The same as addEventListener, held by a handle that removes the listener when dropped.
+  class Subscription subscribe(const std::string& type, Listener listener,
+                               bool useCapture = false, int priority = 0);
+  // Expires when this dispatcher is destroyed; what a Subscription watches.
+  std::weak_ptr<EventDispatcher*> lifetime() { return _lifetime; }
 
   // Sends the event to this dispatcher's own listeners (target phase only). Display objects
   // override it to run capture, target and bubble phases. Returns false when the default
@@ -58,6 +63,7 @@ class EventDispatcher {
 
   std::vector<std::shared_ptr<Entry>> _entries;
   bool _inFrameRegistry = false;
+  std::shared_ptr<EventDispatcher*> _lifetime = std::make_shared<EventDispatcher*>(this);
 };
 
 }  // namespace platform
