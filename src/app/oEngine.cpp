@@ -225,6 +225,7 @@ void oEngine::_onLoadComplete() {
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
   _running = true;
+  platform::Host::releaseFreedMemory();
   // 23.
   _setUpRatingPrompt();
   // 25. A close button on the main menu, except on iOS.

@@ -52,7 +52,10 @@ void ThumbnailsFactory::generateThumbnails() {
   // The pictures are independent: they are drawn on a few threads, then handed out here.
   std::atomic<int> next{0};
   auto work = [&] {
-    for (int i = next++; i < count; i = next++) images[i] = _drawDown(pictures[i], sx[i], sy[i]);
+    for (int i = next++; i < count; i = next++)
+      images[i] = pictures[i] && sx[i] > 0 ? pictures[i]->downscaled(Settings::THUMBNAIL_WIDTH,
+                                                                     Settings::THUMBNAIL_HEIGHT)
+                                           : _drawDown(nullptr, 0, 0);
   };
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;

@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "platform/display/AreaFilter.h"
 
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/Renderer.h"
@@ -12,6 +16,22 @@ namespace platform {
 
 namespace {
 std::atomic<uint64_t> changes{1};
+
+// Compressed pictures whose pixels are decoded now. Decodes may happen on workers (thumbnails,
+// a card about to open), so the list is locked; releases happen only in trimDecoded.
+struct Decoded {
+  std::mutex lock;
+  std::vector<const BitmapData*> pictures;
+  size_t bytes = 0;
+  std::atomic<uint64_t> clock{0};
+};
+Decoded& decodedPictures() {
+  static Decoded d;
+  return d;
+}
+size_t pictureBytes(const BitmapData& b) {
+  return size_t(b.width()) * b.height() * 4;
+}
 }  // namespace
 
 uint32_t BitmapData::premultiply(uint32_t argb) {
@@ -42,14 +62,109 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::vector<uint
     for (auto& p : _pixels) p |= 0xFF000000u;
 }
 
+BitmapData::BitmapData(int width, int height, bool transparent,
+                       std::shared_ptr<const PictureSource> source)
+    : _width(std::max(0, width)),
+      _height(std::max(0, height)),
+      _transparent(transparent),
+      _source(std::move(source)) {}
+
+BitmapData::~BitmapData() {
+  if (!_source || _pixels.empty()) return;
+  auto& d = decodedPictures();
+  std::lock_guard lock(d.lock);
+  std::erase(d.pictures, this);
+  d.bytes -= pictureBytes(*this);
+}
+
+void BitmapData::_ensure() const {
+  if (!_source) return;
+  _lastUse = ++decodedPictures().clock;
+  if (!_pixels.empty() || _width == 0 || _height == 0) return;
+  std::vector<uint32_t> pixels = _source->decode();
+  // A file that no longer decodes draws as an empty picture, never as stray memory.
+  if (pixels.size() != size_t(_width) * _height)
+    pixels.assign(size_t(_width) * _height, _transparent ? 0u : 0xFF000000u);
+  const_cast<BitmapData*>(this)->adoptDecoded(std::move(pixels));
+}
+
+void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
+  if (!_source || !_pixels.empty() || pixels.size() != size_t(_width) * _height) return;
+  _pixels = std::move(pixels);
+  auto& d = decodedPictures();
+  std::lock_guard lock(d.lock);
+  d.pictures.push_back(this);
+  d.bytes += pictureBytes(*this);
+}
+
+void BitmapData::_own() {
+  if (!_source) return;
+  _ensure();
+  {
+    auto& d = decodedPictures();
+    std::lock_guard lock(d.lock);
+    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
+  }
+  _source.reset();
+}
+
+uint32_t* BitmapData::data() {
+  _own();
+  return _pixels.data();
+}
+
+const uint32_t* BitmapData::data() const {
+  _ensure();
+  return _pixels.data();
+}
+
+void BitmapData::trimDecoded(size_t budgetBytes) {
+  auto& d = decodedPictures();
+  std::lock_guard lock(d.lock);
+  if (d.bytes <= budgetBytes) return;
+  std::sort(d.pictures.begin(), d.pictures.end(),
+            [](const BitmapData* a, const BitmapData* b) { return a->_lastUse < b->_lastUse; });
+  size_t released = 0;
+  for (const BitmapData* p : d.pictures) {
+    if (d.bytes <= budgetBytes) break;
+    d.bytes -= pictureBytes(*p);
+    p->_pixels = {};
+    ++released;
+  }
+  d.pictures.erase(d.pictures.begin(), d.pictures.begin() + long(released));
+}
+
+size_t BitmapData::decodedBytes() {
+  auto& d = decodedPictures();
+  std::lock_guard lock(d.lock);
+  return d.bytes;
+}
+
+std::shared_ptr<BitmapData> BitmapData::downscaled(int width, int height) const {
+  auto out = std::make_shared<BitmapData>(width, height, _transparent, 0u);
+  if (_width == 0 || _height == 0 || width <= 0 || height <= 0) return out;
+  if (_source && _pixels.empty()) {
+    int w = width, h = height;
+    std::vector<uint32_t> small = _source->decodeAtLeast(w, h);
+    if (!small.empty() && small.size() == size_t(w) * h) {
+      AreaFilter::downscale(small.data(), w, h, out->_pixels.data(), width, height);
+      return out;
+    }
+  }
+  AreaFilter::downscale(data(), _width, _height, out->_pixels.data(), width, height);
+  return out;
+}
+
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+  _ensure();
   return unpremultiply(_pixels[size_t(y) * _width + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   if (!_transparent) argb |= 0xFF000000u;
+  _own();
   _pixels[size_t(y) * _width + x] = premultiply(argb);
   touch();
 }
@@ -57,6 +172,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
   if (!_transparent) argb |= 0xFF000000u;
   uint32_t p = premultiply(argb);
+  _own();
   int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
   int x1 = std::min(_width, int(std::ceil(r.right()))),
       y1 = std::min(_height, int(std::ceil(r.bottom())));
@@ -95,6 +211,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   w = std::min({w, source._width - sx, _width - dx});
   h = std::min({h, source._height - sy, _height - dy});
   if (w <= 0 || h <= 0) return;
+  _own();
+  source._ensure();
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = source._pixels.data() + size_t(sy + y) * source._width + sx;
     uint32_t* d = _pixels.data() + size_t(dy + y) * _width + dx;
@@ -108,6 +226,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 }
 
 void BitmapData::dispose() {
+  _own();
   _pixels.clear();
   _pixels.shrink_to_fit();
   _width = _height = 0;
@@ -127,6 +246,7 @@ uint64_t BitmapData::globalVersion() {
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQuality quality,
                       bool smoothing) {
   if (_width == 0 || _height == 0) return;
+  _own();
   CairoCanvas canvas(_pixels.data(), _width, _height, quality, !_transparent);
   canvas.setForceSmoothing(smoothing);
   Renderer::render(source, canvas, matrix, false);
@@ -136,6 +256,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQu
 
 std::shared_ptr<BitmapData> BitmapData::rotated180() const {
   auto out = std::make_shared<BitmapData>(_width, _height, _transparent, 0);
+  _ensure();
   std::reverse_copy(_pixels.begin(), _pixels.end(), out->_pixels.begin());
   return out;
 }

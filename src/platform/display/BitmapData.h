@@ -11,6 +11,18 @@ namespace platform {
 
 class DisplayObject;
 
+// Where the pixels of a picture kept compressed come from. Called on any thread.
+class PictureSource {
+ public:
+  virtual ~PictureSource() = default;
+  // The whole picture, premultiplied, width * height entries; empty when it cannot be decoded.
+  virtual std::vector<uint32_t> decode() const = 0;
+  // A smaller copy straight from the compressed form, at least `width` x `height` and cheaper
+  // than a full decode; empty when the source cannot (the caller then scales the full pixels).
+  virtual std::vector<uint32_t> decodeAtLeast(int& width, int& height) const { return {}; }
+  virtual size_t compressedSize() const = 0;
+};
+
 enum class StageQuality { Low, Medium, High };
 
 // Pixels shared by any number of Bitmaps: ARGB32, premultiplied alpha, rows of width*4 bytes
@@ -21,6 +33,12 @@ class BitmapData {
   BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
   // Takes over decoded pixels (premultiplied ARGB32, width*height entries).
   BitmapData(int width, int height, bool transparent, std::vector<uint32_t> pixels);
+
+  // Kept compressed: decoded the first time its pixels are needed, and released again when
+  // the decoded-picture budget is exceeded and it has not been used for a while. Callers see
+  // the same picture either way.
+  BitmapData(int width, int height, bool transparent, std::shared_ptr<const PictureSource> source);
+  ~BitmapData();
 
   static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                             uint32_t fillColor = 0xFFFFFFFF) {
@@ -53,8 +71,10 @@ class BitmapData {
   // A new picture of the same size, flipped both ways (turned half a circle).
   std::shared_ptr<BitmapData> rotated180() const;
 
-  uint32_t* data() { return _pixels.data(); }
-  const uint32_t* data() const { return _pixels.data(); }
+  // A picture kept compressed is decoded here. The pointer stays valid until the next
+  // `trimDecoded`, which only the host calls, between frames.
+  uint32_t* data();
+  const uint32_t* data() const;
   int stride() const { return _width * 4; }
   // Bumped on every change of the pixels, so drawers can keep derived copies.
   uint64_t version() const { return _version; }
@@ -62,13 +82,32 @@ class BitmapData {
   // Bumped by a change of any picture: a stage showing pictures redraws when it moves.
   static uint64_t globalVersion();
 
+  // Compressed pictures: their source (null for pictures that own their pixels), whether
+  // their pixels are decoded now, and a decode done elsewhere (on a worker) handed in.
+  const std::shared_ptr<const PictureSource>& source() const { return _source; }
+  bool decoded() const { return !_pixels.empty() || _width == 0 || _height == 0; }
+  void adoptDecoded(std::vector<uint32_t> pixels);
+  // A copy of exactly `width` x `height`, downscaled with an area filter; from the compressed
+  // form when the source can, so no full-size intermediate is made.
+  std::shared_ptr<BitmapData> downscaled(int width, int height) const;
+  // Releases the least recently used decoded pictures of compressed ones beyond `budgetBytes`.
+  static void trimDecoded(size_t budgetBytes = kDecodedBudget);
+  static size_t decodedBytes();
+  static constexpr size_t kDecodedBudget = size_t(12) << 20;
+
  private:
   int _width;
   int _height;
   bool _transparent;
   bool _disposed = false;
   uint64_t _version = 1;
-  std::vector<uint32_t> _pixels;
+  void _ensure() const;
+  // Writing makes the picture its own: it leaves the compressed ones.
+  void _own();
+
+  mutable std::vector<uint32_t> _pixels;
+  std::shared_ptr<const PictureSource> _source;
+  mutable uint64_t _lastUse = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/display/CairoCanvas.h"
 
+#include "platform/display/AreaFilter.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,80 +13,9 @@ cairo_matrix_t toCairo(const Matrix& m) {
   return {m.a, m.b, m.c, m.d, m.tx, m.ty};
 }
 
-// Area-averaged reduction of a picture to tw x th; used for one-time high-quality downscales,
-// where bilinear sampling would alias and cairo's own good filter is far slower. Separable:
-// each output column (then row) is a weighted sum of the source pixels its area covers.
-struct Taps {
-  std::vector<int> first, count;
-  std::vector<uint32_t> weight;  // 16.16, summing to 65536 per output
-  int stride = 0;
-};
-
-Taps areaTaps(int src, int dst) {
-  Taps t;
-  const double f = double(src) / dst;
-  t.stride = int(std::ceil(f)) + 1;
-  t.first.resize(dst);
-  t.count.resize(dst);
-  t.weight.assign(size_t(dst) * t.stride, 0);
-  for (int i = 0; i < dst; ++i) {
-    double a = i * f, b = std::min<double>(src, (i + 1) * f);
-    int s0 = int(a), s1 = std::min(src, int(std::ceil(b)));
-    t.first[i] = s0;
-    t.count[i] = std::min(t.stride, s1 - s0);
-    uint32_t sum = 0;
-    for (int k = 0; k < t.count[i]; ++k) {
-      double cover = std::min<double>(s0 + k + 1, b) - std::max<double>(s0 + k, a);
-      uint32_t w = uint32_t(cover / (b - a) * 65536 + 0.5);
-      t.weight[size_t(i) * t.stride + k] = w;
-      sum += w;
-    }
-    // Rounding leftovers go to the largest tap so every output keeps full weight.
-    if (t.count[i] > 0) t.weight[size_t(i) * t.stride] += 65536 - sum;
-  }
-  return t;
-}
-
 BitmapData boxDownscale(const BitmapData& src, int tw, int th) {
-  const int sw = src.width(), sh = src.height();
-  Taps hx = areaTaps(sw, tw), vy = areaTaps(sh, th);
-  // Horizontal pass into 16-bit-fraction channels, then the vertical pass.
-  std::vector<uint32_t> mid(size_t(tw) * sh * 4);
-  const uint32_t* in = src.data();
-  for (int y = 0; y < sh; ++y) {
-    const uint32_t* row = in + size_t(y) * sw;
-    uint32_t* out = mid.data() + size_t(y) * tw * 4;
-    for (int x = 0; x < tw; ++x) {
-      uint64_t a = 0, r = 0, g = 0, b = 0;
-      const uint32_t* w = hx.weight.data() + size_t(x) * hx.stride;
-      const uint32_t* p = row + hx.first[x];
-      for (int k = 0; k < hx.count[x]; ++k) {
-        uint32_t v = p[k];
-        a += uint64_t(v >> 24) * w[k];
-        r += uint64_t((v >> 16) & 255) * w[k];
-        g += uint64_t((v >> 8) & 255) * w[k];
-        b += uint64_t(v & 255) * w[k];
-      }
-      out[4 * x] = uint32_t(a >> 8), out[4 * x + 1] = uint32_t(r >> 8);
-      out[4 * x + 2] = uint32_t(g >> 8), out[4 * x + 3] = uint32_t(b >> 8);
-    }
-  }
   BitmapData result(tw, th, src.transparent(), 0u);
-  uint32_t* dst = result.data();
-  for (int y = 0; y < th; ++y) {
-    const uint32_t* w = vy.weight.data() + size_t(y) * vy.stride;
-    for (int x = 0; x < tw; ++x) {
-      uint64_t c[4] = {0, 0, 0, 0};
-      for (int k = 0; k < vy.count[y]; ++k) {
-        const uint32_t* m = mid.data() + (size_t(vy.first[y] + k) * tw + x) * 4;
-        for (int ch = 0; ch < 4; ++ch) c[ch] += uint64_t(m[ch]) * w[k];
-      }
-      auto v = [&](int ch) {
-        return uint32_t(std::min<uint64_t>(255, (c[ch] + (1u << 23)) >> 24));
-      };
-      dst[size_t(y) * tw + x] = (v(0) << 24) | (v(1) << 16) | (v(2) << 8) | v(3);
-    }
-  }
+  AreaFilter::downscale(src.data(), src.width(), src.height(), result.data(), tw, th);
   return result;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/host/Host.h"
 
 #include <cairo.h>
+#include <malloc.h>
 
 #include "platform/anim/Tween.h"
+#include "platform/display/BitmapData.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
@@ -16,6 +18,8 @@ Host* currentHost = nullptr;
 
 Host::Host(int screenWidth, int screenHeight)
     : _stage(std::make_shared<Stage>()), _frameWidth(screenWidth), _frameHeight(screenHeight) {
+  // Pictures are large and come and go: mapped blocks go back to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   _stage->setStageSize(screenWidth, screenHeight);
   _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
   currentHost = this;
@@ -30,6 +34,9 @@ Host* Host::current() {
 }
 
 void Host::step() {
+  // No pixel pointer of the last frame is held any more: decoded pictures beyond the budget
+  // can go back to their compressed form.
+  BitmapData::trimDecoded();
   _time += FRAME_SECONDS;
   ++_frames;
   RunLoop::main().setNow(_time);
@@ -87,6 +94,10 @@ void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
 
 void Host::typeText(const std::string& utf8) {
   NativeTextInput::routeText(utf8);
+}
+
+void Host::releaseFreedMemory() {
+  malloc_trim(0);
 }
 
 bool Host::exitRequested() const {

@@ -21,6 +21,8 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   // The host running now (the last one made), or nullptr.
+  // Hands freed memory back to the system; worth it after start-up's short-lived buffers.
+  static void releaseFreedMemory();
   static Host* current();
 
   Stage& stage() { return *_stage; }

@@ -39,7 +39,7 @@ DecoderRegistry::DecoderRegistry() {
   setDecoder(LoadKind::Sound, {bytes, nullptr});
   setDecoder(LoadKind::Picture,
              {[](std::string_view data, const LoadOptions&, LoadedFile& out, std::string& error) {
-                out.bitmap = ImageDecoder::decode(data, &error);
+                out.bitmap = ImageDecoder::decodeLazy(std::string(data), &error);
                 return out.bitmap != nullptr;
               },
               nullptr});

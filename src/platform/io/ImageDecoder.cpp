@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
@@ -59,6 +60,11 @@ void jpegEmitMessage(j_common_ptr cinfo, int level) {
   cinfo->err->num_warnings++;
 }
 
+// Kept out of line: a string built in the function that called setjmp trips -Wclobbered.
+[[gnu::noinline]] void jpegFailed(std::string* error, const char* message) {
+  if (error) *error = std::string("JPEG: ") + message;
+}
+
 }  // namespace
 
 bool ImageDecoder::looksLikeJpeg(std::string_view data) {
@@ -77,8 +83,14 @@ std::shared_ptr<BitmapData> ImageDecoder::decode(std::string_view data, std::str
   return fail(error, data.empty() ? "empty file" : "not a JPEG or PNG picture");
 }
 
-std::shared_ptr<BitmapData> ImageDecoder::decodeJpeg(std::string_view data, std::string* error) {
-  if (data.empty()) return fail(error, "empty file");
+namespace {
+
+std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& outWidth,
+                                 int& outHeight, std::string* error) {
+  if (data.empty()) {
+    if (error) *error = "empty file";
+    return {};
+  }
   auto context = std::make_unique<JpegContext>();
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&context->manager);
@@ -89,15 +101,19 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeJpeg(std::string_view data, std:
 
   if (setjmp(context->jump)) {
     jpeg_destroy_decompress(&cinfo);
-    return fail(error, std::string("JPEG: ") + context->message);
+    jpegFailed(error, context->message);
+    return {};
   }
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
                static_cast<unsigned long>(data.size()));
   jpeg_read_header(&cinfo, TRUE);
   if (!sizeAllowed(cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
-    return fail(error, "JPEG: picture too large");
+    jpegFailed(error, "picture too large");
+    return {};
   }
+  cinfo.scale_num = unsigned(std::clamp(scaleEighths, 1, 8));
+  cinfo.scale_denom = 8;
   // Bytes B, G, R, A: a little-endian 0xAARRGGBB.
   cinfo.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&cinfo);
@@ -111,21 +127,26 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeJpeg(std::string_view data, std:
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return std::make_shared<BitmapData>(int(width), int(height), false, std::move(context->pixels));
+  outWidth = int(width);
+  outHeight = int(height);
+  return std::move(context->pixels);
 }
 
-// ---- PNG --------------------------------------------------------------------------------------
-
-std::shared_ptr<BitmapData> ImageDecoder::decodePng(std::string_view data, std::string* error) {
-  if (data.empty()) return fail(error, "empty file");
+std::vector<uint32_t> pngPixels(std::string_view data, int& outWidth, int& outHeight,
+                                bool& outAlpha, std::string* error) {
+  auto failed = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return std::vector<uint32_t>{};
+  };
+  if (data.empty()) return failed("empty file");
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
-    return fail(error, std::string("PNG: ") + image.message);
+    return failed(std::string("PNG: ") + image.message);
   if (!sizeAllowed(image.width, image.height)) {
     png_image_free(&image);
-    return fail(error, "PNG: picture too large");
+    return failed("PNG: picture too large");
   }
   const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = PNG_FORMAT_BGRA;
@@ -133,32 +154,147 @@ std::shared_ptr<BitmapData> ImageDecoder::decodePng(std::string_view data, std::
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     std::string message = image.message;
     png_image_free(&image);
-    return fail(error, "PNG: " + message);
+    return failed("PNG: " + message);
   }
-  const int width = int(image.width);
-  const int height = int(image.height);
+  outWidth = int(image.width);
+  outHeight = int(image.height);
+  outAlpha = alpha;
   png_image_free(&image);
   if (alpha)
     for (auto& p : pixels) p = BitmapData::premultiply(p);
-  return std::make_shared<BitmapData>(width, height, alpha, std::move(pixels));
+  return pixels;
+}
+
+// A JPEG ends on its EOI marker and a PNG on its IEND chunk: a file cut short lacks them.
+bool looksWhole(std::string_view data) {
+  if (ImageDecoder::looksLikeJpeg(data)) {
+    size_t end = data.size();
+    while (end > 2 && data[end - 1] == 0) --end;  // padding some writers leave
+    return end >= 4 && uint8_t(data[end - 2]) == 0xFF && uint8_t(data[end - 1]) == 0xD9;
+  }
+  return data.size() >= 20 && data.substr(data.size() - 8, 4) == "IEND";
+}
+
+bool jpegHeader(std::string_view data, int& width, int& height, std::string* error) {
+  auto context = std::make_unique<JpegContext>();
+  jpeg_decompress_struct cinfo;
+  cinfo.err = jpeg_std_error(&context->manager);
+  context->manager.error_exit = jpegErrorExit;
+  context->manager.emit_message = jpegEmitMessage;
+  context->message[0] = 0;
+  jpeg_create_decompress(&cinfo);
+  if (setjmp(context->jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    jpegFailed(error, context->message);
+    return false;
+  }
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
+               static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  width = int(cinfo.image_width);
+  height = int(cinfo.image_height);
+  jpeg_destroy_decompress(&cinfo);
+  if (!sizeAllowed(width, height)) {
+    if (error) *error = "JPEG: picture too large";
+    return false;
+  }
+  return true;
+}
+
+bool pngHeader(std::string_view data, int& width, int& height, bool& alpha, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+    if (error) *error = std::string("PNG: ") + image.message;
+    return false;
+  }
+  width = int(image.width);
+  height = int(image.height);
+  alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  png_image_free(&image);
+  if (!sizeAllowed(width, height)) {
+    if (error) *error = "PNG: picture too large";
+    return false;
+  }
+  return true;
+}
+
+// The file's bytes, decoded on demand.
+class EncodedPicture final : public PictureSource {
+ public:
+  explicit EncodedPicture(std::string bytes) : _bytes(std::move(bytes)) {}
+  std::vector<uint32_t> decode() const override {
+    int w = 0, h = 0;
+    bool alpha = false;
+    return ImageDecoder::decodePixels(_bytes, w, h, alpha);
+  }
+  std::vector<uint32_t> decodeAtLeast(int& width, int& height) const override {
+    if (!ImageDecoder::looksLikeJpeg(_bytes)) return {};
+    int fw = 0, fh = 0;
+    if (!jpegHeader(_bytes, fw, fh, nullptr)) return {};
+    int m = 1;
+    // The decoder's scaled size is the size times m/8, rounded up.
+    while (m < 8 && ((fw * m + 7) / 8 < width || (fh * m + 7) / 8 < height)) ++m;
+    bool alpha = false;
+    return ImageDecoder::decodePixels(_bytes, width, height, alpha, m);
+  }
+  size_t compressedSize() const override { return _bytes.size(); }
+
+ private:
+  std::string _bytes;
+};
+
+}  // namespace
+
+std::vector<uint32_t> ImageDecoder::decodePixels(std::string_view data, int& width, int& height,
+                                                 bool& transparent, int scaleEighths,
+                                                 std::string* error) {
+  if (looksLikeJpeg(data)) {
+    transparent = false;
+    return jpegPixels(data, scaleEighths, width, height, error);
+  }
+  if (looksLikePng(data)) return pngPixels(data, width, height, transparent, error);
+  if (error) *error = data.empty() ? "empty file" : "not a JPEG or PNG picture";
+  return {};
+}
+
+std::shared_ptr<BitmapData> ImageDecoder::decodeJpeg(std::string_view data, std::string* error) {
+  int w = 0, h = 0;
+  auto pixels = jpegPixels(data, 8, w, h, error);
+  if (pixels.empty()) return nullptr;
+  return std::make_shared<BitmapData>(w, h, false, std::move(pixels));
+}
+
+std::shared_ptr<BitmapData> ImageDecoder::decodePng(std::string_view data, std::string* error) {
+  int w = 0, h = 0;
+  bool alpha = false;
+  auto pixels = pngPixels(data, w, h, alpha, error);
+  if (pixels.empty()) return nullptr;
+  return std::make_shared<BitmapData>(w, h, alpha, std::move(pixels));
+}
+
+std::shared_ptr<BitmapData> ImageDecoder::decodeLazy(std::string data, std::string* error) {
+  int w = 0, h = 0;
+  bool alpha = false;
+  if (looksLikeJpeg(data)) {
+    if (!jpegHeader(data, w, h, error)) return nullptr;
+  } else if (looksLikePng(data)) {
+    if (!pngHeader(data, w, h, alpha, error)) return nullptr;
+  } else {
+    return fail(error, data.empty() ? "empty file" : "not a JPEG or PNG picture");
+  }
+  if (!looksWhole(data)) return fail(error, "picture file is cut short");
+  return std::make_shared<BitmapData>(w, h, alpha,
+                                      std::make_shared<EncodedPicture>(std::move(data)));
 }
 
 // ---- SVG --------------------------------------------------------------------------------------
 
-std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int width, int height,
-                                                    std::string* error) {
-  if (data.empty()) return fail(error, "empty file");
-  GError* gerror = nullptr;
-  // From memory there is no base location, so the drawing cannot pull in other files.
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
-                                                 gsize(data.size()), &gerror);
-  if (!handle) {
-    std::string message = gerror ? gerror->message : "cannot read SVG";
-    if (gerror) g_error_free(gerror);
-    return fail(error, "SVG: " + message);
-  }
-  rsvg_handle_set_dpi(handle, 96);
+namespace {
 
+// The size a drawing is rasterised at, from the asked size and its own.
+bool svgSize(RsvgHandle* handle, int& width, int& height, std::string* error) {
   double ownWidth = 0, ownHeight = 0;
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &ownWidth, &ownHeight)) {
     // Only relative sizes: fall back on the viewBox.
@@ -177,36 +313,106 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int w
     height = int(std::ceil(ownHeight));
   } else if (width <= 0 || height <= 0) {
     if (ownWidth <= 0 || ownHeight <= 0) {
-      g_object_unref(handle);
-      return fail(error, "SVG: drawing has no size");
+      if (error) *error = "SVG: drawing has no size";
+      return false;
     }
     if (width <= 0) width = int(std::lround(height * ownWidth / ownHeight));
     if (height <= 0) height = int(std::lround(width * ownHeight / ownWidth));
   }
   if (!sizeAllowed(width, height)) {
-    g_object_unref(handle);
-    return fail(error,
-                width <= 0 || height <= 0 ? "SVG: drawing has no size" : "SVG: picture too large");
+    if (error)
+      *error = width <= 0 || height <= 0 ? "SVG: drawing has no size" : "SVG: picture too large";
+    return false;
   }
+  return true;
+}
 
-  auto bitmap = std::make_shared<BitmapData>(width, height, true, 0u);
+RsvgHandle* openSvg(std::string_view data, std::string* error) {
+  if (data.empty()) {
+    if (error) *error = "empty file";
+    return nullptr;
+  }
+  GError* gerror = nullptr;
+  // From memory there is no base location, so the drawing cannot pull in other files.
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
+                                                 gsize(data.size()), &gerror);
+  if (!handle) {
+    std::string message = gerror ? gerror->message : "cannot read SVG";
+    if (gerror) g_error_free(gerror);
+    if (error) *error = "SVG: " + message;
+    return nullptr;
+  }
+  rsvg_handle_set_dpi(handle, 96);
+  return handle;
+}
+
+bool renderSvg(RsvgHandle* handle, uint32_t* pixels, int width, int height, std::string* error) {
   cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bitmap->data()),
-                                          CAIRO_FORMAT_ARGB32, width, height, bitmap->stride());
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, double(width), double(height)};
+  GError* gerror = nullptr;
   gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-  g_object_unref(handle);
   if (!ok) {
     std::string message = gerror ? gerror->message : "cannot draw SVG";
     if (gerror) g_error_free(gerror);
-    return fail(error, "SVG: " + message);
+    if (error) *error = "SVG: " + message;
   }
+  return ok;
+}
+
+// A drawing kept as its text, rasterised at one size when first drawn.
+class VectorPicture final : public PictureSource {
+ public:
+  VectorPicture(std::string bytes, int width, int height)
+      : _bytes(std::move(bytes)), _width(width), _height(height) {}
+  std::vector<uint32_t> decode() const override {
+    RsvgHandle* handle = openSvg(_bytes, nullptr);
+    if (!handle) return {};
+    std::vector<uint32_t> pixels(size_t(_width) * _height, 0);
+    bool ok = renderSvg(handle, pixels.data(), _width, _height, nullptr);
+    g_object_unref(handle);
+    if (!ok) return {};
+    return pixels;
+  }
+  size_t compressedSize() const override { return _bytes.size(); }
+
+ private:
+  std::string _bytes;
+  int _width, _height;
+};
+
+}  // namespace
+
+std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int width, int height,
+                                                    std::string* error) {
+  RsvgHandle* handle = openSvg(data, error);
+  if (!handle) return nullptr;
+  if (!svgSize(handle, width, height, error)) {
+    g_object_unref(handle);
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<BitmapData>(width, height, true, 0u);
+  bool ok = renderSvg(handle, bitmap->data(), width, height, error);
+  g_object_unref(handle);
+  if (!ok) return nullptr;
   bitmap->touch();
   return bitmap;
+}
+
+std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(std::string data, int width, int height,
+                                                        std::string* error) {
+  RsvgHandle* handle = openSvg(data, error);
+  if (!handle) return nullptr;
+  bool ok = svgSize(handle, width, height, error);
+  g_object_unref(handle);
+  if (!ok) return nullptr;
+  return std::make_shared<BitmapData>(
+      width, height, true, std::make_shared<VectorPicture>(std::move(data), width, height));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,20 @@ class ImageDecoder {
   // Rasterised into a transparent picture; see LoadOptions for the size rules.
   static std::shared_ptr<BitmapData> decodeSvg(std::string_view data, int width = 0, int height = 0,
                                                std::string* error = nullptr);
+
+  // Reads only the header and checks the file is whole; the picture keeps the file's bytes and
+  // decodes them when first drawn (see BitmapData's compressed pictures).
+  static std::shared_ptr<BitmapData> decodeLazy(std::string data, std::string* error = nullptr);
+
+  // The pixels alone. For a JPEG, `scaleEighths` below 8 decodes at that fraction of the size
+  // through the decoder's own DCT scaling, which is far cheaper than decoding and shrinking.
+  static std::vector<uint32_t> decodePixels(std::string_view data, int& width, int& height,
+                                            bool& transparent, int scaleEighths = 8,
+                                            std::string* error = nullptr);
+
+  // The same, rasterised when first drawn.
+  static std::shared_ptr<BitmapData> decodeSvgLazy(std::string data, int width = 0, int height = 0,
+                                                   std::string* error = nullptr);
 
   static bool looksLikeJpeg(std::string_view data);
   static bool looksLikePng(std::string_view data);

@@ -130,17 +130,17 @@ class LayoutDocument : public LayoutDefinition {
       // stretched to a large screen.
       int area = w * h;
       double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
-      p.data = ImageDecoder::decodeSvg(data, int(w * k), int(h * k));
+      p.data = ImageDecoder::decodeSvgLazy(data, int(w * k), int(h * k));
       if (p.data && w == 0 && h == 0) {
         // Own size: decide the factor from it.
         if (p.data->width() * p.data->height() <= 256 * 256) {
-          auto fine = ImageDecoder::decodeSvg(data, p.data->width() * 2, p.data->height() * 2);
+          auto fine = ImageDecoder::decodeSvgLazy(data, p.data->width() * 2, p.data->height() * 2);
           if (fine) p.data = fine, k = 2;
         }
       }
       p.scale = 1 / k;
     } else {
-      p.data = ImageDecoder::decode(data);
+      p.data = ImageDecoder::decodeLazy(std::move(data));
     }
     return p;
   }
