@@ -15,6 +15,11 @@ uint32_t ImageFixtures::pixel(int x, int y, bool alpha) {
 }
 
 std::string ImageFixtures::jpeg(int width, int height) {
+  return jpeg(width, height, [](int x, int y) { return pixel(x, y, false); });
+}
+
+std::string ImageFixtures::jpeg(int width, int height,
+                                const std::function<uint32_t(int, int)>& colour) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -33,7 +38,7 @@ std::string ImageFixtures::jpeg(int width, int height) {
   while (cinfo.next_scanline < cinfo.image_height) {
     int y = int(cinfo.next_scanline);
     for (int x = 0; x < width; ++x) {
-      uint32_t p = pixel(x, y, false);
+      uint32_t p = colour(x, y);
       row[size_t(x) * 3] = (p >> 16) & 255;
       row[size_t(x) * 3 + 1] = (p >> 8) & 255;
       row[size_t(x) * 3 + 2] = p & 255;

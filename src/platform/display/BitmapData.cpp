@@ -109,7 +109,8 @@ void BitmapData::_own() {
 }
 
 uint32_t* BitmapData::data() {
-  _own();
+  // Whoever writes through the pointer calls touch(), which makes the pixels this picture's own.
+  _ensure();
   return _pixels.data();
 }
 
@@ -226,7 +227,12 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 }
 
 void BitmapData::dispose() {
-  _own();
+  if (_source && !_pixels.empty()) {
+    auto& d = decodedPictures();
+    std::lock_guard lock(d.lock);
+    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
+  }
+  _source.reset();
   _pixels.clear();
   _pixels.shrink_to_fit();
   _width = _height = 0;
@@ -235,6 +241,7 @@ void BitmapData::dispose() {
 }
 
 void BitmapData::touch() {
+  _own();
   ++_version;
   changes.fetch_add(1, std::memory_order_relaxed);
 }

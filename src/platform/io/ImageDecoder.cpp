@@ -347,9 +347,8 @@ RsvgHandle* openSvg(std::string_view data, std::string* error) {
 }
 
 bool renderSvg(RsvgHandle* handle, uint32_t* pixels, int width, int height, std::string* error) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
-                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, double(width), double(height)};
   GError* gerror = nullptr;

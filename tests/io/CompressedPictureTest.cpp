@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "platform/display/BitmapData.h"
+#include "platform/io/ImageDecoder.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<uint32_t> pixelsOf(const BitmapData& b) {
+  const uint32_t* p = b.data();
+  return {p, p + size_t(b.width()) * b.height()};
+}
+
+}  // namespace
+
+TEST(CompressedPicture, DrawsTheSamePixelsAsAPictureDecodedAtLoadAfterEveryRelease) {
+  for (const std::string& file : {ImageFixtures::jpeg(64, 48), ImageFixtures::png(40, 30, true),
+                                  ImageFixtures::png(40, 30, false)}) {
+    auto eager = ImageDecoder::decode(file);
+    auto lazy = ImageDecoder::decodeLazy(file);
+    ASSERT_TRUE(eager && lazy);
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->width(), eager->width());
+    EXPECT_EQ(lazy->height(), eager->height());
+    EXPECT_EQ(lazy->transparent(), eager->transparent());
+    EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
+    EXPECT_TRUE(lazy->decoded());
+    BitmapData::trimDecoded(0);
+    EXPECT_FALSE(lazy->decoded());
+    EXPECT_EQ(lazy->getPixel32(7, 5), eager->getPixel32(7, 5));
+    EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
+  }
+  BitmapData::trimDecoded(0);
+  EXPECT_EQ(BitmapData::decodedBytes(), 0u);
+}
+
+TEST(CompressedPicture, TheBudgetKeepsTheMostRecentlyUsedDecoded) {
+  const std::string file = ImageFixtures::png(50, 50, false);
+  const size_t each = 50 * 50 * 4;
+  std::vector<std::shared_ptr<BitmapData>> pictures;
+  for (int i = 0; i < 4; ++i) pictures.push_back(ImageDecoder::decodeLazy(file));
+  for (auto& p : pictures) std::as_const(*p).data();
+  std::as_const(*pictures[0]).data();  // used again: now the most recent
+  EXPECT_EQ(BitmapData::decodedBytes(), 4 * each);
+  BitmapData::trimDecoded(2 * each);
+  EXPECT_TRUE(pictures[0]->decoded());
+  EXPECT_FALSE(pictures[1]->decoded());
+  EXPECT_FALSE(pictures[2]->decoded());
+  EXPECT_TRUE(pictures[3]->decoded());
+  EXPECT_EQ(BitmapData::decodedBytes(), 2 * each);
+  pictures.clear();  // dropped pictures leave the count
+  EXPECT_EQ(BitmapData::decodedBytes(), 0u);
+}
+
+TEST(CompressedPicture, AWrittenPictureOwnsItsPixelsAndIsNeverReleased) {
+  auto lazy = ImageDecoder::decodeLazy(ImageFixtures::png(8, 8, true));
+  ASSERT_TRUE(lazy);
+  lazy->setPixel32(2, 3, 0xFF102030);
+  BitmapData::trimDecoded(0);
+  EXPECT_TRUE(lazy->decoded());
+  EXPECT_EQ(lazy->getPixel32(2, 3), 0xFF102030u);
+  EXPECT_EQ(lazy->source(), nullptr);
+}
+
+TEST(CompressedPicture, FilesCutShortFailAtLoadAndDamageInsideDrawsAnEmptyPicture) {
+  const std::string jpeg = ImageFixtures::jpeg(32, 24);
+  const std::string png = ImageFixtures::png(32, 24, true);
+  for (const std::string& cut : {jpeg.substr(0, jpeg.size() / 2), jpeg.substr(0, jpeg.size() - 2),
+                                 png.substr(0, png.size() - 14), std::string()}) {
+    std::string error;
+    EXPECT_EQ(ImageDecoder::decodeLazy(cut, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
+  // Whole on the outside, broken inside: found only when drawn, and drawn as nothing.
+  std::string damaged = png;
+  for (size_t i = 60; i < damaged.size() - 20; i += 7) damaged[i] = char(0x55);
+  auto picture = ImageDecoder::decodeLazy(damaged);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(pixelsOf(*picture), std::vector<uint32_t>(32 * 24, 0u));
+}
+
+TEST(CompressedPicture, ADownscaleFromTheCompressedFormNeedsNoFullDecode) {
+  // A smooth picture, as a card face is at this scale: gradients and a soft disc.
+  const std::string file = ImageFixtures::jpeg(640, 960, [](int x, int y) {
+    double dx = x - 320, dy = y - 400;
+    uint32_t disc = dx * dx + dy * dy < 200 * 200 ? 90 : 0;
+    return uint32_t(x * 255 / 640) << 16 | uint32_t(y * 255 / 960) << 8 | (60 + disc);
+  });
+  auto lazy = ImageDecoder::decodeLazy(file);
+  auto eager = ImageDecoder::decode(file);
+  auto fromSource = lazy->downscaled(213, 320);
+  auto fromPixels = eager->downscaled(213, 320);
+  EXPECT_FALSE(lazy->decoded());
+  ASSERT_EQ(fromSource->width(), 213);
+  ASSERT_EQ(fromSource->height(), 320);
+  // The decoder's own scaling is a different filter: close to the area average, not equal.
+  long worst = 0;
+  for (int y = 0; y < 320; y += 7)
+    for (int x = 0; x < 213; x += 5)
+      for (int shift : {16, 8, 0}) {
+        long a = (fromSource->getPixel32(x, y) >> shift) & 255;
+        long b = (fromPixels->getPixel32(x, y) >> shift) & 255;
+        worst = std::max(worst, std::abs(a - b));
+      }
+  EXPECT_LE(worst, 24);
+}
