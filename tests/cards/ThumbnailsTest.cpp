@@ -1,11 +1,20 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CardsFixture.h"
 #include "app/Cards/CardPreview.h"
 #include "app/Cards/CardThumbnail.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "larkmoss/ui/IPhoneCarouselScale.h"
+#include "platform/io/AppPaths.h"
+#include "platform/io/ImageDecoder.h"
 
 using app::CardPreview;
 using app::ThumbnailsFactory;
@@ -183,3 +192,86 @@ TEST_F(ThumbnailsTest, PreviewTurnsBetweenItsBackAndItsFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The faces as the catalogue delivers them: files kept compressed, from the build's artwork.
+class StoredThumbnailsTest : public CardsFixture {
+ protected:
+  void SetUp() override {
+    CardsFixture::SetUp();
+    host();
+    _folder = std::filesystem::temp_directory_path() /
+              ("soltarin-thumbs-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(_folder);
+    std::filesystem::create_directories(_folder);
+    platform::AppPaths::shared().setStorageFolder(_folder.string());
+  }
+  void TearDown() override {
+    platform::AppPaths::shared().setStorageFolder("");
+    std::filesystem::remove_all(_folder);
+    CardsFixture::TearDown();
+  }
+  static std::string face(int n) {
+    return testsupport::readFile(std::string(SOLTARIN_BINARY_DIR) + "/Assets/Card-" +
+                                 (n < 10 ? "0" : "") + std::to_string(n) + ".jpg");
+  }
+  // A fresh factory over the given faces, as a new run makes it.
+  std::vector<std::vector<uint32_t>> generate(const std::function<std::string(int)>& faceOf) {
+    larkmoss::tools::SingletonRegistry::resetAll();
+    for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n)
+      registerPicture("Card-" + std::to_string(n), platform::ImageDecoder::decodeLazy(faceOf(n)));
+    registerPicture("CardBack", platform::BitmapData::create(640, 960, false, kBack));
+    ThumbnailsFactory::instance().generateThumbnails();
+    std::vector<std::vector<uint32_t>> out;
+    for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n) {
+      const auto& b = *ThumbnailsFactory::instance().getThumbnail(n)->bitmap()->bitmapData();
+      out.emplace_back(b.data(), b.data() + size_t(b.width()) * b.height());
+    }
+    return out;
+  }
+  std::filesystem::path file() const { return _folder / ThumbnailsFactory::THUMBNAILS_FILE; }
+  ino_t inode() const {
+    struct stat st {};
+    return ::stat(file().c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+
+  std::filesystem::path _folder;
+};
+
+}  // namespace
+
+TEST_F(StoredThumbnailsTest, ALaterRunTakesTheStoredThumbnailsWithoutDecodingAFace) {
+  auto first = generate(face);
+  ASSERT_NE(inode(), 0u);
+  const ino_t written = inode();
+  auto second = generate(face);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(inode(), written);  // nothing had to be made again, so nothing was written
+  auto face12 = larkmoss::tools::AssetLoader::getInstance().getBitmap("Card-12");
+  EXPECT_FALSE(face12->decoded());
+}
+
+TEST_F(StoredThumbnailsTest, AStaleOrDamagedFileIsRebuiltIntoTheSameThumbnailsAsFreshOnes) {
+  auto fresh = generate(face);
+  const ino_t written = inode();
+  // One face replaced by another picture: its thumbnail follows, the others stay.
+  auto swapped = generate([](int n) { return face(n == 5 ? 6 : n); });
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(swapped[4], fresh[5]);
+  EXPECT_EQ(swapped[10], fresh[10]);
+  generate(face);
+
+  for (auto damage :
+       {std::function<void(std::string&)>([](std::string& s) { s.resize(s.size() / 2); }),
+        std::function<void(std::string&)>([](std::string& s) { s[3] ^= 0x20; }),
+        std::function<void(std::string&)>([](std::string& s) { s.clear(); })}) {
+    std::string bytes = testsupport::readFile(file());
+    damage(bytes);
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(generate(face), fresh);
+    EXPECT_EQ(testsupport::readFile(file()).size(), std::filesystem::file_size(file()));
+    EXPECT_GT(std::filesystem::file_size(file()), 44u * 213 * 320 * 4);
+  }
+}

@@ -10,6 +10,8 @@
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Bitmap.h"
+#include "platform/io/AppPaths.h"
+#include "platform/io/PictureCacheFile.h"
 
 namespace app {
 
@@ -49,19 +51,52 @@ void ThumbnailsFactory::generateThumbnails() {
       lastWidth = pictures[i]->width();
     }
   }
-  // The pictures are independent: they are drawn on a few threads, then handed out here.
+  // Thumbnails of an earlier run are used when their face is the same file; the rest are
+  // drawn on a few threads, then handed out here.
+  const std::string cachePath =
+      platform::AppPaths::shared().storageFolder().empty()
+          ? std::string()
+          : platform::AppPaths::shared().resolveInStorage(THUMBNAILS_FILE);
+  auto cached = cachePath.empty() ? std::map<std::string, platform::PictureCacheFile::Entry>()
+                                  : platform::PictureCacheFile::load(cachePath);
+  std::vector<platform::PictureCacheFile::Entry> made(count);
   std::atomic<int> next{0};
+  std::atomic<bool> changed{false};
   auto work = [&] {
-    for (int i = next++; i < count; i = next++)
-      images[i] = pictures[i] && sx[i] > 0 ? pictures[i]->downscaled(Settings::THUMBNAIL_WIDTH,
-                                                                     Settings::THUMBNAIL_HEIGHT)
-                                           : _drawDown(nullptr, 0, 0);
+    for (int i = next++; i < count; i = next++) {
+      if (!pictures[i] || sx[i] <= 0) {
+        images[i] = _drawDown(nullptr, 0, 0);
+        continue;
+      }
+      auto& entry = made[i];
+      if (const auto& source = pictures[i]->source()) {
+        entry.sourceSize = source->compressed().size();
+        entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
+      }
+      auto it = cached.find(data[i].cardName);
+      if (it != cached.end() && entry.sourceHash != 0 &&
+          it->second.sourceSize == entry.sourceSize && it->second.sourceHash == entry.sourceHash &&
+          it->second.picture->width() == Settings::THUMBNAIL_WIDTH &&
+          it->second.picture->height() == Settings::THUMBNAIL_HEIGHT) {
+        images[i] = it->second.picture;
+      } else {
+        images[i] = pictures[i]->downscaled(Settings::THUMBNAIL_WIDTH, Settings::THUMBNAIL_HEIGHT);
+        changed = true;
+      }
+      entry.picture = images[i];
+    }
   };
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+  if (changed && !cachePath.empty()) {
+    std::map<std::string, platform::PictureCacheFile::Entry> file;
+    for (int i = 0; i < count; ++i)
+      if (made[i].picture && made[i].sourceHash) file[data[i].cardName] = made[i];
+    if (!file.empty()) platform::PictureCacheFile::save(cachePath, file);
+  }
   for (int i = 0; i < count; ++i) {
     auto thumbnail = CardThumbnail::create();
     thumbnail->cardData = data[i];

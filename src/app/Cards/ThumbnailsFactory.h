@@ -17,6 +17,8 @@ namespace app {
 class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
  public:
   static constexpr const char* CARD_BACK_PICTURE = "CardBack";
+  // In the data folder: the thumbnails of the last run, checked against their faces.
+  static constexpr const char* THUMBNAILS_FILE = "Thumbnails.bin";
 
   ThumbnailsFactory();
 

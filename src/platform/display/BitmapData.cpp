@@ -92,6 +92,7 @@ void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   if (!_source || !_pixels.empty() || pixels.size() != size_t(_width) * _height) return;
   _pixels = std::move(pixels);
   auto& d = decodedPictures();
+  _lastUse = ++d.clock;
   std::lock_guard lock(d.lock);
   d.pictures.push_back(this);
   d.bytes += pictureBytes(*this);
@@ -129,7 +130,7 @@ void BitmapData::trimDecoded(size_t budgetBytes) {
   for (const BitmapData* p : d.pictures) {
     if (d.bytes <= budgetBytes) break;
     d.bytes -= pictureBytes(*p);
-    p->_pixels = {};
+    std::vector<uint32_t>().swap(p->_pixels);  // assigning {} would keep the capacity
     ++released;
   }
   d.pictures.erase(d.pictures.begin(), d.pictures.begin() + long(released));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/Matrix.h"
@@ -20,7 +21,8 @@ class PictureSource {
   // A smaller copy straight from the compressed form, at least `width` x `height` and cheaper
   // than a full decode; empty when the source cannot (the caller then scales the full pixels).
   virtual std::vector<uint32_t> decodeAtLeast(int& width, int& height) const { return {}; }
-  virtual size_t compressedSize() const = 0;
+  // The compressed form itself, so derived copies can be checked against it.
+  virtual std::string_view compressed() const = 0;
 };
 
 enum class StageQuality { Low, Medium, High };

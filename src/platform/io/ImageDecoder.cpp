@@ -239,7 +239,7 @@ class EncodedPicture final : public PictureSource {
     bool alpha = false;
     return ImageDecoder::decodePixels(_bytes, width, height, alpha, m);
   }
-  size_t compressedSize() const override { return _bytes.size(); }
+  std::string_view compressed() const override { return _bytes; }
 
  private:
   std::string _bytes;
@@ -378,7 +378,7 @@ class VectorPicture final : public PictureSource {
     if (!ok) return {};
     return pixels;
   }
-  size_t compressedSize() const override { return _bytes.size(); }
+  std::string_view compressed() const override { return _bytes; }
 
  private:
   std::string _bytes;
