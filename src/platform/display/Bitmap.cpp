@@ -26,3 +26,14 @@ void Bitmap::renderContent(Canvas& canvas, double alpha) const {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+uint64_t Bitmap::contentStamp() const {
+  // The pixels change without telling their Bitmaps: their version counts too.
+  uint64_t h = DisplayObject::contentStamp();
+  if (_data) h = (h * 0x9E3779B97F4A7C15ull) ^ (_data->version() + uintptr_t(_data.get()) * 31);
+  return h;
+}
+
+}  // namespace platform

@@ -23,6 +23,7 @@ class Bitmap : public DisplayObject {
 
   Rectangle contentBounds() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
+  uint64_t contentStamp() const override;
 
  private:
   std::shared_ptr<BitmapData> _data;

@@ -34,7 +34,10 @@ void setRgba(cairo_t* cr, uint32_t rgb, double a) {
 }  // namespace
 
 CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality, bool opaque)
-    : _width(width), _height(height), _quality(quality) {
+    : _width(width),
+      _height(height),
+      _device{0, 0, double(width), double(height)},
+      _quality(quality) {
   _surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                  opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
                                                  width, height, width * 4);
@@ -157,6 +160,14 @@ void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
     }
   }
   cairo_new_path(_cr);
+}
+
+void CairoCanvas::limitToRows(int y, int rows) {
+  _device = _device.intersection({0, double(y), double(_width), double(rows)});
+  cairo_identity_matrix(_cr);
+  cairo_rectangle(_cr, _device.x, _device.y, _device.width, _device.height);
+  cairo_clip(_cr);
+  applyTransform();
 }
 
 void CairoCanvas::pushClip(const Rectangle& r) {

@@ -27,9 +27,11 @@ class CairoCanvas : public Canvas {
   void popClip() override;
   void beginLayer(double alpha) override;
   void endLayer() override;
-  Rectangle deviceBounds() const override { return {0, 0, double(_width), double(_height)}; }
+  Rectangle deviceBounds() const override { return _device; }
   StageQuality quality() const override { return _quality; }
 
+  // Draws only rows y .. y + rows - 1 from now on, and culls what lies outside them.
+  void limitToRows(int y, int rows);
   // Clears the whole surface to an opaque colour.
   void clear(uint32_t rgb);
   // Smooth every picture, whatever its own setting (BitmapData::draw with smoothing).
@@ -43,6 +45,7 @@ class CairoCanvas : public Canvas {
   cairo_surface_t* _surface;
   cairo_t* _cr;
   int _width, _height;
+  Rectangle _device;
   StageQuality _quality;
   Matrix _transform;
   std::vector<double> _layerAlpha;

@@ -1,5 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
+#include <atomic>
+
 #include <cmath>
 #include <vector>
 
@@ -57,7 +59,13 @@ void DisplayObject::transformChanged() {
   invalidate();
 }
 
+uint64_t DisplayObject::nextStamp() {
+  static std::atomic<uint64_t> counter{1};
+  return counter.fetch_add(1, std::memory_order_relaxed);
+}
+
 void DisplayObject::invalidate() const {
+  _stamp = nextStamp();
   if (_stage) _stage->markDirty();
 }
 

@@ -97,6 +97,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Marks the stage this object is on as needing a redraw.
   void invalidate() const;
+  // Changes whenever something alters how the object draws itself (apart from where): the
+  // stage compares it between frames to find what to redraw. Never repeats across objects.
+  virtual uint64_t contentStamp() const { return _stamp; }
 
  protected:
   friend class DisplayObjectContainer;
@@ -117,6 +120,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Stage* _stage = nullptr;
   mutable Matrix _matrix;
   mutable bool _matrixDirty = false;
+  mutable uint64_t _stamp = nextStamp();
+
+  static uint64_t nextStamp();
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

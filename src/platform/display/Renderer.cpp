@@ -25,7 +25,9 @@ void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha)
     canvas.pushClip(*o.clipRect());
   }
   if (!o.isContainer()) {
+    // A pixel beyond the bounds counts: smoothing and antialiasing reach into it.
     Rectangle device = m.apply(o.contentBounds());
+    device = {device.x - 1, device.y - 1, device.width + 2, device.height + 2};
     if (device.intersects(canvas.deviceBounds())) {
       canvas.setTransform(m);
       o.renderContent(canvas, alpha);
@@ -49,7 +51,30 @@ void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha)
   if (clip) canvas.popClip();
 }
 
+void collectIn(const DisplayObject& o, const Matrix& m, double alpha, Rectangle clip,
+               std::vector<Renderer::Drawn>& out) {
+  if (o.clipRect()) clip = clip.intersection(m.apply(*o.clipRect()));
+  Rectangle content = o.contentBounds();
+  if (!content.isEmpty()) {
+    Rectangle device = m.apply(content).intersection(clip);
+    if (!device.isEmpty()) out.push_back({&o, m, alpha, o.contentStamp(), device});
+  }
+  if (!o.isContainer()) return;
+  for (auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    const DisplayObject& child = *c;
+    if (!child.visible() || child.alpha() <= 0) continue;
+    collectIn(child, child.localMatrix().concat(m), alpha * child.alpha(), clip, out);
+  }
+}
+
 }  // namespace
+
+void Renderer::collect(const DisplayObject& root, const Matrix& base, const Rectangle& device,
+                       std::vector<Drawn>& out) {
+  out.clear();
+  if (!root.visible() || root.alpha() <= 0) return;
+  collectIn(root, root.localMatrix().concat(base), root.alpha(), device, out);
+}
 
 void Renderer::render(const DisplayObject& root, Canvas& canvas, const Matrix& base,
                       bool applyRootTransform, double alpha) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/display/Canvas.h"
 #include "platform/display/DisplayObject.h"
 
@@ -13,6 +15,19 @@ class Renderer {
   // ignored (what BitmapData::draw wants); its visibility still counts for its children only.
   static void render(const DisplayObject& root, Canvas& canvas, const Matrix& base,
                      bool applyRootTransform = true, double alpha = 1);
+
+  // What one object drew in a frame, to tell what changed in the next.
+  struct Drawn {
+    const DisplayObject* object;
+    Matrix matrix;
+    double alpha;
+    uint64_t stamp;
+    Rectangle device;  // where its content lands, clipped; device pixels
+    bool operator==(const Drawn&) const = default;
+  };
+  // Every object `render` would draw content of, in drawing order.
+  static void collect(const DisplayObject& root, const Matrix& base, const Rectangle& device,
+                      std::vector<Drawn>& out);
 };
 
 }  // namespace platform

@@ -90,6 +90,23 @@ bool SimpleButton::hitTestContent(Point local) const {
   return s && stateHit(*s, local);
 }
 
+namespace {
+// The states are drawn as content, off the stage: their changes count as the button's.
+uint64_t subtreeStamp(const DisplayObject& o) {
+  uint64_t h = o.contentStamp();
+  if (o.isContainer())
+    for (auto& c : static_cast<const DisplayObjectContainer&>(o).children())
+      h = h * 0x100000001b3ull ^ subtreeStamp(*c);
+  return h;
+}
+}  // namespace
+
+uint64_t SimpleButton::contentStamp() const {
+  uint64_t h = DisplayObject::contentStamp();
+  if (DisplayObject* s = currentStateObject()) h = h * 0x9E3779B97F4A7C15ull ^ subtreeStamp(*s);
+  return h;
+}
+
 void SimpleButton::renderContent(Canvas& canvas, double alpha) const {
   if (DisplayObject* s = currentStateObject()) {
     Matrix base = canvas.transform();

@@ -40,6 +40,7 @@ class SimpleButton : public InteractiveObject {
 
   Rectangle contentBounds() const override;
   bool hitTestContent(Point local) const override;
+  uint64_t contentStamp() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
 
  protected:

@@ -1,5 +1,10 @@
 #include "platform/display/Stage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/SimpleButton.h"
@@ -166,12 +171,66 @@ void Stage::markRendered() {
   _renderedBitmapVersion = BitmapData::globalVersion();
 }
 
-void Stage::renderTo(uint32_t* pixels, int width, int height) {
+void Stage::drawWhole(uint32_t* pixels, int width, int height) const {
   CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
   canvas.clear(_color);
   Renderer::render(*this, canvas, stretch(width, height));
   canvas.flush();
+}
+
+Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
+  const Matrix base = stretch(width, height);
+  const Rectangle frame{0, 0, double(width), double(height)};
+  Renderer::collect(*this, base, frame, _drawing);
+  full = full || pixels != _drawnPixels || width != _drawnWidth || height != _drawnHeight ||
+         _color != _drawnColor;
+  Rectangle damage = full ? frame : Rectangle{};
+  if (!full) {
+    // Each object is looked up in the last frame: new, gone, changed or moved out of order,
+    // its area before and after is redrawn.
+    std::unordered_map<const DisplayObject*, size_t> before;
+    before.reserve(_drawn.size());
+    for (size_t i = 0; i < _drawn.size(); ++i) before.emplace(_drawn[i].object, i);
+    std::vector<bool> seen(_drawn.size(), false);
+    size_t last = 0;
+    for (const Renderer::Drawn& now : _drawing) {
+      auto it = before.find(now.object);
+      if (it == before.end() || seen[it->second]) {
+        damage = damage.united(now.device);
+        continue;
+      }
+      const size_t j = it->second;
+      seen[j] = true;
+      if (!(_drawn[j] == now) || j < last)
+        damage = damage.united(now.device).united(_drawn[j].device);
+      last = std::max(last, j);
+    }
+    for (size_t j = 0; j < _drawn.size(); ++j)
+      if (!seen[j]) damage = damage.united(_drawn[j].device);
+    // Whole rows, with a margin for smoothing and antialiased edges. Rows rather than a
+    // rectangle: the window presents rows, and a part drawn at the frame's own left edge and
+    // width comes out of the rasteriser exactly as the same part of a whole redraw.
+    if (!damage.isEmpty()) {
+      double y0 = std::floor(damage.y) - 2, y1 = std::ceil(damage.bottom()) + 2;
+      damage = Rectangle{0, y0, double(width), y1 - y0}.intersection(frame);
+    }
+  }
+  std::swap(_drawn, _drawing);
+  _drawnPixels = pixels;
+  _drawnWidth = width;
+  _drawnHeight = height;
+  _drawnColor = _color;
+  if (!damage.isEmpty()) {
+    // The rows that changed, clipped: their pixels come out as in a whole redraw.
+    CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+    // A clip covering the whole frame is no clip: cairo then takes its plain paths.
+    if (!full && damage != frame) canvas.limitToRows(int(damage.y), int(damage.height));
+    canvas.clear(_color);
+    Renderer::render(*this, canvas, base);
+    canvas.flush();
+  }
   markRendered();
+  return damage;
 }
 
 }  // namespace platform

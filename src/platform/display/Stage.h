@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Renderer.h"
 
 namespace platform {
 
@@ -58,9 +59,14 @@ class Stage : public DisplayObjectContainer {
   bool needsRedraw() const;
   void markDirty() { _dirty = true; }
   void markRendered();
-  // Draws the whole stage into a frame of width x height pixels (premultiplied ARGB32, rows of
+  // Draws the stage into a frame of width x height pixels (premultiplied ARGB32, rows of
   // width*4 bytes); the design space is stretched to the frame, whatever the stage size.
-  void renderTo(uint32_t* pixels, int width, int height);
+  // When the same frame is drawn again, only the area that changed since is redrawn (whatever
+  // moved, appeared, disappeared or changed its pixels or text, before and after); `full`
+  // redraws everything. Returns the device rectangle redrawn, empty when nothing changed.
+  Rectangle renderTo(uint32_t* pixels, int width, int height, bool full = false);
+  // Draws everything into any frame, leaving the bookkeeping of renderTo as it is.
+  void drawWhole(uint32_t* pixels, int width, int height) const;
 
  private:
   // Buttons and the cursor follow what is under the pointer.
@@ -74,6 +80,11 @@ class Stage : public DisplayObjectContainer {
   uint32_t _color = 0x000000;
   bool _dirty = true;
   uint64_t _renderedBitmapVersion = 0;
+  // What the last frame drew, and into which buffer, for the next frame's comparison.
+  std::vector<Renderer::Drawn> _drawn, _drawing;
+  const uint32_t* _drawnPixels = nullptr;
+  int _drawnWidth = 0, _drawnHeight = 0;
+  uint32_t _drawnColor = 0;
   bool _pressed = false;
   double _mouseX = 0, _mouseY = 0;
   std::weak_ptr<DisplayObject> _pressTarget;

@@ -55,10 +55,11 @@ void Host::setFrameSize(int width, int height) {
   _frameHeight = height;
   _frame.assign(size_t(width) * height, 0xFF000000u);
   _stage->markDirty();
+  _damage = {0, 0, double(width), double(height)};
 }
 
-void Host::renderFrame() {
-  _stage->renderTo(_frame.data(), _frameWidth, _frameHeight);
+void Host::renderFrame(bool full) {
+  _damage = _damage.united(_stage->renderTo(_frame.data(), _frameWidth, _frameHeight, full));
   ++_drawn;
 }
 

@@ -20,9 +20,9 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The host running now (the last one made), or nullptr.
   // Hands freed memory back to the system; worth it after start-up's short-lived buffers.
   static void releaseFreedMemory();
+  // The host running now (the last one made), or nullptr.
   static Host* current();
 
   Stage& stage() { return *_stage; }
@@ -51,8 +51,8 @@ class Host {
   int frameWidth() const { return _frameWidth; }
   int frameHeight() const { return _frameHeight; }
   void setFrameSize(int width, int height);
-  // Draws the frame now, whatever changed.
-  void renderFrame();
+  // Draws the frame now: what changed since the last one, or everything when `full`.
+  void renderFrame(bool full = false);
   const std::vector<uint32_t>& frame() const { return _frame; }
   // Writes the current frame (drawn first when out of date) as PNG.
   bool snapshot(const std::string& path);
@@ -75,6 +75,12 @@ class Host {
   // host draws only when asked.
   bool _drawEveryFrame = true;
   virtual void presentFrame() {}
+  // The area drawn since the last call (device pixels), for a present of that part alone.
+  Rectangle takeDamage() {
+    Rectangle d = _damage;
+    _damage = {};
+    return d;
+  }
 
  private:
   std::shared_ptr<Stage> _stage;
@@ -82,6 +88,7 @@ class Host {
   uint64_t _frames = 0, _drawn = 0;
   int _frameWidth, _frameHeight;
   std::vector<uint32_t> _frame;
+  Rectangle _damage;
   bool _backKeyExits = false;
   WindowBounds _window;
   int _screenResolution[2] = {0, 0};

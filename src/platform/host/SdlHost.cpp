@@ -59,20 +59,12 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) return;
-  _renderer = SDL_CreateRenderer(_window, -1, 0);
-  if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-  int w = windowWidth, h = windowHeight;
-  if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
-  setFrameSize(w, h);
-  _texture =
-      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+  // Frames go to the window's own surface: the one way to present only the rows that changed.
+  resizeFrame();
   SDL_StartTextInput();
 }
 
 SdlHost::~SdlHost() {
-  if (_texture) SDL_DestroyTexture(_texture);
-  if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -128,21 +120,34 @@ void SdlHost::toDesign(int px, int py, double& x, double& y) const {
 }
 
 void SdlHost::resizeFrame() {
-  int w = 0, h = 0;
-  if (!_renderer || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (w == frameWidth() && h == frameHeight() && _texture) return;
-  if (_texture) SDL_DestroyTexture(_texture);
-  _texture =
-      SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (_texture) SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
-  setFrameSize(w, h);
+  SDL_Surface* surface = _window ? SDL_GetWindowSurface(_window) : nullptr;
+  if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  setFrameSize(surface->w, surface->h);
+  _presentAll = true;
 }
 
 void SdlHost::presentFrame() {
-  if (!_texture) return;
-  SDL_UpdateTexture(_texture, nullptr, frame().data(), frameWidth() * 4);
-  SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
-  SDL_RenderPresent(_renderer);
+  Rectangle damage = takeDamage();
+  SDL_Surface* surface = _window ? SDL_GetWindowSurface(_window) : nullptr;
+  if (!surface) return;
+  if (surface->w != frameWidth() || surface->h != frameHeight()) {
+    resizeFrame();
+    return;  // the next frame is drawn whole at the new size
+  }
+  if (_presentAll)
+    damage = {0, 0, double(frameWidth()), double(frameHeight())}, _presentAll = false;
+  if (damage.isEmpty()) return;
+  // One rectangle of whole rows' width: the cost of a present grows with rows, not columns.
+  SDL_Rect r{0, int(damage.y), frameWidth(), int(damage.height)};
+  r.h = std::min(r.h, frameHeight() - r.y);
+  if (r.h <= 0) return;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame().data() + size_t(r.y) * frameWidth(),
+                    frameWidth() * 4, surface->format->format,
+                    static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurfaceRects(_window, &r, 1);
 }
 
 void SdlHost::applyCursor() {
@@ -189,7 +194,7 @@ bool SdlHost::pump() {
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
           NativeApplication::instance().setActive(false);
         else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-          stage().markDirty();
+          _presentAll = true, stage().markDirty();
         else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           resizeFrame();
         break;

@@ -5,8 +5,6 @@
 #include "platform/host/Host.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace platform {
 
@@ -48,8 +46,8 @@ class SdlHost : public Host {
   void resizeFrame();
 
   SDL_Window* _window = nullptr;
-  SDL_Renderer* _renderer = nullptr;
-  SDL_Texture* _texture = nullptr;
+  // The window lost what it showed (exposed, resized): the next present sends the whole frame.
+  bool _presentAll = true;
   int _lastCursor = -1;
   bool _closed = false;
   bool _backKeyFromBackspace = false;

@@ -1,0 +1,102 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScreensFixture.h"
+#include "larkmoss/tools/AlertManager.h"
+
+namespace {
+
+// Each frame is drawn the way the window host draws it (only what changed since the last
+// frame, into the same buffer) and compared with the same frame drawn whole.
+class DamageTest : public ScreensFixture {
+ protected:
+  void frame() {
+    host().step();
+    host().renderFrame();
+    std::vector<uint32_t> whole(host().frame().size());
+    host().stage().drawWhole(whole.data(), host().frameWidth(), host().frameHeight());
+    ++_frames;
+    // cairo rounds an antialiased edge that crosses the band's first or last row apart by at
+    // most one level in a channel when the band is clipped; anything more is a missed change.
+    if (whole == host().frame()) return;
+    int worst = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(int((whole[i] >> shift) & 255) -
+                                         int((host().frame()[i] >> shift) & 255)));
+    if (worst > _worst) {
+      _worst = worst;
+      _where = _scene + ", frame " + std::to_string(_frames);
+    }
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void press(double x, double y) {
+    host().pointerDown(x, y);
+    frame();
+  }
+  void drag(double x1, double y1, double x2, double y2, int steps) {
+    press(x1, y1);
+    for (int i = 1; i <= steps; ++i) {
+      host().pointerMove(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+      frame();
+    }
+    host().pointerUp(x2, y2);
+    frame();
+  }
+  void tap(double x, double y) {
+    press(x, y);
+    host().pointerUp(x, y);
+    frame();
+  }
+
+  std::string _scene, _where;
+  int _frames = 0, _worst = 0;
+};
+
+}  // namespace
+
+TEST_F(DamageTest, RedrawingWhatChangedGivesTheSamePixelsAsRedrawingEverything) {
+  for (const char* profile : {"windows", "android"}) {
+    SCOPED_TRACE(profile);
+    ASSERT_TRUE(boot(profile));
+    host().renderFrame(true);
+    auto browse = app::ScreenIntro::instance().mainButtons().at("btnBrowse");
+    struct Scene {
+      const char* name;
+      std::function<void()> play;
+    };
+    const std::vector<Scene> scenes = {
+        {"menu button to the browse strip",
+         [&] {
+           tap(centreOf(*browse).x, centreOf(*browse).y);
+           frames(40);
+         }},
+        {"strip dragged and flung", [&] { drag(500, 530, 140, 530, 12), frames(90); }},
+        {"strip dragged back slowly", [&] { drag(200, 530, 420, 530, 30), frames(120); }},
+        {"a card grows from its thumbnail", [&] { tap(320, 530), frames(100); }},
+        {"toolbar fades in and out", [&] { tap(600, 300), frames(40), tap(600, 300), frames(40); }},
+        {"the card turns to its text", [&] { drag(560, 480, 80, 480, 8), frames(80); }},
+        {"the text scrolls and springs back", [&] { drag(320, 700, 320, 150, 10), frames(120); }},
+        {"a dialog over everything",
+         [&] {
+           auto& alerts = larkmoss::tools::AlertManager::instance();
+           alerts.InitStage(host().stagePtr());
+           alerts.showSimpleModal("Title", "A message", "OK");
+           frames(30);
+           for (double y = 420; y <= 600; y += 30) host().pointerMove(320, y), frame();
+           tap(320, 560);
+           frames(30);
+         }},
+    };
+    for (const Scene& s : scenes) {
+      _scene = std::string(profile) + ": " + s.name;
+      s.play();
+    }
+    EXPECT_LE(_worst, 1) << _where;
+    TearDown();
+    SetUp();
+  }
+}
