@@ -74,7 +74,7 @@ const BuiltIn kTable[] = {
     {"NOT_TWITTER_CONNECTED", "You are not connected to Twitter.",
      "Vous n'êtes pas connecté à Twitter."},
     {"NOTE_FIRST_TIME_TWITTER",
-     "Note: the first time, Twitter will ask you to authorise this app to post on your behalf.",
+     "Note: the first time, Twitter will ask you to authorize this app to post on your behalf.",
      "Remarque : la première fois, Twitter vous demandera d'autoriser cette application à "
      "publier en votre nom."},
     {"TWITTER_CONNECTING_ERROR",
