@@ -23,6 +23,8 @@ void leafyTree(Scene& s, double x, double baseY, double height, const Color& cro
                const Color& trunk, int blobs);
 void waterSurface(Scene& s, double top, double bottom, const Color& deep, const Color& shine);
 void reflection(Scene& s, double x, double top, double bottom, double width, const Color& c);
+// A small fire of crossed logs, its base at (x, y).
+void campfire(Scene& s, double x, double y, double size);
 
 // --- sky and light
 void sun(Scene& s);
@@ -64,12 +66,17 @@ void bower(Scene& s);
 void petals(Scene& s);
 void heartGlow(Scene& s);
 
+// --- the archangels
+void dawnAngel(Scene& s);
+void loveAngel(Scene& s);
+void gardenAngel(Scene& s);
+void sunAngel(Scene& s);
+
 // --- beings
-void angel(Scene& s);
 void wings(Scene& s);
 void seated(Scene& s);
 void embrace(Scene& s);
-void ringOfFigures(Scene& s);
+void familyCircle(Scene& s);
 void hands(Scene& s);
 void dove(Scene& s);
 void swans(Scene& s);
