@@ -76,12 +76,12 @@ void dawnAngel(Scene& s) {
   a.rimAlpha = 1;
   const Person::Point star{x + H * 0.16, y - H * 0.26};
   a.rightHand = star;
-  a.leftHand = Person::Point{x - H * 0.24, a.shoulderY() + H * 0.26};
+  a.leftHand = Person::Point{x - H * 0.15, a.shoulderY() + H * 0.31};
   const Color wingBase = s.pal.shadow.mix(s.pal.skyMid, 0.55);
   const Color wingTip = s.pal.skyMid.mix(s.pal.accent, 0.35);
   p.glow(x, y + H * 0.2, H * 0.9, s.pal.light, 0.35);
   for (double d : {-1.0, 1.0})
-    wing(s, x + d * H * 0.05, a.shoulderY() + H * 0.03, d, H * 0.82, 0.95, wingBase, wingTip);
+    wing(s, x + d * H * 0.05, a.shoulderY() + H * 0.03, d, H * 0.74, 0.95, wingBase, wingTip);
   halo(s, x, y, a.headRadius() * 1.6, 0.8);
   a.draw(s);
   // The morning star in the raised hand.
@@ -161,9 +161,9 @@ void gardenAngel(Scene& s) {
   // Wings folded, rising behind the shoulders.
   const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
   p.glow(x0, G - H * 0.35, H * 0.9, s.pal.light, 0.55);
-  wing(s, shX - H * 0.08, shY + H * 0.02, -1, H * 0.62, 0.75, s.pal.highlight.darker(0.08),
+  wing(s, shX - H * 0.08, shY + H * 0.02, -1, H * 0.5, 0.8, s.pal.highlight.darker(0.08),
        wingTip.darker(0.1));
-  wing(s, shX - H * 0.04, shY, -1, H * 0.7, 0.55, s.pal.highlight, wingTip);
+  wing(s, shX - H * 0.04, shY, -1, H * 0.56, 0.6, s.pal.highlight, wingTip);
   // Halo and the hair tied back.
   s.p.glow(hx, hy, hr * 3.2, s.pal.light, 0.8);
   cairo_arc(cr, hx - hr * 0.1, hy, hr * 1.55, 0, 2 * kPi);
@@ -194,8 +194,7 @@ void gardenAngel(Scene& s) {
   body();
   p.stroke(rim.withAlpha(0.7), 3);
   body();
-  p.fillLinear(shX, shY, x0, G,
-               {{0, robe.lighter(0.15)}, {0.6, robe}, {1, robe.darker(0.2)}});
+  p.fillLinear(shX, shY, x0, G, {{0, robe.lighter(0.15)}, {0.6, robe}, {1, robe.darker(0.2)}});
   // Folds from the waist across the thigh.
   for (double k : {0.3, 0.6}) {
     cairo_move_to(cr, hipX + H * 0.02, hipY + H * 0.02 * k);

@@ -21,8 +21,8 @@ Person::Point Person::shoulder(double side) const {
 Person::Point Person::elbow(double side, Point* hand) const {
   const Point sh = shoulder(side);
   const std::optional<Point>& target = side < 0 ? leftHand : rightHand;
-  *hand = target ? *target
-                 : Point{x + side * shoulderHalfWidth() * 1.08, shoulderY() + height * 0.33};
+  *hand =
+      target ? *target : Point{x + side * shoulderHalfWidth() * 1.08, shoulderY() + height * 0.33};
   double a = kUpperArm * height, b = kForearm * height;
   double dx = hand->x - sh.x, dy = hand->y - sh.y, d = std::hypot(dx, dy);
   if (d > (a + b) * 0.995) {
@@ -177,8 +177,7 @@ void Person::draw(Scene& s) const {
   robePath();
   p.stroke(rim.withAlpha(rimAlpha), 3);
   robePath();
-  p.fillLinear(0, sy, 0, hy,
-               {{0, robe.lighter(0.14)}, {0.5, robe}, {1, robe.darker(0.22)}});
+  p.fillLinear(0, sy, 0, hy, {{0, robe.lighter(0.14)}, {0.5, robe}, {1, robe.darker(0.22)}});
   // Folds falling from the waist.
   for (double dx : {-0.5, 0.05, 0.55}) {
     cairo_move_to(cr, x + ww * dx, wy + H * 0.04);

@@ -16,11 +16,11 @@ struct Person {
   };
   enum class Hair { kShort, kLong, kBun, kBald };
 
-  double x = 0, y = 0;  // centre of the head
-  double height = 100;  // from the top of the head to the feet
-  bool back = false;    // seen from behind: no face
-  double headScale = 1; // children have larger heads for their size
-  double flare = 1;     // width of the robe's hem
+  double x = 0, y = 0;   // centre of the head
+  double height = 100;   // from the top of the head to the feet
+  bool back = false;     // seen from behind: no face
+  double headScale = 1;  // children have larger heads for their size
+  double flare = 1;      // width of the robe's hem
   Color robe, skin, hair, rim;
   double rimAlpha = 0.5;
   Hair hairStyle = Hair::kShort;
