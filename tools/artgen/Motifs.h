@@ -69,7 +69,6 @@ void rose(Scene& s);
 void bower(Scene& s);
 void gardenBeds(Scene& s);
 void petals(Scene& s);
-void heartGlow(Scene& s);
 
 // --- the archangels
 void dawnAngel(Scene& s);
@@ -105,6 +104,5 @@ void gate(Scene& s);
 void stairs(Scene& s);
 void ripples(Scene& s);
 void orb(Scene& s);
-void fireflies(Scene& s);
 
 }  // namespace artgen::motifs

@@ -130,17 +130,17 @@ void loveAngel(Scene& s) {
   heartCurve(s.cr, hcx, hcy, hr);
   p.stroke(s.pal.light.lighter(0.3).withAlpha(0.8), 2.5);
   halo(s, x, y, a.headRadius() * 1.6);
-  // Arms open wide, palms out.
-  a.leftHand = Person::Point{x - H * 0.33, sy + H * 0.13};
-  a.rightHand = Person::Point{x + H * 0.33, sy + H * 0.13};
+  // Arms open, palms up, holding out a glowing heart.
+  const double bx = x, by = sy + H * 0.17;
+  a.leftHand = Person::Point{x - H * 0.15, by + H * 0.07};
+  a.rightHand = Person::Point{x + H * 0.15, by + H * 0.07};
   a.draw(s);
-  // The heart at the angel's breast, giving light.
-  const double bx = x, by = sy + H * 0.13;
-  p.glow(bx, by, H * 0.3, s.pal.accent, 1.0);
-  p.heart(bx, by, H * 0.13);
-  p.fillRadial(bx - H * 0.02, by - H * 0.02, 0, H * 0.09,
+  p.glow(bx, by, H * 0.34, s.pal.accent, 1.0);
+  p.rays(bx, by, 14, H * 0.08, H * 0.34, 0.08, s.pal.light, 0.45, 0.1);
+  p.heart(bx, by, H * 0.16);
+  p.fillRadial(bx - H * 0.02, by - H * 0.025, 0, H * 0.11,
                {{0, Color::hex(0xffe0ea)}, {1, Color::hex(0xd8325e)}});
-  p.rays(bx, by, 14, H * 0.07, H * 0.3, 0.08, s.pal.light, 0.45, 0.1);
+  p.sparkle(bx - H * 0.03, by - H * 0.035, H * 0.025, Color::hex(0xffffff));
 }
 
 void gardenAngel(Scene& s) {
@@ -157,7 +157,7 @@ void gardenAngel(Scene& s) {
   const double hipX = x0 - H * 0.15, hipY = G - H * 0.21;
   const double shX = x0 + H * 0.07, shY = G - H * 0.4;
   const double hx = x0 + H * 0.15, hy = G - H * 0.49, hr = H * 0.068;
-  const double handX = x0 + H * 0.27, handY = G - H * 0.03;
+  const double handX = x0 + H * 0.27;
   // Wings folded, rising behind the shoulders.
   const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
   p.glow(x0, G - H * 0.35, H * 0.9, s.pal.light, 0.55);
@@ -221,27 +221,29 @@ void gardenAngel(Scene& s) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, hx + hr * 0.48, hy + hr * 0.12, hr * 0.2, 0.1 * kPi, 0.8 * kPi);
   p.stroke(hair.darker(0.4).withAlpha(0.8), std::max(0.9, hr * 0.1));
-  // The arms, sleeves rolled to the elbow, hands down in the soil.
+  // The arms, sleeves rolled to the elbow, hands cupped round the seedling in the soil: the
+  // far hand behind its stem, the near one in front of it.
+  const double mx = handX + H * 0.05;
+  const double sx = mx + H * 0.02, top = G - H * 0.16;
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  for (int k = 0; k < 2; ++k) {
-    const double off = k == 0 ? -H * 0.04 : H * 0.0;
+  auto armTo = [&](double hxEnd, double hyEnd, double off, bool far) {
     const double ex = shX + H * 0.04 + off, ey = shY + H * 0.17;
     cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
     cairo_line_to(cr, ex, ey);
     p.stroke(rim.withAlpha(0.6), H * 0.058 + 2.5);
     cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
     cairo_line_to(cr, ex, ey);
-    p.stroke(k == 0 ? robe.darker(0.1) : robe.lighter(0.05), H * 0.058);
+    p.stroke(far ? robe.darker(0.1) : robe.lighter(0.05), H * 0.058);
     cairo_arc(cr, ex, ey, H * 0.033, 0, 2 * kPi);
     p.fill(robe.lighter(0.15));
     cairo_move_to(cr, ex, ey);
-    cairo_line_to(cr, handX + off * 1.5, handY);
-    p.stroke(kAngelSkin.darker(k == 0 ? 0.15 : 0.02), H * 0.034);
-    cairo_arc(cr, handX + off * 1.5, handY, H * 0.026, 0, 2 * kPi);
-    p.fill(kAngelSkin.darker(k == 0 ? 0.15 : 0.0));
-  }
+    cairo_line_to(cr, hxEnd, hyEnd);
+    p.stroke(kAngelSkin.darker(far ? 0.15 : 0.02), H * 0.034);
+    p.ellipse(hxEnd, hyEnd, H * 0.03, H * 0.022);
+    p.fill(kAngelSkin.darker(far ? 0.15 : 0.0));
+  };
+  armTo(sx + H * 0.03, G - H * 0.035, -H * 0.04, true);
   // The mound the hands are in, and the seedling rising from it.
-  const double mx = handX + H * 0.05;
   p.ellipse(mx, G + H * 0.005, H * 0.14, H * 0.035);
   p.fillLinear(0, G - H * 0.03, 0, G + H * 0.04,
                {{0, Color::hex(0x6a4a30)}, {1, Color::hex(0x2e1e14)}});
@@ -249,7 +251,6 @@ void gardenAngel(Scene& s) {
     p.ellipse(mx + (i - 3) * H * 0.035, G - H * 0.005 + (i % 2) * H * 0.01, H * 0.012, H * 0.007);
     p.fill(Color::hex(0x8a6a4a, 0.6));
   }
-  const double sx = mx + H * 0.02, top = G - H * 0.16;
   p.glow(sx, top + H * 0.04, H * 0.2, s.pal.light, 0.9);
   cairo_move_to(cr, sx, G - H * 0.02);
   cairo_curve_to(cr, sx - H * 0.015, G - H * 0.07, sx + H * 0.015, G - H * 0.12, sx, top);
@@ -259,6 +260,7 @@ void gardenAngel(Scene& s) {
     p.fillLinear(sx, top, sx + d * H * 0.07, top,
                  {{0, Color::hex(0x4f9a3c)}, {1, Color::hex(0xb8ec8a)}});
   }
+  armTo(sx - H * 0.035, G - H * 0.04, 0, false);
   p.sparkle(sx, top - H * 0.01, H * 0.03, Color::hex(0xffffff));
   // The spade stands in the earth beside it.
   cairo_save(cr);
@@ -294,25 +296,27 @@ void sunAngel(Scene& s) {
   const double H = s.arg("sunangel", "size", 0.6) * s.h;
   const double x = s.X(fx), y = s.Y(fy);
   Person a = angelBody(s, x, y, H);
-  a.robe = s.pal.highlight.mix(Color::hex(0xffd27a), 0.35);
-  a.rim = Color::hex(0xffe08a);
+  // Against its own light the angel needs a darker edge to stand out.
+  a.robe = s.pal.highlight.mix(Color::hex(0xffd27a), 0.45);
+  a.rim = Color::hex(0xb0702a);
+  a.rimAlpha = 0.55;
   const Color gold = Color::hex(0xffc83a), gold2 = Color::hex(0xfff0b0);
   const double sy = a.shoulderY();
-  // Light poured out over everything below.
-  const double dx = x, dy = sy + H * 0.2, R = s.w * s.arg("sunangel", "disc", 0.17);
-  p.rays(dx, dy, 22, R, s.h * 1.2, 0.1, gold2, 0.45, 0.0, 0.1 * kPi, 0.9 * kPi);
+  // The disc held high overhead, pouring its light over everything below.
+  const double R = s.w * s.arg("sunangel", "disc", 0.15);
+  const double dx = x, dy = y - a.headRadius() - R * 0.85;
+  p.rays(dx, dy, 24, R, s.h * 1.3, 0.09, gold2, 0.4, 0.0, 0.08 * kPi, 0.92 * kPi);
   p.glow(dx, dy, s.w * 0.8, gold, 0.55);
   for (double d : {-1.0, 1.0})
-    wing(s, x + d * H * 0.05, sy + H * 0.03, d, H * 0.85, 0.45, s.pal.highlight,
-         gold.mix(s.pal.highlight, 0.4));
-  halo(s, x, y, a.headRadius() * 1.6);
-  a.leftHand = Person::Point{dx - R * 0.98, dy + R * 0.25};
-  a.rightHand = Person::Point{dx + R * 0.98, dy + R * 0.25};
+    wing(s, x + d * H * 0.05, sy + H * 0.03, d, H * 0.85, 0.45, s.pal.highlight.mix(gold, 0.15),
+         gold.mix(Color::hex(0xe0902a), 0.3));
+  halo(s, x, y, a.headRadius() * 1.5, 0.7);
+  a.leftHand = Person::Point{dx - R * 0.82, dy + R * 0.6};
+  a.rightHand = Person::Point{dx + R * 0.82, dy + R * 0.6};
   a.handsLater = true;
   a.draw(s);
-  // The disc carried before the breast: a sun of its own.
-  p.rays(dx, dy, 32, R * 0.9, R * 1.9, 0.06, gold2, 0.7, 0.05);
-  p.glow(dx, dy, R * 2.2, gold2, 0.8);
+  p.rays(dx, dy, 32, R * 0.9, R * 2.0, 0.06, gold2, 0.7, 0.05);
+  p.glow(dx, dy, R * 2.3, gold2, 0.8);
   cairo_arc(s.cr, dx, dy, R, 0, 2 * kPi);
   p.fillRadial(dx - R * 0.2, dy - R * 0.25, 0, R * 1.05,
                {{0, Color::hex(0xffffff)}, {0.45, gold2}, {0.85, gold}, {1, Color::hex(0xe0902a)}});

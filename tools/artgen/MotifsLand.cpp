@@ -750,16 +750,4 @@ void petals(Scene& s) {
   }
 }
 
-void heartGlow(Scene& s) {
-  double fx = 0.5, fy = 0.42;
-  s.argPair("heartglow", "at", &fx, &fy);
-  const double x = s.X(fx), y = s.Y(fy), size = s.arg("heartglow", "size", 0.9) * s.w;
-  for (int i = 0; i < 4; ++i) {
-    s.p.heart(x, y, size * (1 - i * 0.1));
-    s.p.stroke(s.pal.light.withAlpha(0.12 + 0.08 * i), 10 - i * 2.0);
-  }
-  s.p.heart(x, y, size * 0.7);
-  s.p.fill(s.pal.accent.withAlpha(0.12));
-}
-
 }  // namespace artgen::motifs

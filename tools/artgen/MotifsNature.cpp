@@ -328,6 +328,8 @@ void seasonTree(Scene& s) {
         p.fill(c.darker(shade * 0.3).withAlpha(0.95));
       }
     }
+    // Summer's end bears fruit.
+    if (season == 1 && i % 5 == 0) fruit(s, px, py + r * 0.3, r * 0.3, Color::hex(0xd8483a));
   }
   for (const Tip& t : tips) {
     if (seasonAt(t.x, t.y) != 3) continue;

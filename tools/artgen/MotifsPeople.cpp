@@ -108,6 +108,31 @@ void familyCircle(Scene& s) {
   }
   // The hearth in the middle of the circle lights them all from within.
   p.glow(cx, baseY, s.w * 0.55, Color::hex(0xffb347), 0.35);
+  // An angel stands within the circle, at its far side: light more than a figure.
+  {
+    Person angel;
+    angel.height = H0 * 0.95;
+    angel.x = cx;
+    angel.y = baseY - angel.height + angel.headRadius() - s.h * 0.03;
+    angel.robe = s.pal.highlight.mix(s.pal.light, 0.3);
+    angel.skin = Color::hex(0xf6dcc8);
+    angel.hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
+    angel.rim = s.pal.light;
+    angel.rimAlpha = 0.6;
+    angel.hairStyle = Person::Hair::kLong;
+    angel.flare = 1.2;
+    angel.leftHand = Person::Point{cx - angel.height * 0.2, angel.shoulderY() + angel.height * 0.2};
+    angel.rightHand =
+        Person::Point{cx + angel.height * 0.2, angel.shoulderY() + angel.height * 0.2};
+    cairo_push_group(s.cr);
+    p.glow(cx, angel.y + angel.height * 0.3, angel.height * 0.8, s.pal.light, 0.6);
+    for (double d : {-1.0, 1.0})
+      wing(s, cx + d * angel.height * 0.05, angel.shoulderY() + angel.height * 0.03, d,
+           angel.height * 0.7, 0.6, s.pal.highlight, s.pal.accent.mix(s.pal.highlight, 0.4));
+    angel.draw(s);
+    cairo_pop_group_to_source(s.cr);
+    cairo_paint_with_alpha(s.cr, 0.45);
+  }
   std::vector<int> order(n);
   for (int i = 0; i < n; ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] < depth[b]; });

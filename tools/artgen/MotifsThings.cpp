@@ -139,17 +139,6 @@ void bell(Scene& s) {
   p.sparkle(cx - W * 0.15, top + H * 0.38, W * 0.1, Color::hex(0xffffff));
 }
 
-void fireflies(Scene& s) {
-  const int n = static_cast<int>(s.arg("fireflies", "n", 26));
-  const Color c = Color::hex(0xfff0a0);
-  for (int i = 0; i < n; ++i) {
-    const double x = s.X(s.rng.unit()), y = s.Y(s.rng.range(0.35, 0.95));
-    s.p.glow(x, y, s.rng.range(8, 18), c, 0.7);
-    cairo_arc(s.cr, x, y, 1.8, 0, 2 * kPi);
-    s.p.fill(Color::hex(0xffffff));
-  }
-}
-
 void eye(Scene& s) {
   Painter& p = s.p;
   double fx = 0.5, fy = 0.36;
