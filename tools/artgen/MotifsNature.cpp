@@ -626,16 +626,55 @@ void mirror(Scene& s) {
 
 void valley(Scene& s) {
   Painter& p = s.p;
-  // Layer after layer of country, each nearer one darker, down to the hill we stand on.
+  // Layer after layer of country, each nearer one darker, down to the hill we stand on, with
+  // a river wandering from side to side down the valleys between them.
   const int layers = static_cast<int>(s.arg("valley", "layers", 5));
   const double far = s.horizon, nearTop = s.Y(s.arg("valley", "near", 0.78));
-  std::vector<double> bases;
+  std::vector<std::pair<double, double>> centre;
+  const int steps = 120;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    centre.push_back({s.X(0.5 + 0.42 * std::sin(t * 2.6 * kPi + 0.4) * (0.35 + 0.65 * t)),
+                      far + 3 + (nearTop - far) * t * t});
+  }
+  // The stretch of river whose centre lies between two depths, as a ribbon.
+  auto river = [&](double y0, double y1) {
+    int from = -1, to = -1;
+    for (int i = 0; i <= steps; ++i) {
+      if (centre[i].second < y0 || centre[i].second > y1) continue;
+      if (from < 0) from = i;
+      to = i;
+    }
+    if (from < 0 || to <= from) return;
+    from = std::max(0, from - 1);
+    to = std::min(steps, to + 1);
+    for (double d : {-1.0, 1.0}) {
+      for (int k = 0; k <= to - from; ++k) {
+        const int i = d < 0 ? from + k : to - k;
+        const double t = static_cast<double>(i) / steps;
+        const auto& a = centre[std::max(0, i - 1)];
+        const auto& b = centre[std::min(steps, i + 1)];
+        const double dx = b.first - a.first, dy = b.second - a.second, len = std::hypot(dx, dy);
+        const double half = s.h * (0.002 + 0.008 * t);
+        const double x = centre[i].first - dy / len * half * d;
+        const double y = centre[i].second + dx / len * half * d;
+        if (k == 0 && d < 0)
+          cairo_move_to(s.cr, x, y);
+        else
+          cairo_line_to(s.cr, x, y);
+      }
+    }
+    cairo_close_path(s.cr);
+    p.fillLinear(0, far, 0, nearTop,
+                 {{0, s.pal.light.withAlpha(0.95)}, {1, s.pal.highlight.mix(s.pal.skyLow, 0.4)}});
+  };
+  double previous = far;
   for (int i = 0; i < layers; ++i) {
     const double t = static_cast<double>(i) / (layers - 1);
     const double base = far + (nearTop - far) * (0.08 + 0.8 * t * t) + 2;
-    bases.push_back(base);
     const Color c =
         s.pal.groundFar.mix(s.pal.horizon, 0.5 * (1 - t)).mix(s.pal.groundNear, t * 0.75);
+    river(previous - s.h * 0.03, base);
     p.ridge(s.x - 10, s.x + s.w + 10, base, s.h * (0.012 + 0.03 * t), s.y + s.h + 10,
             s.rng.range(0, 6.28), 0.9 + 0.5 * t);
     p.fillLinear(0, base - s.h * 0.04, 0, base + s.h * 0.2, {{0, c}, {1, c.darker(0.35)}});
@@ -644,27 +683,9 @@ void valley(Scene& s) {
       const double tx = s.X(s.rng.unit());
       pine(s, tx, base + s.h * (0.01 + 0.02 * t), s.h * (0.015 + 0.035 * t), c.darker(0.35));
     }
+    previous = base;
   }
-  // The river winding out of the distance towards us, shining.
-  auto river = [&](double side) {
-    const int steps = 40;
-    for (int i = 0; i <= steps; ++i) {
-      const double t =
-          side < 0 ? static_cast<double>(i) / steps : 1 - static_cast<double>(i) / steps;
-      const double y = far + 2 + (nearTop - far) * t;
-      const double cxr = s.X(0.56 + 0.2 * std::sin(t * 7.5) * t);
-      const double half = s.w * (0.003 + 0.028 * t * t);
-      if (i == 0 && side < 0)
-        cairo_move_to(s.cr, cxr + side * half, y);
-      else
-        cairo_line_to(s.cr, cxr + side * half, y);
-    }
-  };
-  river(-1);
-  river(1);
-  cairo_close_path(s.cr);
-  p.fillLinear(0, far, 0, nearTop,
-               {{0, s.pal.light.withAlpha(0.95)}, {1, s.pal.highlight.mix(s.pal.skyLow, 0.4)}});
+  river(previous - s.h * 0.03, nearTop + s.h * 0.1);
   // The hill in front, where the one looking out stands.
   cairo_move_to(s.cr, s.x - 10, s.y + s.h + 10);
   cairo_line_to(s.cr, s.x - 10, nearTop - s.h * 0.02);
