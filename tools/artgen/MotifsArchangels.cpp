@@ -76,7 +76,7 @@ void dawnAngel(Scene& s) {
   a.rimAlpha = 1;
   const Person::Point star{x + H * 0.16, y - H * 0.26};
   a.rightHand = star;
-  a.leftHand = Person::Point{x - H * 0.15, a.shoulderY() + H * 0.31};
+  a.leftHand = Person::Point{x - H * 0.17, a.shoulderY() + H * 0.335};
   const Color wingBase = s.pal.shadow.mix(s.pal.skyMid, 0.55);
   const Color wingTip = s.pal.skyMid.mix(s.pal.accent, 0.35);
   p.glow(x, y + H * 0.2, H * 0.9, s.pal.light, 0.35);
