@@ -123,7 +123,9 @@ cairo_surface_t* CardFace::render(const CardDescription& desc, const std::string
 
   CardFrame::drawBorder(cr, pal);
   CardFrame::drawMedallion(cr, pal, CardFrame::suitOf(desc.number));
-  CardFrame::drawCartouche(cr, pal, _fonts, title);
+  if (!CardFrame::drawCartouche(cr, pal, _fonts, title))
+    *warning += "card " + std::to_string(desc.number) + ": the title '" + title +
+                "' does not fit on one line of its plaque\n";
 
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -207,10 +207,38 @@ void CardFrame::drawMedallion(cairo_t* cr, const Palette& pal, Suit suit) {
   cairo_fill(cr);
 }
 
-void CardFrame::drawCartouche(cairo_t* cr, const Palette& pal, const FontLibrary& fonts,
+CardFrame::Title CardFrame::fitTitle(const Font& font, const std::string& title) {
+  Title t;
+  const double room = kWidth - 2 * (kPlaqueX0 + kTitleMargin);
+  const double widest = kWidth - 2 * (kWidestPlaqueX0 + kWidePlaqueMargin);
+  // Letters closer together, as far as the face allows and as much as the title needs.
+  const double gaps =
+      std::max(1.0, font.measure(title, t.size, 1) - font.measure(title, t.size, 0));
+  const double natural = font.measure(title, t.size, kTitleTracking);
+  if (natural > room) {
+    t.tracking = std::max(std::min(kTitleTracking, 0.0), kTitleTracking - (natural - room) / gaps);
+  }
+  t.width = font.measure(title, t.size, t.tracking);
+  if (t.width > room) {
+    // Then a wider plaque, up to the window's outer rim.
+    const double x0 = (kWidth - t.width) / 2 - kWidePlaqueMargin;
+    t.plaqueX0 = std::max(kWidestPlaqueX0, std::min(kPlaqueX0, x0));
+    if (t.width > widest) {
+      t.tracking = std::max(kTightestTracking, t.tracking - (t.width - widest) / gaps);
+      t.width = font.measure(title, t.size, t.tracking);
+    }
+  }
+  t.fits = t.width <= widest + 1e-6;
+  return t;
+}
+
+bool CardFrame::drawCartouche(cairo_t* cr, const Palette& pal, const FontLibrary& fonts,
                               const std::string& title) {
   Painter p(cr);
-  const double x0 = 50, x1 = kWidth - 50, top = 810, bottom = 918;
+  const Font& font = fonts.title();
+  const Title fit = fitTitle(font, title);
+  if (!fit.fits) return false;
+  const double x0 = fit.plaqueX0, x1 = kWidth - fit.plaqueX0, top = 810, bottom = 918;
   const double mid = (top + bottom) / 2, notch = 22;
   auto plaque = [&](double in) {
     cairo_new_sub_path(cr);
@@ -250,42 +278,18 @@ void CardFrame::drawCartouche(cairo_t* cr, const Palette& pal, const FontLibrary
     cairo_fill(cr);
   }
 
-  // Title in one line, or two when one line would be too small to read on a thumbnail.
-  const Font& font = fonts.title();
-  const double maxW = x1 - x0 - 80;
-  const double tracking = 1.5;
-  std::vector<std::string> lines{title};
-  double size = 44;
-  while (size > 34 && font.measure(title, size, tracking) > maxW) size -= 1;
-  if (font.measure(title, size, tracking) > maxW) {
-    // Split at the space closest to the middle.
-    size_t best = std::string::npos;
-    for (size_t i = title.find(' '); i != std::string::npos; i = title.find(' ', i + 1)) {
-      if (best == std::string::npos || std::abs(static_cast<double>(i) - title.size() / 2.0) <
-                                           std::abs(static_cast<double>(best) - title.size() / 2.0))
-        best = i;
-    }
-    if (best != std::string::npos) lines = {title.substr(0, best), title.substr(best + 1)};
-    size = 36;
-    for (const std::string& l : lines) {
-      while (size > 20 && font.measure(l, size, tracking) > maxW) size -= 1;
-    }
-  }
-  const double lineH = size * 1.08;
-  double baseline = mid + size * 0.36 - (lines.size() - 1) * lineH / 2;
-  for (const std::string& l : lines) {
-    cairo_save(cr);
-    cairo_translate(cr, 0, 2.5);
-    font.path(cr, l, kWidth / 2, baseline, size, tracking, 0.5);
-    Color::hex(0x000000, 0.6).use(cr);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    font.path(cr, l, kWidth / 2, baseline, size, tracking, 0.5);
-    p.linear(0, baseline - size * 0.75, 0, baseline + size * 0.1,
-             {{0, pal.ink.lighter(0.5)}, {0.55, pal.ink}, {1, pal.ink.darker(0.22)}});
-    cairo_fill(cr);
-    baseline += lineH;
-  }
+  const double baseline = mid + fit.size * 0.36;
+  cairo_save(cr);
+  cairo_translate(cr, 0, 2.5);
+  font.path(cr, title, kWidth / 2, baseline, fit.size, fit.tracking, 0.5);
+  Color::hex(0x000000, 0.6).use(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  font.path(cr, title, kWidth / 2, baseline, fit.size, fit.tracking, 0.5);
+  p.linear(0, baseline - fit.size * 0.75, 0, baseline + fit.size * 0.1,
+           {{0, pal.ink.lighter(0.5)}, {0.55, pal.ink}, {1, pal.ink.darker(0.22)}});
+  cairo_fill(cr);
+  return true;
 }
 
 }  // namespace artgen

@@ -19,6 +19,22 @@ class CardFrame {
   static constexpr double kArchSpring = 206;  // where the arch starts to curve
 
   enum class Suit { kLight, kHeart, kEarth, kRadiance, kNone };
+
+  // Every title is lettered at one size on one line. A long one first gives up some of the
+  // space between its letters, then widens its plaque; if it still does not fit, it does
+  // not fit, and the face is not drawn.
+  static constexpr double kTitleSize = 38;
+  static constexpr double kTitleTracking = 1.5, kTightestTracking = -1.5;
+  static constexpr double kPlaqueX0 = 50, kWidestPlaqueX0 = 36;  // left ends; plaques are centred
+  static constexpr double kTitleMargin = 40, kWidePlaqueMargin = 28;
+  struct Title {
+    double size = kTitleSize;
+    double tracking = kTitleTracking;
+    double plaqueX0 = kPlaqueX0;  // the plaque spans plaqueX0 .. kWidth - plaqueX0
+    double width = 0;             // of the lettering
+    bool fits = true;
+  };
+  static Title fitTitle(const Font& font, const std::string& title);
   static Suit suitOf(int number);
 
   static Color gold() { return Color::hex(0xe2bf6a); }
@@ -32,7 +48,8 @@ class CardFrame {
   // Border, window rims and corner ornaments; drawn over the illustration.
   static void drawBorder(cairo_t* cr, const Palette& pal);
   static void drawMedallion(cairo_t* cr, const Palette& pal, Suit suit);
-  static void drawCartouche(cairo_t* cr, const Palette& pal, const FontLibrary& fonts,
+  // False, with nothing lettered, when the title does not fit.
+  static bool drawCartouche(cairo_t* cr, const Palette& pal, const FontLibrary& fonts,
                             const std::string& title);
   // A gilded stroke of the current path (kept), with a dark edge and a bright core.
   static void gildPath(cairo_t* cr, double width);

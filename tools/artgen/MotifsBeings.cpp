@@ -176,60 +176,6 @@ void angelFace(Scene& s, double x, double y, double H) {
 
 }  // namespace
 
-void angel(Scene& s) {
-  Painter& p = s.p;
-  cairo_t* cr = s.cr;
-  double fx = 0.5, fy = 0.28;
-  s.argPair("angel", "at", &fx, &fy);
-  const double x = s.X(fx), y = s.Y(fy);
-  const double H = s.arg("angel", "size", 0.52) * s.h;
-  const double lift = s.arg("angel", "lift", 0.6);
-  const std::string hold = s.argText("angel", "hold", "none");
-  const Color robe = s.pal.highlight;
-  const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
-
-  p.glow(x, y + H * 0.3, H * 1.1, s.pal.light, 0.75);
-  wing(s, x + H * 0.05, y + H * 0.16, 1, H * 0.78, lift, s.pal.highlight, wingTip);
-  wing(s, x - H * 0.05, y + H * 0.16, -1, H * 0.78, lift, s.pal.highlight, wingTip);
-  angelHair(s, x, y, H);
-  const int arms = hold == "none" ? 0 : (hold == "raise" ? 1 : 2);
-  figure(s, x, y, H, robe, s.pal.light, arms);
-  angelFace(s, x, y, H);
-  // A sash of colour across the robe.
-  cairo_move_to(cr, x - H * 0.1, y + H * 0.27);
-  cairo_curve_to(cr, x - H * 0.02, y + H * 0.31, x + H * 0.06, y + H * 0.31, x + H * 0.12,
-                 y + H * 0.27);
-  p.stroke(s.pal.accent2.withAlpha(0.8), H * 0.018);
-
-  const double hx = x, hy = y + H * 0.36;
-  if (hold == "heart") {
-    p.glow(hx, hy, H * 0.3, s.pal.accent, 0.9);
-    p.heart(hx, hy, H * 0.17);
-    p.fillRadial(hx - H * 0.02, hy - H * 0.03, 0, H * 0.12,
-                 {{0, s.pal.accent.lighter(0.6)}, {1, Color::hex(0xd23a62)}});
-  } else if (hold == "sun") {
-    p.glow(hx, hy, H * 0.45, s.pal.light, 1.0);
-    p.rays(hx, hy, 16, H * 0.08, H * 0.3, 0.12, s.pal.light, 0.7, 0);
-    cairo_arc(cr, hx, hy, H * 0.08, 0, 2 * kPi);
-    p.fillRadial(hx, hy, 0, H * 0.08, {{0, Color::hex(0xffffff)}, {1, s.pal.accent2}});
-  } else if (hold == "flower") {
-    cairo_move_to(cr, hx + H * 0.02, hy + H * 0.05);
-    cairo_curve_to(cr, hx + H * 0.08, hy - H * 0.05, hx + H * 0.12, hy - H * 0.15, hx + H * 0.14,
-                   hy - H * 0.24);
-    p.stroke(Color::hex(0x5e9a4a), H * 0.012);
-    p.leaf(hx + H * 0.07, hy - H * 0.06, -0.2, H * 0.09, H * 0.04);
-    p.fill(Color::hex(0x74b85a));
-    p.glow(hx + H * 0.14, hy - H * 0.26, H * 0.16, s.pal.light, 0.8);
-    flowerHead(s, hx + H * 0.14, hy - H * 0.26, H * 0.07, 6, Color::hex(0xfff6f0), s.pal.accent2,
-               0.3);
-  } else if (hold == "orb") {
-    p.glow(hx, hy, H * 0.3, s.pal.highlight, 0.9);
-    cairo_arc(cr, hx, hy, H * 0.06, 0, 2 * kPi);
-    p.fillRadial(hx - H * 0.02, hy - H * 0.02, 0, H * 0.06,
-                 {{0, Color::hex(0xffffff)}, {1, s.pal.accent}});
-  }
-}
-
 void wings(Scene& s) {
   Painter& p = s.p;
   double fx = 0.5, fy = 0.45;
@@ -366,56 +312,6 @@ void embrace(Scene& s) {
   p.heart(x, y + H * 0.56, H * 0.08);
   p.fillRadial(x - H * 0.01, y + H * 0.55, 0, H * 0.06,
                {{0, Color::hex(0xffffff)}, {1, s.pal.accent}});
-}
-
-void ringOfFigures(Scene& s) {
-  Painter& p = s.p;
-  const double cx = s.X(s.arg("ring", "x", 0.5)), cy = s.Y(s.arg("ring", "y", 0.7));
-  const double rx = s.w * s.arg("ring", "rx", 0.34), ry = rx * 0.32;
-  const int n = static_cast<int>(s.arg("ring", "n", 7));
-  const double baseH = s.h * 0.28;
-  // The hearth in the middle.
-  p.glow(cx, cy - baseH * 0.1, rx * 1.1, s.pal.light, 0.8);
-  struct Pos {
-    double a, x, y, h;
-  };
-  std::vector<Pos> pos;
-  for (int i = 0; i < n; ++i) {
-    const double a = kPi / 2 + 2 * kPi * i / n;
-    const double depth = (std::sin(a) + 1) / 2;  // 1 in front, 0 behind
-    const double h = baseH * (0.72 + 0.28 * depth) * (i % 3 == 2 ? 0.72 : 1.0);
-    pos.push_back({a, cx + std::cos(a) * rx, cy + std::sin(a) * ry - h, h});
-  }
-  std::vector<size_t> order(n);
-  for (int i = 0; i < n; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](size_t i, size_t j) { return pos[i].y + pos[i].h < pos[j].y + pos[j].h; });
-  // Joined hands: a warm line running round the circle at hand height.
-  cairo_new_path(s.cr);
-  for (int i = 0; i <= n; ++i) {
-    const Pos& q = pos[i % n];
-    const double hy = q.y + q.h * 0.42;
-    if (i == 0)
-      cairo_move_to(s.cr, q.x, hy);
-    else
-      cairo_line_to(s.cr, q.x, hy);
-  }
-  p.stroke(s.pal.light.withAlpha(0.5), 3);
-  cairo_arc(s.cr, cx, cy - baseH * 0.05, baseH * 0.1, 0, 2 * kPi);
-  p.fillRadial(cx, cy - baseH * 0.05, 0, baseH * 0.12,
-               {{0, Color::hex(0xffffff)}, {0.5, s.pal.light}, {1, s.pal.accent2.withAlpha(0)}});
-  p.glow(cx, cy - baseH * 1.35, baseH * 0.7, s.pal.accent, 0.8);
-  p.heart(cx, cy - baseH * 1.35, baseH * 0.4);
-  p.fillRadial(cx, cy - baseH * 1.4, 0, baseH * 0.3,
-               {{0, Color::hex(0xffffff)}, {0.5, s.pal.accent.lighter(0.4)}, {1, s.pal.accent}});
-  for (size_t k : order) {
-    const Pos& q = pos[k];
-    const double depth = (std::sin(q.a) + 1) / 2;
-    // Those behind the hearth face its light; those in front stand against it.
-    const Color body =
-        s.pal.accent.mix(s.pal.highlight, 0.35).mix(s.pal.shadow, 0.15 + 0.5 * depth);
-    figure(s, q.x, q.y, q.h, body, s.pal.light, 3);
-  }
 }
 
 void hands(Scene& s) {

@@ -1,6 +1,7 @@
 // Land, water and what grows there.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "Motifs.h"
@@ -11,31 +12,6 @@ namespace {
 
 const Color kWheat = Color::hex(0xe9c463);
 const Color kBark = Color::hex(0x4a3222);
-
-// A branch and its twigs, drawn recursively; returns nothing, tips get `tip` called.
-template <typename Tip>
-void branch(Scene& s, double x, double y, double angle, double len, double width, int depth,
-            const Color& c, Tip tip) {
-  const double ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
-  cairo_move_to(s.cr, x, y);
-  cairo_curve_to(s.cr, x + std::cos(angle + 0.15) * len * 0.4,
-                 y + std::sin(angle + 0.15) * len * 0.4, ex - std::cos(angle - 0.1) * len * 0.3,
-                 ey - std::sin(angle - 0.1) * len * 0.3, ex, ey);
-  cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
-  s.p.stroke(c, width);
-  if (depth == 0) {
-    tip(ex, ey);
-    return;
-  }
-  const int kids = depth > 2 ? 2 : 3;
-  for (int i = 0; i < kids; ++i) {
-    const double spread = 0.9 - 0.1 * depth;
-    const double a = angle +
-                     (kids == 2 ? (i == 0 ? -spread / 2 : spread / 2) : (i - 1) * spread * 0.6) +
-                     s.rng.range(-0.15, 0.15);
-    branch(s, ex, ey, a, len * s.rng.range(0.62, 0.78), width * 0.66, depth - 1, c, tip);
-  }
-}
 
 void soil(Scene& s, double top) {
   cairo_rectangle(s.cr, s.x, top, s.w, s.y + s.h - top);
@@ -53,6 +29,28 @@ void soil(Scene& s, double top) {
 }
 
 }  // namespace
+
+void branch(Scene& s, double x, double y, double angle, double len, double width, int depth,
+            const Color& c, const std::function<void(double, double)>& tip, double spread) {
+  const double ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
+  cairo_move_to(s.cr, x, y);
+  cairo_curve_to(s.cr, x + std::cos(angle + 0.15) * len * 0.4,
+                 y + std::sin(angle + 0.15) * len * 0.4, ex - std::cos(angle - 0.1) * len * 0.3,
+                 ey - std::sin(angle - 0.1) * len * 0.3, ex, ey);
+  cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+  s.p.stroke(c, width);
+  if (depth == 0) {
+    tip(ex, ey);
+    return;
+  }
+  const int kids = depth > 2 ? 2 : 3;
+  for (int i = 0; i < kids; ++i) {
+    const double fan = (0.9 - 0.1 * depth) * spread;
+    const double a = angle + (kids == 2 ? (i == 0 ? -fan / 2 : fan / 2) : (i - 1) * fan * 0.6) +
+                     s.rng.range(-0.15, 0.15);
+    branch(s, ex, ey, a, len * s.rng.range(0.62, 0.78), width * 0.66, depth - 1, c, tip, spread);
+  }
+}
 
 void flowerHead(Scene& s, double x, double y, double r, int petals, const Color& petal,
                 const Color& centre, double rotation) {
@@ -227,14 +225,6 @@ void mountains(Scene& s) {
   }
 }
 
-void sea(Scene& s) {
-  waterSurface(s, s.horizon, s.y + s.h, s.pal.skyMid.mix(s.pal.shadow, 0.3), s.pal.horizon);
-  reflection(s, s.lightX, s.horizon, s.y + s.h, s.w * 0.12, s.pal.light);
-  cairo_move_to(s.cr, s.x, s.horizon);
-  cairo_line_to(s.cr, s.x + s.w, s.horizon);
-  s.p.stroke(s.pal.light.withAlpha(0.7), 1.5);
-}
-
 void lake(Scene& s) {
   // Far shore, then still water that mirrors the sky and the moon.
   s.p.ridge(s.x - 10, s.x + s.w + 10, s.horizon, s.h * 0.02, s.horizon + 4, s.rng.range(0, 6), 1.2);
@@ -320,7 +310,8 @@ void pines(Scene& s) {
       double t = s.rng.unit();
       // Keep the middle clear for the view.
       const double fx = t < 0.5 ? t * (1 - gap) : gap + t * (1 - gap);
-      const double base = s.horizon + s.h * (row == 0 ? 0.04 : 0.16) + s.rng.range(0, 0.03) * s.h;
+      const double base = s.horizon + s.h * ((row == 0 ? 0.04 : 0.16) + s.arg("pines", "dy", 0)) +
+                          s.rng.range(0, 0.03) * s.h;
       const double hgt = s.h * (row == 0 ? 0.16 : 0.3) * s.rng.range(0.7, 1.2);
       const Color c = row == 0 ? s.pal.groundMid.darker(0.2) : s.pal.groundNear.darker(0.35);
       pine(s, s.X(fx), base, hgt, c);
@@ -373,36 +364,6 @@ void meadow(Scene& s) {
     flowerHead(s, x, y, s.rng.range(5, 9), 5, (i % 2) ? s.pal.highlight : s.pal.accent2,
                s.pal.light, s.rng.unit());
   }
-}
-
-void tree(Scene& s) {
-  const double x = s.X(s.arg("tree", "x", 0.5));
-  const double base = s.horizon + s.arg("tree", "dy", 0.0) * s.h;
-  const double hgt = s.arg("tree", "size", 0.55) * s.h;
-  s.p.glow(x, base - hgt * 0.6, hgt * 0.8, s.pal.light, 0.45);
-  leafyTree(s, x, base + 4, hgt, s.pal.accent.mix(s.pal.groundMid, 0.35), kBark, 13);
-  // Light caught in the leaves.
-  for (int i = 0; i < 18; ++i) {
-    const double a = s.rng.range(0, 2 * kPi), d = s.rng.range(0.1, 0.85);
-    s.p.sparkle(x + std::cos(a) * hgt * 0.36 * d, base - hgt * 0.66 + std::sin(a) * hgt * 0.3 * d,
-                s.rng.range(3, 7), s.pal.light, 0.7);
-  }
-}
-
-void roots(Scene& s) {
-  const double x = s.X(s.arg("tree", "x", 0.5));
-  soil(s, s.horizon);
-  s.p.glow(x, s.horizon + s.h * 0.12, s.w * 0.45, s.pal.accent2, 0.25);
-  const Color root = kBark.mix(s.pal.accent2, 0.25);
-  for (int i = 0; i < 7; ++i) {
-    const double a = kPi / 2 + (i - 3) * 0.33;
-    branch(s, x + (i - 3) * 4, s.horizon - 2, a, s.h * 0.085, 10, 3, root,
-           [&](double tx, double ty) { s.p.sparkle(tx, ty, 5, s.pal.accent2, 0.6); });
-  }
-  // A line of glowing strength running down the taproot.
-  cairo_move_to(s.cr, x, s.horizon);
-  cairo_curve_to(s.cr, x - 6, s.horizon + s.h * 0.1, x + 8, s.horizon + s.h * 0.2, x, s.y + s.h);
-  s.p.stroke(s.pal.accent2.withAlpha(0.35), 7);
 }
 
 void sprout(Scene& s) {
@@ -500,189 +461,6 @@ void wheat(Scene& s) {
     const double depth = 1 - std::abs(t - 0.5);
     sheaf(s.X(0.2 + 0.6 * t), s.horizon + s.h * (0.12 + 0.1 * depth), s.h * (0.25 + 0.12 * depth));
   }
-}
-
-void fruitTree(Scene& s) {
-  const double x = s.X(0.5), base = s.horizon + s.h * 0.08, hgt = s.h * 0.7;
-  s.p.glow(x, base - hgt * 0.6, hgt * 0.8, s.pal.light, 0.45);
-  leafyTree(s, x, base, hgt, s.pal.accent.mix(s.pal.groundMid, 0.3), kBark, 15);
-  const Color fruit = Color::hex(0xf2b33a).mix(s.pal.light, 0.2);
-  for (int i = 0; i < 34; ++i) {
-    const double a = s.rng.range(0, 2 * kPi), d = std::sqrt(s.rng.unit()) * 0.95;
-    const double fx = x + std::cos(a) * hgt * 0.4 * d,
-                 fy = base - hgt * 0.66 + std::sin(a) * hgt * 0.32 * d;
-    const double r = hgt * 0.028;
-    s.p.glow(fx, fy, r * 3, s.pal.light, 0.35);
-    cairo_arc(s.cr, fx, fy, r, 0, 2 * kPi);
-    s.p.fillRadial(fx - r * 0.35, fy - r * 0.35, 0, r * 1.1,
-                   {{0, Color::hex(0xfff4c0)}, {0.5, fruit}, {1, Color::hex(0xc8641e)}});
-  }
-  // Fallen fruit and a full basket at the foot.
-  for (int i = 0; i < 6; ++i) {
-    const double fx = x + s.rng.range(-0.4, 0.4) * s.w, fy = base + s.rng.range(0.02, 0.12) * s.h;
-    cairo_arc(s.cr, fx, fy, hgt * 0.025, 0, 2 * kPi);
-    s.p.fill(fruit.darker(0.1));
-  }
-  const double bx = x + s.w * 0.26, by = base + s.h * 0.12, bw = s.w * 0.2;
-  for (int i = 0; i < 7; ++i) {
-    cairo_arc(s.cr, bx - bw * 0.35 + i * bw * 0.12, by - bw * 0.05 - (i % 2) * bw * 0.06, bw * 0.09,
-              0, 2 * kPi);
-    s.p.fillRadial(bx, by - bw * 0.2, 0, bw * 0.6, {{0, Color::hex(0xfff0b0)}, {1, fruit}});
-  }
-  cairo_move_to(s.cr, bx - bw / 2, by);
-  cairo_line_to(s.cr, bx + bw / 2, by);
-  cairo_line_to(s.cr, bx + bw * 0.38, by + bw * 0.4);
-  cairo_line_to(s.cr, bx - bw * 0.38, by + bw * 0.4);
-  cairo_close_path(s.cr);
-  s.p.fillLinear(0, by, 0, by + bw * 0.4, {{0, Color::hex(0xb07a3a)}, {1, Color::hex(0x5a3a1a)}});
-  for (int i = 1; i < 4; ++i) {
-    cairo_move_to(s.cr, bx - bw * (0.5 - 0.03 * i), by + bw * 0.1 * i);
-    cairo_line_to(s.cr, bx + bw * (0.5 - 0.03 * i), by + bw * 0.1 * i);
-    s.p.stroke(Color::hex(0x3a2410, 0.5), 1.5);
-  }
-}
-
-void seasons(Scene& s) {
-  Painter& p = s.p;
-  struct Season {
-    Color sky0, sky1, ground, crown;
-    int kind;  // 0 spring, 1 summer, 2 autumn, 3 winter
-  };
-  const Season all[4] = {
-      {Color::hex(0x9fd0e8), Color::hex(0xe8f4e0), Color::hex(0x7cbf5a), Color::hex(0xf6b8cc), 0},
-      {Color::hex(0x3f8fd0), Color::hex(0xbfe4f0), Color::hex(0x4f9a3a), Color::hex(0x3f8a32), 1},
-      {Color::hex(0xc9703a), Color::hex(0xf3cf8a), Color::hex(0x9a6a2a), Color::hex(0xe0762a), 2},
-      {Color::hex(0x31406e), Color::hex(0x9aa8c8), Color::hex(0xe8eef6), Color::hex(0xffffff), 3}};
-  const double gx = s.x + s.w / 2, gy = s.y + s.h * 0.56;
-  for (int q = 0; q < 4; ++q) {
-    const Season& z = all[q];
-    const double qx = q % 2 == 0 ? s.x : gx, qy = q < 2 ? s.y : gy;
-    const double qw = s.w / 2, qh = q < 2 ? gy - s.y : s.y + s.h - gy;
-    cairo_save(s.cr);
-    cairo_rectangle(s.cr, qx, qy, qw, qh);
-    cairo_clip(s.cr);
-    cairo_rectangle(s.cr, qx, qy, qw, qh);
-    p.fillLinear(0, qy, 0, qy + qh, {{0, z.sky0}, {1, z.sky1}});
-    const double ground = qy + qh * 0.8;
-    p.ridge(qx - 5, qx + qw + 5, ground, qh * 0.03, qy + qh + 5, q * 1.3, 0.7);
-    p.fill(z.ground);
-    const double tx = qx + qw * 0.5, hgt = qh * 0.68;
-    if (z.kind == 3) {
-      branch(s, tx, ground + 2, -kPi / 2, hgt * 0.35, hgt * 0.06, 4, kBark,
-             [&](double ex, double ey) {
-               cairo_arc(s.cr, ex, ey, 1.6, 0, 2 * kPi);
-               p.fill(Color::hex(0xffffff, 0.9));
-             });
-      for (int i = 0; i < 40; ++i) {
-        cairo_arc(s.cr, qx + s.rng.unit() * qw, qy + s.rng.unit() * qh, s.rng.range(1, 2.6), 0,
-                  2 * kPi);
-        p.fill(Color::hex(0xffffff, 0.85));
-      }
-    } else {
-      leafyTree(s, tx, ground + 2, hgt, z.crown, kBark, 11);
-      if (z.kind == 0) {
-        for (int i = 0; i < 22; ++i) {
-          const double a = s.rng.range(0, 2 * kPi), d = s.rng.range(0.1, 0.9);
-          flowerHead(s, tx + std::cos(a) * hgt * 0.38 * d,
-                     ground - hgt * 0.66 + std::sin(a) * hgt * 0.3 * d, 4, 5, Color::hex(0xffffff),
-                     Color::hex(0xf07a9a), a);
-        }
-      } else if (z.kind == 1) {
-        cairo_arc(s.cr, qx + qw * 0.82, qy + qh * 0.16, qh * 0.07, 0, 2 * kPi);
-        p.fill(Color::hex(0xfff2a0));
-        p.glow(qx + qw * 0.82, qy + qh * 0.16, qh * 0.25, Color::hex(0xfff2a0), 0.6);
-      } else {
-        for (int i = 0; i < 14; ++i) {
-          p.leaf(qx + s.rng.unit() * qw, qy + qh * s.rng.range(0.3, 0.95), s.rng.range(0, 6.28),
-                 qh * 0.05, qh * 0.025);
-          p.fill(Color::hex(0xe8902e).mix(Color::hex(0xb8401e), s.rng.unit()));
-        }
-      }
-    }
-    cairo_restore(s.cr);
-  }
-  // The cross between the four seasons, gilded, with a small wheel at the centre.
-  cairo_move_to(s.cr, gx, s.y);
-  cairo_line_to(s.cr, gx, s.y + s.h);
-  cairo_move_to(s.cr, s.x, gy);
-  cairo_line_to(s.cr, s.x + s.w, gy);
-  p.stroke(Color::hex(0x000000, 0.4), 8);
-  cairo_move_to(s.cr, gx, s.y);
-  cairo_line_to(s.cr, gx, s.y + s.h);
-  cairo_move_to(s.cr, s.x, gy);
-  cairo_line_to(s.cr, s.x + s.w, gy);
-  p.stroke(Color::hex(0xe2bf6a), 4);
-  cairo_arc(s.cr, gx, gy, 26, 0, 2 * kPi);
-  p.fillRadial(gx, gy, 0, 26, {{0, Color::hex(0xfff0b8)}, {1, Color::hex(0xb8923e)}});
-  p.star(gx, gy, 20, 7, 4, kPi / 4);
-  p.fill(s.pal.cartouche);
-}
-
-void waterfall(Scene& s) {
-  Painter& p = s.p;
-  const double cx = s.X(0.5), top = s.Y(s.arg("waterfall", "top", 0.3));
-  const double pool = s.Y(s.arg("waterfall", "pool", 0.78));
-  const double fw = s.w * s.arg("waterfall", "width", 0.2);
-  // Rock walls on either side.
-  for (double d : {-1.0, 1.0}) {
-    cairo_move_to(s.cr, cx + d * fw * 0.5, top - s.h * 0.02);
-    cairo_line_to(s.cr, cx + d * fw * 0.7, top - s.h * 0.12);
-    cairo_line_to(s.cr, cx + d * s.w * 0.3, top - s.h * 0.16);
-    cairo_line_to(s.cr, cx + d * s.w * 0.55, top - s.h * 0.06);
-    cairo_line_to(s.cr, cx + d * s.w * 0.55, pool + s.h * 0.05);
-    cairo_line_to(s.cr, cx + d * fw * 0.75, pool + s.h * 0.02);
-    cairo_line_to(s.cr, cx + d * fw * 0.6, (top + pool) / 2);
-    cairo_close_path(s.cr);
-    p.fillLinear(cx, top, cx + d * s.w * 0.5, pool,
-                 {{0, s.pal.groundFar.mix(s.pal.skyLow, 0.3)}, {1, s.pal.groundNear.darker(0.3)}});
-  }
-  // Ferns on the rocks: arching fronds of small leaflets.
-  for (int i = 0; i < 10; ++i) {
-    const double d = i % 2 == 0 ? -1 : 1;
-    const double fx = cx + d * s.w * s.rng.range(0.2, 0.46), fy = s.rng.range(top, pool);
-    for (int k = 0; k < 3; ++k) {
-      const double a0 = -kPi / 2 + (k - 1) * 0.6 + s.rng.range(-0.1, 0.1);
-      const double len = s.h * s.rng.range(0.07, 0.1);
-      double px = fx, py = fy, a = a0;
-      const Color c = s.pal.accent.mix(s.pal.groundMid, 0.3 + 0.1 * k);
-      for (int j = 0; j < 7; ++j) {
-        const double step = len / 7;
-        const double nx = px + std::cos(a) * step, ny = py + std::sin(a) * step;
-        cairo_move_to(s.cr, px, py);
-        cairo_line_to(s.cr, nx, ny);
-        p.stroke(c.darker(0.2), 1.5);
-        const double leafLen = len * 0.3 * (1 - j / 8.0);
-        for (double side : {-1.0, 1.0}) {
-          p.leaf(nx, ny, a + side * 1.1, leafLen, leafLen * 0.45);
-          p.fill(c.withAlpha(0.95));
-        }
-        px = nx, py = ny;
-        a += (a0 < -kPi / 2 ? -0.12 : 0.12);
-      }
-    }
-  }
-  // Falling water: many streaks of light.
-  cairo_rectangle(s.cr, cx - fw * 0.5, top, fw, pool - top);
-  p.fillLinear(cx - fw / 2, 0, cx + fw / 2, 0,
-               {{0, s.pal.skyLow.withAlpha(0.7)},
-                {0.5, s.pal.highlight.withAlpha(0.85)},
-                {1, s.pal.skyLow.withAlpha(0.7)}});
-  for (int i = 0; i < 26; ++i) {
-    const double x = cx - fw * 0.5 + fw * s.rng.unit();
-    cairo_move_to(s.cr, x, top);
-    cairo_line_to(s.cr, x + s.rng.range(-2, 2), pool);
-    p.stroke(Color::hex(0xffffff, s.rng.range(0.15, 0.5)), s.rng.range(1, 3));
-  }
-  // The pool, its spray and its light.
-  cairo_rectangle(s.cr, s.x, pool, s.w, s.y + s.h - pool);
-  p.fillLinear(0, pool, 0, s.y + s.h,
-               {{0, s.pal.skyLow.mix(s.pal.accent, 0.3)}, {1, s.pal.skyMid.darker(0.3)}});
-  for (int i = 1; i <= 5; ++i) {
-    p.ellipse(cx, pool + s.h * 0.03, fw * 0.5 * i, fw * 0.09 * i);
-    p.stroke(s.pal.highlight.withAlpha(0.45 - i * 0.07), 2);
-  }
-  p.glow(cx, pool, fw * 1.6, s.pal.highlight, 0.8);
-  p.glow(cx, top, fw * 0.9, s.pal.light, 0.6);
 }
 
 void house(Scene& s) {
@@ -916,43 +694,6 @@ void rose(Scene& s) {
   p.sparkle(x - R * 0.4, y - R * 0.35, R * 0.08, Color::hex(0xffffff));
 }
 
-void lotus(Scene& s) {
-  Painter& p = s.p;
-  const double x = s.X(0.5), y = s.horizon + s.h * s.arg("lotus", "dy", 0.14);
-  const double R = s.arg("lotus", "r", 0.32) * s.w;
-  // Lily pads.
-  for (int i = 0; i < 5; ++i) {
-    const double fx = s.X(s.rng.range(0.08, 0.92)), fy = y + s.rng.range(0.02, 0.2) * s.h;
-    const double r = s.w * s.rng.range(0.06, 0.1);
-    cairo_save(s.cr);
-    cairo_translate(s.cr, fx, fy);
-    cairo_scale(s.cr, 1, 0.35);
-    cairo_move_to(s.cr, 0, 0);
-    cairo_arc(s.cr, 0, 0, r, 0.3, 2 * kPi - 0.1);
-    cairo_close_path(s.cr);
-    cairo_restore(s.cr);
-    p.fill(s.pal.groundMid.mix(Color::hex(0x3f7a4a), 0.5).withAlpha(0.9));
-  }
-  p.glow(x, y - R * 0.3, R * 2, s.pal.light, 0.7);
-  const Color pink = s.pal.accent.mix(s.pal.highlight, 0.25);
-  for (int layer = 0; layer < 3; ++layer) {
-    const int n = 7 - layer * 2;
-    const double len = R * (1.0 - layer * 0.18);
-    for (int i = 0; i < n; ++i) {
-      const double t = n == 1 ? 0.5 : static_cast<double>(i) / (n - 1);
-      const double a = -kPi / 2 + (t - 0.5) * (2.6 - layer * 0.7);
-      p.leaf(x, y, a, len, R * 0.36, 0);
-      p.fillLinear(x, y, x + std::cos(a) * len, y + std::sin(a) * len,
-                   {{0, pink.darker(0.25 - layer * 0.05)},
-                    {0.7, pink.lighter(0.2 + layer * 0.1)},
-                    {1, Color::hex(0xffffff)}});
-      p.leaf(x, y, a, len, R * 0.36, 0);
-      p.stroke(pink.darker(0.4).withAlpha(0.4), 1.2);
-    }
-  }
-  p.glow(x, y - R * 0.4, R * 0.5, s.pal.highlight, 0.8);
-}
-
 void bower(Scene& s) {
   // Two flowering trees at the sides, their crowns leaning in over the scene.
   for (double d : {-1.0, 1.0}) {
@@ -968,6 +709,36 @@ void bower(Scene& s) {
   }
 }
 
+void gardenBeds(Scene& s) {
+  Painter& p = s.p;
+  const double top = s.Y(s.arg("beds", "top", 0.72)), bottom = s.y + s.h + 4;
+  const int rows = static_cast<int>(s.arg("beds", "rows", 6));
+  cairo_rectangle(s.cr, s.x, top, s.w, bottom - top);
+  p.fillLinear(0, top, 0, bottom,
+               {{0, Color::hex(0x4a3424).mix(s.pal.groundFar, 0.5)},
+                {1, Color::hex(0x1c120c).mix(s.pal.shadow, 0.4)}});
+  // Rows of seedlings running away from us, nearer rows lower and larger.
+  for (int r = 0; r < rows; ++r) {
+    const double t = static_cast<double>(r) / (rows - 1);
+    const double k = t * t;
+    const double y = top + (bottom - top) * (0.06 + 0.94 * k);
+    const double size = 4 + 16 * k;
+    p.ellipse(s.X(0.5), y + size * 0.3, s.w * 0.7, size * 0.45);
+    p.fill(Color::hex(0x6a4a34, 0.35).mix(s.pal.groundFar, 0.3));
+    const int n = static_cast<int>(16 - 8 * k);
+    for (int i = 0; i < n; ++i) {
+      const double x = s.X((i + 0.5 + s.rng.range(-0.15, 0.15)) / n);
+      cairo_move_to(s.cr, x, y);
+      cairo_line_to(s.cr, x, y - size * 0.6);
+      p.stroke(Color::hex(0x5a9a44), std::max(1.0, size * 0.12));
+      for (double d : {-1.0, 1.0}) {
+        p.leaf(x, y - size * 0.55, d > 0 ? -0.5 : kPi + 0.5, size * 0.6, size * 0.3);
+        p.fill(Color::hex(0x6fb852).mix(s.pal.groundMid, 0.25 * (1 - t)));
+      }
+    }
+  }
+}
+
 void petals(Scene& s) {
   const int n = static_cast<int>(s.arg("petals", "n", 24));
   const Color c = Color::hex(0xf07a98).mix(s.pal.accent, 0.3);
@@ -976,34 +747,6 @@ void petals(Scene& s) {
     const double len = s.w * s.rng.range(0.025, 0.045);
     s.p.leaf(x, y, s.rng.range(0, 2 * kPi), len, len * 0.75, 0.2);
     s.p.fillLinear(x - len, y, x + len, y, {{0, c.darker(0.15)}, {1, c.lighter(0.35)}});
-  }
-}
-
-void heartGlow(Scene& s) {
-  double fx = 0.5, fy = 0.42;
-  s.argPair("heartglow", "at", &fx, &fy);
-  const double x = s.X(fx), y = s.Y(fy), size = s.arg("heartglow", "size", 0.9) * s.w;
-  for (int i = 0; i < 4; ++i) {
-    s.p.heart(x, y, size * (1 - i * 0.1));
-    s.p.stroke(s.pal.light.withAlpha(0.12 + 0.08 * i), 10 - i * 2.0);
-  }
-  s.p.heart(x, y, size * 0.7);
-  s.p.fill(s.pal.accent.withAlpha(0.12));
-}
-
-void rocks(Scene& s) {
-  const int n = static_cast<int>(s.arg("rocks", "n", 6));
-  const double top = s.Y(s.arg("rocks", "y", 0.82));
-  for (int i = 0; i < n; ++i) {
-    const double x = s.X(s.rng.range(0, 1)), y = top + s.rng.range(0, 0.12) * s.h;
-    const double r = s.w * s.rng.range(0.06, 0.14);
-    cairo_move_to(s.cr, x - r, y + r * 0.6);
-    cairo_curve_to(s.cr, x - r * 0.9, y - r * 0.3, x - r * 0.2, y - r * 0.6, x + r * 0.2,
-                   y - r * 0.5);
-    cairo_curve_to(s.cr, x + r * 0.8, y - r * 0.3, x + r, y + r * 0.2, x + r, y + r * 0.6);
-    cairo_close_path(s.cr);
-    s.p.fillLinear(x - r, y - r, x + r, y + r,
-                   {{0, s.pal.groundFar.mix(s.pal.light, 0.2)}, {1, s.pal.shadow}});
   }
 }
 

@@ -139,64 +139,6 @@ void bell(Scene& s) {
   p.sparkle(cx - W * 0.15, top + H * 0.38, W * 0.1, Color::hex(0xffffff));
 }
 
-void lantern(Scene& s) {
-  Painter& p = s.p;
-  double fx = 0.5, fy = 0.42;
-  s.argPair("lantern", "at", &fx, &fy);
-  const double cx = s.X(fx), cy = s.Y(fy), W = s.w * s.arg("lantern", "size", 0.24);
-  const Color warm = Color::hex(0xffc860);
-  const Color iron = s.pal.shadow.mix(s.pal.skyMid, 0.2);
-  // A crook of a post it hangs from.
-  const double postX = cx + W * 1.3;
-  cairo_move_to(s.cr, postX, s.y + s.h + 10);
-  cairo_line_to(s.cr, postX, cy - W * 1.35);
-  cairo_curve_to(s.cr, postX, cy - W * 1.7, cx, cy - W * 1.7, cx, cy - W * 1.3);
-  p.stroke(iron, W * 0.09);
-  p.glow(cx, cy, s.w * 0.75, warm, 0.8);
-  p.glow(cx, cy, W * 1.4, Color::hex(0xfff0c0), 0.8);
-  // Handle ring, cap, glass, base.
-  cairo_arc(s.cr, cx, cy - W * 1.15, W * 0.14, 0, 2 * kPi);
-  p.stroke(iron, W * 0.04);
-  cairo_move_to(s.cr, cx - W * 0.15, cy - W * 1.0);
-  cairo_line_to(s.cr, cx + W * 0.15, cy - W * 1.0);
-  cairo_line_to(s.cr, cx + W * 0.55, cy - W * 0.7);
-  cairo_line_to(s.cr, cx - W * 0.55, cy - W * 0.7);
-  cairo_close_path(s.cr);
-  p.fill(iron);
-  p.roundedRect(cx - W * 0.42, cy - W * 0.7, W * 0.84, W * 1.3, W * 0.12);
-  p.fillRadial(cx, cy, 0, W * 0.9,
-               {{0, Color::hex(0xffffff)}, {0.35, Color::hex(0xfff0b0)}, {1, warm}});
-  // The flame.
-  cairo_move_to(s.cr, cx, cy - W * 0.35);
-  cairo_curve_to(s.cr, cx + W * 0.16, cy - W * 0.1, cx + W * 0.16, cy + W * 0.15, cx, cy + W * 0.2);
-  cairo_curve_to(s.cr, cx - W * 0.16, cy + W * 0.15, cx - W * 0.16, cy - W * 0.1, cx,
-                 cy - W * 0.35);
-  p.fillLinear(0, cy - W * 0.35, 0, cy + W * 0.2,
-               {{0, Color::hex(0xffffff)}, {1, Color::hex(0xff9a30)}});
-  for (double d : {-0.42, -0.14, 0.14, 0.42}) {
-    cairo_move_to(s.cr, cx + W * d, cy - W * 0.7);
-    cairo_line_to(s.cr, cx + W * d, cy + W * 0.6);
-    p.stroke(iron, d == -0.42 || d == 0.42 ? W * 0.07 : W * 0.035);
-  }
-  cairo_move_to(s.cr, cx - W * 0.5, cy + W * 0.6);
-  cairo_line_to(s.cr, cx + W * 0.5, cy + W * 0.6);
-  cairo_line_to(s.cr, cx + W * 0.3, cy + W * 0.8);
-  cairo_line_to(s.cr, cx - W * 0.3, cy + W * 0.8);
-  cairo_close_path(s.cr);
-  p.fill(iron);
-}
-
-void fireflies(Scene& s) {
-  const int n = static_cast<int>(s.arg("fireflies", "n", 26));
-  const Color c = Color::hex(0xfff0a0);
-  for (int i = 0; i < n; ++i) {
-    const double x = s.X(s.rng.unit()), y = s.Y(s.rng.range(0.35, 0.95));
-    s.p.glow(x, y, s.rng.range(8, 18), c, 0.7);
-    cairo_arc(s.cr, x, y, 1.8, 0, 2 * kPi);
-    s.p.fill(Color::hex(0xffffff));
-  }
-}
-
 void eye(Scene& s) {
   Painter& p = s.p;
   double fx = 0.5, fy = 0.36;
@@ -586,73 +528,6 @@ void gate(Scene& s) {
   p.stroke(gold, 5);
   p.star(cx, bottom - H * 0.98 - W * 0.45, 16, 6, 5, 0);
   p.fill(Color::hex(0xffffff));
-}
-
-void lighthouse(Scene& s) {
-  Painter& p = s.p;
-  const double cx = s.X(s.arg("lighthouse", "x", 0.58)), base = s.horizon + s.h * 0.08;
-  const double H = s.h * 0.5, Wb = s.w * 0.17, Wt = s.w * 0.11;
-  const double lampY = base - H - Wt * 0.5;
-  // Beams sweeping out both ways.
-  for (double d : {-1.0, 1.0}) {
-    cairo_move_to(s.cr, cx, lampY - 6);
-    cairo_line_to(s.cr, cx + d * s.w * 1.0, lampY - s.h * 0.12);
-    cairo_line_to(s.cr, cx + d * s.w * 1.0, lampY + s.h * 0.06);
-    cairo_line_to(s.cr, cx, lampY + 6);
-    cairo_close_path(s.cr);
-    p.fillLinear(cx, 0, cx + d * s.w, 0,
-                 {{0, s.pal.light.withAlpha(0.7)}, {1, s.pal.light.withAlpha(0)}});
-  }
-  p.glow(cx, lampY, s.w * 0.4, s.pal.light, 1.0);
-  // The rock it stands on.
-  cairo_move_to(s.cr, cx - s.w * 0.4, s.y + s.h);
-  cairo_curve_to(s.cr, cx - s.w * 0.3, base, cx - s.w * 0.15, base - s.h * 0.02, cx,
-                 base - s.h * 0.015);
-  cairo_curve_to(s.cr, cx + s.w * 0.15, base - s.h * 0.01, cx + s.w * 0.3, base + s.h * 0.02,
-                 cx + s.w * 0.45, s.y + s.h);
-  cairo_close_path(s.cr);
-  p.fillLinear(0, base, 0, s.y + s.h, {{0, s.pal.groundFar}, {1, s.pal.shadow}});
-  // The tower, striped.
-  auto tower = [&] {
-    cairo_move_to(s.cr, cx - Wb / 2, base);
-    cairo_line_to(s.cr, cx - Wt / 2, base - H);
-    cairo_line_to(s.cr, cx + Wt / 2, base - H);
-    cairo_line_to(s.cr, cx + Wb / 2, base);
-    cairo_close_path(s.cr);
-  };
-  tower();
-  p.fillLinear(cx - Wb / 2, 0, cx + Wb / 2, 0,
-               {{0, Color::hex(0xf4f0ea)}, {0.6, Color::hex(0xd8d2cc)}, {1, Color::hex(0x8a8078)}});
-  cairo_save(s.cr);
-  tower();
-  cairo_clip(s.cr);
-  for (int i = 0; i < 3; ++i) {
-    const double y0 = base - H * (0.15 + 0.3 * i);
-    cairo_rectangle(s.cr, cx - Wb, y0 - H * 0.13, Wb * 2, H * 0.13);
-    p.fillLinear(cx - Wb / 2, 0, cx + Wb / 2, 0,
-                 {{0, Color::hex(0xd8404a)}, {1, Color::hex(0x7a1a22)}});
-  }
-  cairo_restore(s.cr);
-  // Gallery, lamp room, roof.
-  cairo_rectangle(s.cr, cx - Wt * 0.75, base - H - 6, Wt * 1.5, 8);
-  p.fill(s.pal.shadow.lighter(0.15));
-  cairo_rectangle(s.cr, cx - Wt * 0.4, lampY - Wt * 0.45, Wt * 0.8, Wt * 0.9);
-  p.fillRadial(cx, lampY, 0, Wt * 0.7, {{0, Color::hex(0xffffff)}, {1, Color::hex(0xffd870)}});
-  cairo_move_to(s.cr, cx - Wt * 0.55, lampY - Wt * 0.45);
-  cairo_line_to(s.cr, cx, lampY - Wt * 1.05);
-  cairo_line_to(s.cr, cx + Wt * 0.55, lampY - Wt * 0.45);
-  cairo_close_path(s.cr);
-  p.fill(Color::hex(0x7a1a22));
-  // Waves breaking white at the foot.
-  for (int i = 0; i < 9; ++i) {
-    const double wx = s.X(s.rng.unit()), wy = base + s.h * s.rng.range(0.02, 0.2);
-    const double ww = s.w * s.rng.range(0.08, 0.16);
-    cairo_move_to(s.cr, wx - ww, wy);
-    cairo_curve_to(s.cr, wx - ww * 0.5, wy - ww * 0.35, wx + ww * 0.2, wy - ww * 0.35,
-                   wx + ww * 0.4, wy - ww * 0.05);
-    cairo_curve_to(s.cr, wx + ww * 0.2, wy - ww * 0.2, wx - ww * 0.2, wy - ww * 0.1, wx - ww, wy);
-    p.fill(s.pal.highlight.withAlpha(0.8));
-  }
 }
 
 void stairs(Scene& s) {

@@ -1,7 +1,10 @@
 // artgen: draws the deck's card faces and the application's pictures.
 //
 //   artgen --cards cards.txt --texts CardsTexts.xml --fonts DIR --assets DIR --resources DIR
-//          [--sheet FILE.png] [--only N]
+//          [--sheet FILE.png] [--full-sheet FILE.png] [--only N[,N...]]
+//
+// --sheet lays the faces out at thumbnail size, --full-sheet at full size; --only draws the
+// listed faces alone (and none of the screen pictures), to look at them side by side.
 //
 // Same inputs, same bytes: every random choice comes from seeds in cards.txt.
 #include <algorithm>
@@ -30,7 +33,7 @@ constexpr int kCards = 44;
 int usage() {
   std::fprintf(stderr,
                "usage: artgen --cards FILE --texts FILE --fonts DIR --assets DIR --resources DIR"
-               " [--sheet FILE.png] [--only N]\n");
+               " [--sheet FILE.png] [--full-sheet FILE.png] [--only N[,N...]]\n");
   return 2;
 }
 
@@ -48,11 +51,26 @@ struct Output {
   }
 };
 
+// "3,12,40": card numbers of the deck, in the order wanted.
+bool parseNumbers(const std::string& list, std::vector<int>* out) {
+  size_t from = 0;
+  while (from <= list.size()) {
+    const size_t comma = std::min(list.find(',', from), list.size());
+    const std::string part = list.substr(from, comma - from);
+    char* end = nullptr;
+    const long n = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end != '\0' || n < 1 || n > kCards) return false;
+    out->push_back(static_cast<int>(n));
+    from = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string cardsPath, textsPath, fontDir, assetsDir, resourcesDir, sheetPath;
-  int only = 0;
+  std::string cardsPath, textsPath, fontDir, assetsDir, resourcesDir, sheetPath, fullSheetPath;
+  std::vector<int> only;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return usage();
@@ -69,9 +87,11 @@ int main(int argc, char** argv) {
       resourcesDir = v;
     else if (a == "--sheet")
       sheetPath = v;
-    else if (a == "--only")
-      only = std::atoi(v.c_str());
-    else
+    else if (a == "--full-sheet")
+      fullSheetPath = v;
+    else if (a == "--only") {
+      if (!parseNumbers(v, &only)) return usage();
+    } else
       return usage();
   }
   if (cardsPath.empty() || textsPath.empty() || fontDir.empty() || assetsDir.empty() ||
@@ -125,16 +145,19 @@ int main(int argc, char** argv) {
   artgen::CardFace face(fonts);
   std::vector<cairo_surface_t*> faces(kCards + 1, nullptr);
   std::vector<std::string> errors(kCards + 1), warnings(kCards + 1);
+  const bool keepFaces = !sheetPath.empty() || !fullSheetPath.empty();
+  std::vector<bool> wanted(kCards + 1, only.empty());
+  for (int n : only) wanted[n] = true;
   std::atomic<int> next{1};
   auto work = [&] {
     for (int n = next++; n <= kCards; n = next++) {
-      if (only && n != only) continue;
+      if (!wanted[n]) continue;
       cairo_surface_t* s =
           face.render(*byNumber[n], texts.title(n), texts.templateName(n), &warnings[n]);
       char file[32];
       std::snprintf(file, sizeof file, "Card-%02d.jpg", n);
       artgen::ImageFile::writeJpeg(s, (assets / file).string(), &errors[n]);
-      if (sheetPath.empty())
+      if (!keepFaces)
         cairo_surface_destroy(s);
       else
         faces[n] = s;
@@ -157,13 +180,21 @@ int main(int argc, char** argv) {
   if (std::any_of(warnings.begin(), warnings.end(),
                   [](const std::string& w) { return !w.empty(); }))
     return 1;
-  std::erase(faces, nullptr);
-  if (!sheetPath.empty()) {
-    out.png(artgen::ContactSheet::compose(faces, only ? 1 : 11), sheetPath);
+  // The sheet follows the order of --only, so faces can be compared in any arrangement.
+  std::vector<cairo_surface_t*> sheet;
+  if (only.empty()) {
+    for (int n = 1; n <= kCards; ++n) sheet.push_back(faces[n]);
+  } else {
+    for (int n : only) sheet.push_back(faces[n]);
   }
-  for (cairo_surface_t* s : faces) cairo_surface_destroy(s);
+  const int columns = only.empty() ? 11 : static_cast<int>(std::min<size_t>(only.size(), 11));
+  if (!sheetPath.empty()) out.png(artgen::ContactSheet::compose(sheet, columns), sheetPath);
+  if (!fullSheetPath.empty())
+    out.png(artgen::ContactSheet::compose(sheet, columns, true), fullSheetPath);
+  for (cairo_surface_t* s : faces)
+    if (s) cairo_surface_destroy(s);
 
-  if (!only) {
+  if (only.empty()) {
     artgen::ScreenArt art(fonts);
     cairo_surface_t* back = art.cardBack();
     out.jpeg(art.cardBackDimmed(back), assets / "CardBackDimmed.jpg");

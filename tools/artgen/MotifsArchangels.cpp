@@ -1,0 +1,330 @@
+// The four archangels that lead the suits, each with its own scene, pose and attribute so
+// that they can be told apart at a glance: dawn lifting the morning star against the rising
+// sun, love with open arms before wings folded into a heart, the gardener kneeling at a
+// seedling with a spade, and the sun carrying its disc.
+#include <algorithm>
+#include <cmath>
+
+#include "Motifs.h"
+#include "Person.h"
+
+namespace artgen::motifs {
+
+namespace {
+
+const Color kAngelSkin = Color::hex(0xf6dcc8);
+const Color kSpadeIron = Color::hex(0x9aa0a8);
+const Color kWood = Color::hex(0x8a5a32);
+
+Person angelBody(Scene& s, double x, double y, double H) {
+  Person a;
+  a.x = x;
+  a.y = y;
+  a.height = H;
+  a.robe = s.pal.highlight.mix(s.pal.accent, 0.12);
+  a.skin = kAngelSkin;
+  a.hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
+  a.rim = s.pal.light;
+  a.rimAlpha = 0.7;
+  a.hairStyle = Person::Hair::kLong;
+  a.flare = 1.25;
+  return a;
+}
+
+void halo(Scene& s, double x, double y, double r, double alpha = 1) {
+  s.p.glow(x, y, r * 2.2, s.pal.light, 0.8 * alpha);
+  cairo_arc(s.cr, x, y, r, 0, 2 * kPi);
+  s.p.stroke(s.pal.light.lighter(0.4).withAlpha(0.95 * alpha), std::max(1.5, r * 0.12));
+}
+
+// Points of the heart curve, point downwards, for t in [0, 2 pi); `r` is about half its width.
+void heartPoint(double cx, double cy, double r, double t, double* x, double* y) {
+  const double ux = 16 * std::pow(std::sin(t), 3);
+  const double uy =
+      -(13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t));
+  *x = cx + ux / 16 * r;
+  *y = cy + uy / 16 * r;
+}
+
+void heartCurve(cairo_t* cr, double cx, double cy, double r) {
+  for (int i = 0; i <= 120; ++i) {
+    double x = 0, y = 0;
+    heartPoint(cx, cy, r, 2 * kPi * i / 120, &x, &y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
+  }
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+void dawnAngel(Scene& s) {
+  Painter& p = s.p;
+  double fx = 0.5, fy = 0.3;
+  s.argPair("dawnangel", "at", &fx, &fy);
+  const double H = s.arg("dawnangel", "size", 0.52) * s.h;
+  const double x = s.X(fx), y = s.Y(fy);
+  // Against the sunrise the angel is a figure of the night, edged with the new light.
+  Person a = angelBody(s, x, y, H);
+  a.back = true;
+  a.robe = s.pal.shadow.mix(s.pal.skyMid, 0.45);
+  a.hair = s.pal.shadow.mix(s.pal.accent2, 0.25);
+  a.skin = s.pal.shadow.mix(s.pal.skyMid, 0.6);
+  a.rim = s.pal.light.lighter(0.3);
+  a.rimAlpha = 1;
+  const Person::Point star{x + H * 0.16, y - H * 0.26};
+  a.rightHand = star;
+  a.leftHand = Person::Point{x - H * 0.17, a.shoulderY() + H * 0.335};
+  const Color wingBase = s.pal.shadow.mix(s.pal.skyMid, 0.55);
+  const Color wingTip = s.pal.skyMid.mix(s.pal.accent, 0.35);
+  p.glow(x, y + H * 0.2, H * 0.9, s.pal.light, 0.35);
+  for (double d : {-1.0, 1.0})
+    wing(s, x + d * H * 0.05, a.shoulderY() + H * 0.03, d, H * 0.74, 0.95, wingBase, wingTip);
+  halo(s, x, y, a.headRadius() * 1.6, 0.8);
+  a.draw(s);
+  // The morning star in the raised hand.
+  const Person::Point held = a.handAt(1);
+  p.glow(held.x, held.y - H * 0.05, H * 0.4, s.pal.light, 0.9);
+  p.rays(held.x, held.y - H * 0.05, 12, H * 0.02, H * 0.22, 0.09, s.pal.highlight, 0.6, 0.1);
+  p.sparkle(held.x, held.y - H * 0.05, H * 0.09, Color::hex(0xffffff));
+}
+
+void loveAngel(Scene& s) {
+  Painter& p = s.p;
+  double fx = 0.5, fy = 0.26;
+  s.argPair("loveangel", "at", &fx, &fy);
+  const double H = s.arg("loveangel", "size", 0.56) * s.h;
+  const double x = s.X(fx), y = s.Y(fy);
+  Person a = angelBody(s, x, y, H);
+  const double sy = a.shoulderY();
+  // Wings drawn forward until together they make a heart around the angel.
+  const double hr = H * 0.62, hcx = x, hcy = sy + H * 0.2;
+  const Color feather = s.pal.highlight, tip = s.pal.accent.mix(Color::hex(0xf07a9a), 0.5);
+  p.glow(hcx, hcy, hr * 1.7, s.pal.accent, 0.5);
+  cairo_save(s.cr);
+  heartCurve(s.cr, hcx, hcy, hr);
+  cairo_clip(s.cr);
+  heartCurve(s.cr, hcx, hcy, hr);
+  p.fillRadial(hcx, hcy, hr * 0.2, hr * 1.1,
+               {{0, Color::hex(0xffffff)}, {0.6, feather.mix(tip, 0.25)}, {1, tip}});
+  // Rows of feathers following the outline, the outer ones longest and pinkest.
+  for (int row = 0; row < 5; ++row) {
+    const double k = 1.0 - row * 0.12;
+    const int n = 44 - row * 5;
+    for (int i = 0; i < n; ++i) {
+      const double t = 2 * kPi * (i + 0.5 * (row % 2)) / n;
+      double px = 0, py = 0, qx = 0, qy = 0;
+      heartPoint(hcx, hcy, hr * k, t, &px, &py);
+      heartPoint(hcx, hcy, hr * (k - 0.2), t, &qx, &qy);
+      const double ang = std::atan2(py - qy, px - qx);
+      p.leaf(qx, qy, ang, hr * 0.24, hr * 0.1, 0);
+      p.fillLinear(qx, qy, px, py,
+                   {{0, feather}, {1, tip.mix(feather, row * 0.18).withAlpha(0.95)}});
+      p.leaf(qx, qy, ang, hr * 0.24, hr * 0.1, 0);
+      p.stroke(tip.darker(0.3).withAlpha(0.25), 0.8);
+    }
+  }
+  cairo_restore(s.cr);
+  heartCurve(s.cr, hcx, hcy, hr);
+  p.stroke(s.pal.light.lighter(0.3).withAlpha(0.8), 2.5);
+  halo(s, x, y, a.headRadius() * 1.6);
+  // Arms open, palms up, holding out a glowing heart.
+  const double bx = x, by = sy + H * 0.17;
+  a.leftHand = Person::Point{x - H * 0.15, by + H * 0.07};
+  a.rightHand = Person::Point{x + H * 0.15, by + H * 0.07};
+  a.draw(s);
+  p.glow(bx, by, H * 0.34, s.pal.accent, 1.0);
+  p.rays(bx, by, 14, H * 0.08, H * 0.34, 0.08, s.pal.light, 0.45, 0.1);
+  p.heart(bx, by, H * 0.16);
+  p.fillRadial(bx - H * 0.02, by - H * 0.025, 0, H * 0.11,
+               {{0, Color::hex(0xffe0ea)}, {1, Color::hex(0xd8325e)}});
+  p.sparkle(bx - H * 0.03, by - H * 0.035, H * 0.025, Color::hex(0xffffff));
+}
+
+void gardenAngel(Scene& s) {
+  Painter& p = s.p;
+  cairo_t* cr = s.cr;
+  const double H = s.arg("gardenangel", "size", 0.56) * s.h;
+  const double x0 = s.X(s.arg("gardenangel", "x", 0.42));
+  const double G = s.Y(s.arg("gardenangel", "ground", 0.8));
+  const Color robe = s.pal.highlight.mix(s.pal.accent, 0.15);
+  const Color rim = s.pal.light;
+  const Color hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
+  // Kneeling in profile, facing right, leaning over the seedling; everything hangs from the
+  // knee at (x0, G).
+  const double hipX = x0 - H * 0.15, hipY = G - H * 0.21;
+  const double shX = x0 + H * 0.07, shY = G - H * 0.4;
+  const double hx = x0 + H * 0.15, hy = G - H * 0.49, hr = H * 0.068;
+  const double handX = x0 + H * 0.27;
+  // Wings folded, rising behind the shoulders.
+  const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
+  p.glow(x0, G - H * 0.35, H * 0.9, s.pal.light, 0.55);
+  wing(s, shX - H * 0.08, shY + H * 0.02, -1, H * 0.5, 0.8, s.pal.highlight.darker(0.08),
+       wingTip.darker(0.1));
+  wing(s, shX - H * 0.04, shY, -1, H * 0.56, 0.6, s.pal.highlight, wingTip);
+  // Halo and the hair tied back.
+  s.p.glow(hx, hy, hr * 3.2, s.pal.light, 0.8);
+  cairo_arc(cr, hx - hr * 0.1, hy, hr * 1.55, 0, 2 * kPi);
+  p.stroke(s.pal.light.lighter(0.4).withAlpha(0.9), std::max(1.5, hr * 0.18));
+  cairo_move_to(cr, hx - hr * 0.7, hy - hr * 0.2);
+  cairo_curve_to(cr, hx - hr * 1.8, hy + hr * 0.2, hx - hr * 1.6, hy + hr * 1.6, hx - hr * 2.2,
+                 hy + hr * 2.6);
+  cairo_curve_to(cr, hx - hr * 1.2, hy + hr * 1.8, hx - hr * 0.9, hy + hr * 0.8, hx - hr * 0.2,
+                 hy + hr * 0.4);
+  cairo_close_path(cr);
+  p.fill(hair.darker(0.1));
+  // Robe: the back, the seat on the heels, the thigh along the ground, the chest.
+  auto body = [&] {
+    cairo_move_to(cr, hx - hr * 0.6, hy + hr * 0.9);
+    cairo_curve_to(cr, shX - H * 0.12, shY + H * 0.02, hipX - H * 0.04, hipY - H * 0.1,
+                   hipX - H * 0.06, hipY + H * 0.04);
+    cairo_curve_to(cr, hipX - H * 0.1, hipY + H * 0.14, hipX - H * 0.12, G - H * 0.03,
+                   hipX - H * 0.1, G + H * 0.01);
+    cairo_line_to(cr, x0 + H * 0.1, G + H * 0.01);
+    cairo_curve_to(cr, x0 + H * 0.14, G - H * 0.02, x0 + H * 0.12, G - H * 0.08, x0 + H * 0.04,
+                   G - H * 0.12);
+    cairo_curve_to(cr, x0, G - H * 0.16, shX + H * 0.08, shY + H * 0.12, shX + H * 0.08,
+                   shY + H * 0.02);
+    cairo_curve_to(cr, shX + H * 0.08, shY - H * 0.03, hx + hr * 0.2, hy + hr * 1.2, hx,
+                   hy + hr * 0.9);
+    cairo_close_path(cr);
+  };
+  body();
+  p.stroke(rim.withAlpha(0.7), 3);
+  body();
+  p.fillLinear(shX, shY, x0, G, {{0, robe.lighter(0.15)}, {0.6, robe}, {1, robe.darker(0.2)}});
+  // Folds from the waist across the thigh.
+  for (double k : {0.3, 0.6}) {
+    cairo_move_to(cr, hipX + H * 0.02, hipY + H * 0.02 * k);
+    cairo_curve_to(cr, hipX + H * 0.1, hipY + H * 0.08, x0 - H * 0.02, G - H * 0.06 - k * H * 0.04,
+                   x0 + H * 0.06, G - H * 0.05 * k);
+    p.stroke(robe.darker(0.3).withAlpha(0.35), std::max(1.0, H * 0.008));
+  }
+  // A sash at the waist.
+  cairo_move_to(cr, hipX - H * 0.03, hipY - H * 0.05);
+  cairo_line_to(cr, hipX + H * 0.09, hipY - H * 0.1);
+  p.stroke(s.pal.accent2.withAlpha(0.85), H * 0.018);
+  // Head in profile: the face looks down at the seedling.
+  cairo_arc(cr, hx, hy, hr, 0, 2 * kPi);
+  p.fillRadial(hx + hr * 0.2, hy - hr * 0.2, 0, hr * 1.2,
+               {{0, kAngelSkin.lighter(0.1)}, {1, kAngelSkin.darker(0.12)}});
+  cairo_move_to(cr, hx + hr * 0.75, hy + hr * 0.1);
+  cairo_line_to(cr, hx + hr * 1.08, hy + hr * 0.42);
+  cairo_line_to(cr, hx + hr * 0.72, hy + hr * 0.5);
+  cairo_close_path(cr);
+  p.fill(kAngelSkin.darker(0.05));
+  cairo_arc(cr, hx - hr * 0.12, hy - hr * 0.1, hr * 1.02, kPi * 0.72, kPi * 1.9);
+  cairo_close_path(cr);
+  p.fill(hair);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, hx + hr * 0.48, hy + hr * 0.12, hr * 0.2, 0.1 * kPi, 0.8 * kPi);
+  p.stroke(hair.darker(0.4).withAlpha(0.8), std::max(0.9, hr * 0.1));
+  // The arms, sleeves rolled to the elbow, hands cupped round the seedling in the soil: the
+  // far hand behind its stem, the near one in front of it.
+  const double mx = handX + H * 0.05;
+  const double sx = mx + H * 0.02, top = G - H * 0.16;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  auto armTo = [&](double hxEnd, double hyEnd, double off, bool far) {
+    const double ex = shX + H * 0.04 + off, ey = shY + H * 0.17;
+    cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
+    cairo_line_to(cr, ex, ey);
+    p.stroke(rim.withAlpha(0.6), H * 0.058 + 2.5);
+    cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
+    cairo_line_to(cr, ex, ey);
+    p.stroke(far ? robe.darker(0.1) : robe.lighter(0.05), H * 0.058);
+    cairo_arc(cr, ex, ey, H * 0.033, 0, 2 * kPi);
+    p.fill(robe.lighter(0.15));
+    cairo_move_to(cr, ex, ey);
+    cairo_line_to(cr, hxEnd, hyEnd);
+    p.stroke(kAngelSkin.darker(far ? 0.15 : 0.02), H * 0.034);
+    p.ellipse(hxEnd, hyEnd, H * 0.03, H * 0.022);
+    p.fill(kAngelSkin.darker(far ? 0.15 : 0.0));
+  };
+  armTo(sx + H * 0.03, G - H * 0.035, -H * 0.04, true);
+  // The mound the hands are in, and the seedling rising from it.
+  p.ellipse(mx, G + H * 0.005, H * 0.14, H * 0.035);
+  p.fillLinear(0, G - H * 0.03, 0, G + H * 0.04,
+               {{0, Color::hex(0x6a4a30)}, {1, Color::hex(0x2e1e14)}});
+  for (int i = 0; i < 7; ++i) {
+    p.ellipse(mx + (i - 3) * H * 0.035, G - H * 0.005 + (i % 2) * H * 0.01, H * 0.012, H * 0.007);
+    p.fill(Color::hex(0x8a6a4a, 0.6));
+  }
+  p.glow(sx, top + H * 0.04, H * 0.2, s.pal.light, 0.9);
+  cairo_move_to(cr, sx, G - H * 0.02);
+  cairo_curve_to(cr, sx - H * 0.015, G - H * 0.07, sx + H * 0.015, G - H * 0.12, sx, top);
+  p.stroke(Color::hex(0x7cc45a), H * 0.012);
+  for (double d : {-1.0, 1.0}) {
+    p.leaf(sx, top + H * 0.01, d > 0 ? -0.4 : kPi + 0.4, H * 0.07, H * 0.038, -d * 0.15);
+    p.fillLinear(sx, top, sx + d * H * 0.07, top,
+                 {{0, Color::hex(0x4f9a3c)}, {1, Color::hex(0xb8ec8a)}});
+  }
+  armTo(sx - H * 0.035, G - H * 0.04, 0, false);
+  p.sparkle(sx, top - H * 0.01, H * 0.03, Color::hex(0xffffff));
+  // The spade stands in the earth beside it.
+  cairo_save(cr);
+  cairo_translate(cr, mx + H * 0.22, G + H * 0.02);
+  cairo_rotate(cr, 0.12);
+  cairo_move_to(cr, -H * 0.04, -H * 0.07);
+  cairo_line_to(cr, H * 0.04, -H * 0.07);
+  cairo_line_to(cr, H * 0.038, 0);
+  cairo_curve_to(cr, H * 0.03, H * 0.02, -H * 0.03, H * 0.02, -H * 0.038, 0);
+  cairo_close_path(cr);
+  p.fillLinear(-H * 0.04, 0, H * 0.04, 0,
+               {{0, kSpadeIron.darker(0.3)}, {0.45, kSpadeIron.lighter(0.5)}, {1, kSpadeIron}});
+  cairo_rectangle(cr, -H * 0.01, -H * 0.42, H * 0.02, H * 0.36);
+  p.fillLinear(-H * 0.01, 0, H * 0.01, 0, {{0, kWood.lighter(0.2)}, {1, kWood.darker(0.3)}});
+  cairo_move_to(cr, -H * 0.045, -H * 0.46);
+  cairo_line_to(cr, H * 0.045, -H * 0.46);
+  p.stroke(kWood.lighter(0.1), H * 0.018);
+  cairo_move_to(cr, -H * 0.04, -H * 0.46);
+  cairo_line_to(cr, -H * 0.012, -H * 0.41);
+  cairo_move_to(cr, H * 0.04, -H * 0.46);
+  cairo_line_to(cr, H * 0.012, -H * 0.41);
+  p.stroke(kWood, H * 0.012);
+  cairo_restore(cr);
+  // Soil over the feet and the spade's blade.
+  p.ellipse(mx + H * 0.22, G + H * 0.025, H * 0.07, H * 0.015);
+  p.fill(Color::hex(0x3a2818));
+}
+
+void sunAngel(Scene& s) {
+  Painter& p = s.p;
+  double fx = 0.5, fy = 0.22;
+  s.argPair("sunangel", "at", &fx, &fy);
+  const double H = s.arg("sunangel", "size", 0.6) * s.h;
+  const double x = s.X(fx), y = s.Y(fy);
+  Person a = angelBody(s, x, y, H);
+  // Against its own light the angel needs a darker edge to stand out.
+  a.robe = s.pal.highlight.mix(Color::hex(0xffd27a), 0.45);
+  a.rim = Color::hex(0xb0702a);
+  a.rimAlpha = 0.55;
+  const Color gold = Color::hex(0xffc83a), gold2 = Color::hex(0xfff0b0);
+  const double sy = a.shoulderY();
+  // The disc held high overhead, pouring its light over everything below.
+  const double R = s.w * s.arg("sunangel", "disc", 0.15);
+  const double dx = x, dy = y - a.headRadius() - R * 0.85;
+  p.rays(dx, dy, 24, R, s.h * 1.3, 0.09, gold2, 0.4, 0.0, 0.08 * kPi, 0.92 * kPi);
+  p.glow(dx, dy, s.w * 0.8, gold, 0.55);
+  for (double d : {-1.0, 1.0})
+    wing(s, x + d * H * 0.05, sy + H * 0.03, d, H * 0.85, 0.45, s.pal.highlight.mix(gold, 0.15),
+         gold.mix(Color::hex(0xe0902a), 0.3));
+  halo(s, x, y, a.headRadius() * 1.5, 0.7);
+  a.leftHand = Person::Point{dx - R * 0.82, dy + R * 0.6};
+  a.rightHand = Person::Point{dx + R * 0.82, dy + R * 0.6};
+  a.handsLater = true;
+  a.draw(s);
+  p.rays(dx, dy, 32, R * 0.9, R * 2.0, 0.06, gold2, 0.7, 0.05);
+  p.glow(dx, dy, R * 2.3, gold2, 0.8);
+  cairo_arc(s.cr, dx, dy, R, 0, 2 * kPi);
+  p.fillRadial(dx - R * 0.2, dy - R * 0.25, 0, R * 1.05,
+               {{0, Color::hex(0xffffff)}, {0.45, gold2}, {0.85, gold}, {1, Color::hex(0xe0902a)}});
+  cairo_arc(s.cr, dx, dy, R * 0.78, 0, 2 * kPi);
+  p.stroke(Color::hex(0xe0902a).withAlpha(0.5), 2);
+  p.star(dx, dy, R * 0.62, R * 0.36, 12, 0);
+  p.fill(Color::hex(0xffffff, 0.55));
+  a.drawHands(s);
+}
+
+}  // namespace artgen::motifs
