@@ -7,6 +7,7 @@
 #include "app/EmbeddedAssets.h"
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
+#include "app/Screen/ScreenDrawCard.h"
 #include "app/Screen/ScreenError.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/ScreenIntro.h"
@@ -229,8 +230,11 @@ void oEngine::_onLoadComplete() {
   auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
   ScreenIntro& menu = ScreenIntro::instance();
   menu.addToContainer(self, true);
+  ScreenDrawCard::instance().addToContainer(self, false);
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
+  menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
+  menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
   menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
