@@ -20,6 +20,7 @@
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/ui/OverlayTextInput.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -55,6 +56,15 @@ void oEngine::construct() {
   style.twoLineSpacing = Settings::BIG_BUTTON_LINE_SPACING;
   style.textLeftOffset = Settings::BUTTON_TEXT_LEFT_OFFSET;
   style.textTopOffset = Settings::BUTTON_TEXT_TOP_OFFSET;
+  auto& overlayStyle = larkmoss::ui::OverlayTextInput::style();
+  overlayStyle.font = Settings::DEFAULT_BUTTON_FONT;
+  overlayStyle.buttonFontSize = Settings::DEFAULT_BUTTON_FONT_SIZE;
+  overlayStyle.messageFontSize = Settings::DEFAULT_INSTRUCTIONS_FONT_SIZE;
+  larkmoss::ui::OverlayTextInput::setScreenFit([] {
+    const ApplicationManager& application = ApplicationManager::instance();
+    return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
+                                                     double(application.safeTopMargin)};
+  });
   // 1. The language.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
   // 2. The catalogue, in the language's folder when it is not English. Making the loader

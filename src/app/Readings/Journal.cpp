@@ -20,6 +20,17 @@ void Journal::removeEntry(const JournalEntryPtr& pEntry) {
   if (it != entries.end()) entries.erase(it);
 }
 
+void Journal::editEntry(platform::Stage* pStage, JournalEntryPtr pEntry, bool pEditMode,
+                        EditCallback pCallback) {
+  if (!_editOverlay) _editOverlay = OverlayJournalEntry::create();
+  _editCallback = std::move(pCallback);
+  _editOverlay->show(pStage, std::move(pEntry),
+                     _guard.guard([this](const JournalEntryPtr& pEdited, int pResult) {
+                       afterEdition(pEdited, pResult);
+                     }),
+                     pEditMode);
+}
+
 void Journal::afterEdition(const JournalEntryPtr& pEntry, int pResult) {
   switch (pResult) {
     case OverlayJournalEntry::RESULT_VIEW:
