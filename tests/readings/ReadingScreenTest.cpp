@@ -382,3 +382,32 @@ TEST_F(ReadingScreenTest, AReplayReturnsToItsCallerAndItsDamagedEntryStaysUntouc
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadingScreenTest, ArrowsShowWhereTheRowGoesOnAndGlideIt) {
+  ASSERT_TRUE(boot());
+  openFromMenu(1);
+  host().tap(320, 300);
+  host().step();
+  // Centred on its middle item, the row runs past both sides.
+  EXPECT_TRUE(reading().leftArrow()->visible());
+  EXPECT_TRUE(reading().rightArrow()->visible());
+  const double before = reading().thumbnails()->x();
+  tapCentre(*reading().rightArrow());
+  EXPECT_FALSE(Overlay::instance().visible()) << "an arrow hides the toolbar";
+  host().advance(2);
+  EXPECT_LT(reading().thumbnails()->x(), before - 200);
+  EXPECT_EQ(reading().slots()[0]->cardNumber, 0) << "an arrow picks nothing";
+
+  // Thrown to its first end, the left arrow goes.
+  for (int i = 0; i < 12 && reading().leftArrow()->visible(); ++i) {
+    tapCentre(*reading().leftArrow());
+    host().advance(1.5);
+  }
+  host().advance(3);
+  EXPECT_FALSE(reading().leftArrow()->visible());
+  EXPECT_TRUE(reading().rightArrow()->visible());
+}
+
+}  // namespace
