@@ -332,15 +332,18 @@ void ScreenDrawCard::twitter(Event* e) {
 
 void ScreenDrawCard::_sendReading(int32_t pType, const std::string& pCards,
                                   const std::string& pTopic) {
-  // The e-mail form is not wired in yet: the reading stays as it was.
+  // Seam for the e-mail service (its dialog, or on iOS the composer with the server's
+  // content), which ends in endMail(); until it is wired in, the toolbar comes straight back.
   endMail();
 }
 
 void ScreenDrawCard::_share(const std::string& pNetwork) {
-  // The share services are not wired in yet: nothing to share through.
+  // Seam for the share service ("facebook" or "twitter", the card in lastDrawnCard); when it
+  // reports its outcome the toolbar fades out. Not wired in yet: nothing happens.
 }
 
 void ScreenDrawCard::endMail(bool pResult) {
+  // The e-mail service's overlay, once wired in, is closed here first.
   Overlay::instance().enableOverlay();
 }
 
