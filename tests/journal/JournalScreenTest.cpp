@@ -107,6 +107,23 @@ TEST_F(JournalScreenTest, APageTurnMovesTheLinesOneAfterAnotherAndTheEmptyOnesTo
   EXPECT_EQ(shownTopics(), topics(1, 7));
   for (const auto& line : lines) EXPECT_EQ(line->x(), 0);
   for (const auto& line : lines) EXPECT_EQ(line->alpha(), 1);
+
+  // Lines that left during a turn and are filled later without one (readings saved while
+  // away) stand in their place.
+  turnPage(screen.olderButton());
+  pressToolbarButton("btnHome");
+  host().step();
+  for (int i = 0; i < 6; ++i)
+    app::ApplicationManager::instance().journal.addEntry(
+        std::make_shared<app::JournalEntry>(1.6e12 + i, "new " + std::to_string(i), 1, "9"));
+  openJournal();
+  EXPECT_EQ(screen.pageLabel()->text(), "2 / 2");
+  EXPECT_EQ(shownTopics(), topics(2, 8));
+  for (const auto& line : lines) {
+    EXPECT_EQ(line->x(), 0);
+    EXPECT_EQ(line->alpha(), 1);
+    EXPECT_TRUE(line->visible());
+  }
 }
 
 TEST_F(JournalScreenTest, OnePageOrNoneShowsNoPageButtons) {
