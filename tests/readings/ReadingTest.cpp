@@ -188,7 +188,7 @@ TEST_F(ReadingTest, PositionsLabelsAndTextsComeFromTheCatalogue) {
     host().stage().removeChild(r.get());
   }
   auto five = make(3);
-  EXPECT_NE(five->slots()[1]->information.find("the Challenge that stands"), std::string::npos);
+  EXPECT_NE(five->slots()[1]->information.find("Your Challenge is what stands"), std::string::npos);
   EXPECT_NE(five->slots()[0]->instructions.find("\"Heart of the Matter\""), std::string::npos);
 }
 
