@@ -37,15 +37,16 @@ std::string dateHeader(std::time_t date) {
 
 std::string MailMessage::encodeHeaderText(const std::string& text) {
   if (isPlainHeaderText(text)) return text;
-  // 45 bytes give 60 Base64 characters: with "=?UTF-8?B?" and "?=" a word of 72.
+  // 39 bytes give 52 Base64 characters: a word of 64, and "Subject: " before it still fits
+  // a line of 78.
   std::string out;
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = std::min(text.size(), at + 45);
+    size_t end = std::min(text.size(), at + 39);
     // Never split a character: step back over continuation bytes.
     while (end < text.size() && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
       --end;
-    if (end == at) end = std::min(text.size(), at + 45);
+    if (end == at) end = std::min(text.size(), at + 39);
     if (!out.empty()) out += "\r\n ";
     out += "=?UTF-8?B?" + platform::Base64::encode(text.substr(at, end - at)) + "?=";
     at = end;
