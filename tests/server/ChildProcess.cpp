@@ -11,7 +11,8 @@
 extern char** environ;
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment,
+                           const std::string& errorLog) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -19,6 +20,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   int devnull = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (devnull >= 0) posix_spawn_file_actions_adddup2(&actions, devnull, STDIN_FILENO);
+  if (!errorLog.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
   std::vector<char*> argv;
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -105,6 +109,9 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds limit) {
     pid_t done = waitpid(_pid, &status, WNOHANG);
     if (done == _pid) {
       _status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      // What it wrote last may still be in the pipe: take it before saying it has ended.
+      std::unique_lock<std::mutex> lock(_mutex);
+      _changed.wait_until(lock, deadline, [&] { return _closed; });
       return _status;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;

@@ -14,9 +14,10 @@
 // bounded; a program still running when the object goes is killed.
 class ChildProcess {
  public:
-  // `environment` entries ("NAME=value") are added to the test's own environment.
+  // `environment` entries ("NAME=value") are added to the test's own environment. With
+  // `errorLog` the standard error goes to that file.
   ChildProcess(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::string& errorLog = "");
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -30,7 +31,8 @@ class ChildProcess {
   std::vector<std::string> lines();
   // Sends SIGTERM.
   void terminate();
-  // The exit code once the program has ended (-signal for a signal), or nothing in time.
+  // The exit code once the program has ended (-signal for a signal) and its output is all
+  // read, or nothing in time.
   std::optional<int> wait(std::chrono::milliseconds limit);
 
  private:
