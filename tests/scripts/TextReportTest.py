@@ -16,8 +16,8 @@ SCRIPT = os.path.join(ROOT, "scripts", "text-report")
 
 def load_script():
     loader = importlib.machinery.SourceFileLoader("text_report", SCRIPT)
-    spec = importlib.util.spec_from_loader("text_report", loader)
-    module = importlib.util.module_from_spec(spec)
+    loader_spec = importlib.util.spec_from_loader("text_report", loader)
+    module = importlib.util.module_from_spec(loader_spec)
     loader.exec_module(module)
     return module
 
