@@ -11,6 +11,7 @@
 #include "app/Launcher.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   host.renderFrame();  // the first picture of the menu
   auto t2 = std::chrono::steady_clock::now();
   const double menuResident = rssMiB();
+  const double menuDecoded = platform::BitmapData::decodedBytes() / 1048576.0;
   // Every face drawn once, as opening each card in turn does; the budget keeps a few decoded.
   for (int card = 1; card <= 44; ++card) {
     auto face =
@@ -77,9 +79,9 @@ int main(int argc, char** argv) {
   double first = std::chrono::duration<double, std::milli>(t2 - t1).count();
   std::printf(
       "device %s, stage %dx%d: start-up to main menu %.1f ms (%d frames, %.2f s on the "
-      "virtual clock), first frame %.1f ms, resident %.1f MiB at the menu, %.1f MiB after every "
-      "card was opened once, peak %.1f MiB\n",
+      "virtual clock), first frame %.1f ms, resident %.1f MiB at the menu (%.1f MiB of it decoded "
+      "pictures), %.1f MiB after every card was opened once, peak %.1f MiB\n",
       o.device.empty() ? "linux" : o.device.c_str(), w, h, boot, frames, frames / 60.0, first,
-      menuResident, rssMiB(), ru.ru_maxrss / 1024.0);
+      menuResident, menuDecoded, rssMiB(), ru.ru_maxrss / 1024.0);
   return 0;
 }
