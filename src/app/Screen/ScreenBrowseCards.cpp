@@ -6,6 +6,7 @@
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Tools/CardSharing.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/PlatformManager.h"
@@ -289,9 +290,16 @@ void ScreenBrowseCards::endBrowsing(Event* e) {
   hideScreen();
 }
 
-void ScreenBrowseCards::facebook(Event* e) {}
+void ScreenBrowseCards::facebook(Event*) {
+  // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
+  CardSharing::facebook([] {
+    if (Overlay::exists()) Overlay::instance().hideOverlay();
+  });
+}
 
-void ScreenBrowseCards::twitter(Event* e) {}
+void ScreenBrowseCards::twitter(Event*) {
+  CardSharing::twitter();
+}
 
 void ScreenBrowseCards::email(Event* e) {}
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the card screens do to share the card in CardsFactory's lastDrawnCard: the reading
+// link on the Facebook and Twitter web pages on a desktop computer, the native share sheet
+// elsewhere. Both card screens use these same operations.
+class CardSharing {
+ public:
+  static constexpr const char* FACEBOOK_SHARE_PATH = "/sharer/sharer.php";
+  static constexpr const char* TWITTER_INTENT_PATH = "/intent/tweet";
+
+  // The Facebook web share page for a reading link, and the Twitter web intent for a sentence;
+  // each value percent-encoded so the page gets it back as it was.
+  static std::string facebookAddress(const std::string& pReadingLink);
+  static std::string twitterAddress(const std::string& pSentence);
+  // The sentence shared for the last drawn card, ending with its reading link.
+  static std::string shareSentence();
+
+  // Desktop: the Facebook page in the browser. Elsewhere: the share sheet with the card's
+  // title in square brackets before the sentence; `pAfterSheet` runs when the sheet reports,
+  // whatever it reports.
+  static void facebook(std::function<void()> pAfterSheet);
+  static void twitter();
+};
+
+}  // namespace app
