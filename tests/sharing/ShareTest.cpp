@@ -81,10 +81,10 @@ TEST_F(ShareTest, LinksWithPlusSlashAndEqualsReachThePagesIntact) {
 TEST_F(ShareTest, OnAPhoneTheShareButtonOpensTheSheetAndAnyOutcomeFadesTheToolbar) {
   ASSERT_TRUE(boot("android"));
   openFirstBrowsedCard();
-  const std::string title = app::CustomFunctions::getBackCardTitle(
-      app::CardsFactory::instance().loadCardData(1));
-  const std::string expected = "[" + title + "] " +
-                               StringsManager::instance().getDefaultTwitterText();
+  const std::string title =
+      app::CustomFunctions::getBackCardTitle(app::CardsFactory::instance().loadCardData(1));
+  const std::string expected =
+      "[" + title + "] " + StringsManager::instance().getDefaultTwitterText();
   ASSERT_EQ(expected.rfind("[" + title + "] From ", 0), 0u);
 
   // A phone's sheet lies outside the application: its answer comes without a tap on the stage,
@@ -128,7 +128,8 @@ TEST_F(ShareTest, TheManagerReportsEachShareAndMessageOnceAndOnlyToTheLatest) {
   auto& manager = ShareManager::instance();
   std::vector<std::string> calls;
   auto record = [&calls](const char* pTag) {
-    return [&calls, pTag](bool pDone) { calls.push_back(pTag + std::string(pDone ? " yes" : " no")); };
+    return
+        [&calls, pTag](bool pDone) { calls.push_back(pTag + std::string(pDone ? " yes" : " no")); };
   };
 
   manager.share("first", nullptr, "", record("first"));

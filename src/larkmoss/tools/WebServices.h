@@ -34,6 +34,9 @@ class WebServices : public Singleton<WebServices> {
   // nothing (a failed request included). A second request takes over the receiver.
   void getServerMessage(const std::string& pFile, MessageCallback pServerMessageCallback);
 
+  // A message request is on its way.
+  bool pending() const { return _request.pending(); }
+
   // "" until the stored value replaces it at start-up; nothing while no message was ever shown.
   std::optional<std::string> lastServerMessageDate = std::string();
 
