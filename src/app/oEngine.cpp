@@ -7,6 +7,7 @@
 #include "app/EmbeddedAssets.h"
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
+#include "app/Screen/ScreenDrawCard.h"
 #include "app/Screen/ScreenError.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/ScreenIntro.h"
@@ -21,6 +22,7 @@
 #include "larkmoss/tools/NotificationsManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/WebServices.h"
+#include "larkmoss/ui/OverlayTextInput.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -58,6 +60,15 @@ void oEngine::construct() {
   style.twoLineSpacing = Settings::BIG_BUTTON_LINE_SPACING;
   style.textLeftOffset = Settings::BUTTON_TEXT_LEFT_OFFSET;
   style.textTopOffset = Settings::BUTTON_TEXT_TOP_OFFSET;
+  auto& overlayStyle = larkmoss::ui::OverlayTextInput::style();
+  overlayStyle.font = Settings::DEFAULT_BUTTON_FONT;
+  overlayStyle.buttonFontSize = Settings::DEFAULT_BUTTON_FONT_SIZE;
+  overlayStyle.messageFontSize = Settings::DEFAULT_INSTRUCTIONS_FONT_SIZE;
+  larkmoss::ui::OverlayTextInput::setScreenFit([] {
+    const ApplicationManager& application = ApplicationManager::instance();
+    return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
+                                                     double(application.safeTopMargin)};
+  });
   // 1. The language.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
   // 2. The catalogue, in the language's folder when it is not English. Making the loader
@@ -223,8 +234,11 @@ void oEngine::_onLoadComplete() {
   auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
   ScreenIntro& menu = ScreenIntro::instance();
   menu.addToContainer(self, true);
+  ScreenDrawCard::instance().addToContainer(self, false);
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
+  menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
+  menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
   menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };

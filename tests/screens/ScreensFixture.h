@@ -14,6 +14,7 @@
 #include "app/Interface/Overlay.h"
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
+#include "app/Screen/ScreenDrawCard.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
@@ -33,8 +34,9 @@
 #include "platform/net/UrlOpener.h"
 
 // Every case starts without singletons, loaded assets or tweens, loads the generated catalogue's
-// "Boot" phase as start-up does, and stacks the main menu, the browse screen and the about
-// screen in a root container, main menu shown, on a headless host of the device's screen.
+// "Boot" phase as start-up does, and stacks the main menu, the reading screen, the browse
+// screen and the about screen in a root container, main menu shown, on a headless host of the
+// device's screen.
 class ScreensFixture : public testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +82,7 @@ class ScreensFixture : public testing::Test {
     _root = platform::Sprite::create();
     _host->stage().addChild(_root);
     app::ScreenIntro::instance().addToContainer(_root, true);
+    app::ScreenDrawCard::instance().addToContainer(_root, false);
     app::ScreenBrowseCards::instance().addToContainer(_root, false);
     app::ScreenAbout::instance().addToContainer(_root, false);
     _host->step();

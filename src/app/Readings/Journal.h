@@ -1,16 +1,57 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/Readings/JournalEntry.h"
+#include "platform/events/LifeGuard.h"
+
+namespace platform {
+class Stage;
+}
 
 namespace app {
 
-// The saved readings, newest first. Entries are shared objects: the edit overlay changes an
-// entry in place and removal goes by identity.
+class OverlayJournalEntry;
+
+// The saved readings, newest first, owned by the application state and written to its record
+// after every change. Entries are shared objects: the edit overlay changes an entry in place
+// and removal goes by identity.
 class Journal {
  public:
+  // The result code of the edit (OverlayJournalEntry::RESULT_*) and the entry.
+  using EditCallback = std::function<void(int, const JournalEntryPtr&)>;
+
+  Journal();
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  // At the front.
+  void addEntry(JournalEntryPtr pEntry);
+  // The first element that is this very object; nothing when it is absent.
+  void removeEntry(const JournalEntryPtr& pEntry);
+  // Shows the entry overlay on `pStage`: `pEditMode` for an entry already in the journal,
+  // false for a new one. `pCallback` runs once the overlay has closed and its result applied;
+  // it replaces the completion of any earlier edit.
+  void editEntry(platform::Stage* pStage, JournalEntryPtr pEntry, bool pEditMode,
+                 EditCallback pCallback);
+  // What the overlay calls when it closes.
+  void afterEdition(const JournalEntryPtr& pEntry, int pResult);
+
+  // Made on the first edit and kept; none before.
+  const std::shared_ptr<OverlayJournalEntry>& editOverlay() const { return _editOverlay; }
+
   std::vector<JournalEntryPtr> entries;
+
+ private:
+  void _save();
+
+  std::shared_ptr<OverlayJournalEntry> _editOverlay;
+  EditCallback _editCallback;
+  // The overlay may outlive the journal on the stage; its completion then does nothing.
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -14,6 +14,11 @@ class JournalEntry {
   JournalEntry(double pTime, std::string pQuestion, int32_t pType, std::string pCards)
       : time(pTime), question(std::move(pQuestion)), cards(std::move(pCards)), type(pType) {}
 
+  // The date and time for display, in the device's time zone: "Sat 15/03/07, 14:05:09PM" in
+  // English, the day first ("sam. 07/03/15, ...") in French. `pTime` is in milliseconds since
+  // 1970-01-01 00:00 UTC.
+  static std::string formatDate(double pTime);
+
   // Milliseconds since 1970-01-01 00:00 UTC when the user asked to save the reading.
   double time = 0;
   // The topic typed by the user; may be empty.

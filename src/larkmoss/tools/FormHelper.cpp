@@ -158,6 +158,34 @@ platform::TextFieldPtr FormHelper::cloneRealTextField(const platform::TextField*
   return field;
 }
 
+ui::NativeTextPtr FormHelper::cloneStageText(const platform::TextField* pTextField, bool pReplace) {
+  if (!pTextField) return nullptr;
+  auto input = ui::NativeText::create();
+  const platform::TextFormat& format = pTextField->defaultTextFormat();
+  input->setName(pTextField->name());
+  const double size = std::floor(format.size.value_or(0));
+  input->setFontSize(size >= 1 ? size : 12);
+  input->setBackgroundColor(pTextField->backgroundColor());
+  if (format.font) input->setFontFamily(*format.font);
+  if (format.color) input->setColor(*format.color);
+  input->setPosition(pTextField->x(), pTextField->y());
+  input->setWidth(pTextField->boxWidth() * std::fabs(pTextField->scaleX()));
+  input->setHeight(pTextField->boxHeight() * std::fabs(pTextField->scaleY()));
+  if (pTextField->border()) {
+    input->setBorderColor(pTextField->borderColor());
+    input->setBorderThickness(5);
+  }
+  input->setText(pTextField->text());
+  if (pReplace) {
+    if (platform::DisplayObjectContainer* parent = pTextField->parent()) {
+      // The parent may be the field's only owner.
+      platform::DisplayObjectPtr removed = parent->removeChildAt(parent->getChildIndex(pTextField));
+      parent->addChild(input);
+    }
+  }
+  return input;
+}
+
 void FormHelper::setTextAdaptFontSize(const std::string& pText, platform::TextField& pTextField,
                                       double pInnerPadding, const std::string& pFont, int pSize) {
   getFontSizeToFitText(pText, pTextField, pInnerPadding, true, pFont, pSize);

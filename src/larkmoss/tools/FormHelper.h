@@ -3,6 +3,7 @@
 #include <string>
 
 #include "larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/NativeText.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/text/TextField.h"
 
@@ -49,7 +50,11 @@ class FormHelper {
   // The same as a plain text field that also takes the field's HTML text.
   static platform::TextFieldPtr cloneRealTextField(const platform::TextField* pTextField,
                                                    bool pReplace = false);
-  // The native-field copy belongs with the native text input and is built there.
+  // A native input set up from the field's name, size (12 when it has none), background,
+  // font, colour, place, border and plain text; null for a null field. With `pReplace` the
+  // field leaves its parent and the input goes on top of the parent's children.
+  static ui::NativeTextPtr cloneStageText(const platform::TextField* pTextField,
+                                          bool pReplace = false);
 
   static void setTextAdaptFontSize(const std::string& pText, platform::TextField& pTextField,
                                    double pInnerPadding, const std::string& pFont = "",

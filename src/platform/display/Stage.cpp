@@ -16,8 +16,10 @@ Stage::Stage(int designWidth, int designHeight)
 }
 
 Stage::~Stage() {
-  // Children leave the stage without events: the stage is going away.
-  for (auto& c : children()) c->setStage(nullptr);
+  // The stage is going away. A copy: a child's listener may take another child off (a native
+  // field leaving with its wrapper).
+  const auto leaving = children();
+  for (auto& c : leaving) c->setStage(nullptr);
 }
 
 void Stage::setStageSize(int w, int h) {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Readings/JournalEntry.h"
+#include "larkmoss/ui/BitmapTF.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/SimpleButton.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/LifeGuard.h"
+#include "platform/events/Subscription.h"
+
+namespace larkmoss::ui {
+class NativeText;
+}
+
+namespace app {
+
+// The modal overlay that edits one journal entry: its date, its topic in a native field, and
+// OK, VIEW and DELETE for an entry of the journal, or SAVE and CANCEL for a new one. The
+// journal makes it once and shows it for every edit; between edits it is off the stage.
+class OverlayJournalEntry : public platform::Sprite {
+ public:
+  static constexpr int RESULT_CANCEL = 0;
+  static constexpr int RESULT_VIEW = 1;
+  static constexpr int RESULT_VALIDATE = 2;
+  static constexpr int RESULT_DELETE = 3;
+  static constexpr int RESULT_SAVE = 4;
+
+  static constexpr const char* LAYOUT = "OverlayJournalEntry";
+  static constexpr uint32_t DIM_COLOR = 0x110F09;
+  static constexpr double DIM_ALPHA = 0.9;
+
+  // The entry first, the result code second.
+  using Callback = std::function<void(const JournalEntryPtr&, int)>;
+
+  OverlayJournalEntry();
+  ~OverlayJournalEntry() override;
+  // Construction needs a shared owner; use this.
+  static std::shared_ptr<OverlayJournalEntry> create();
+
+  void show(platform::Stage* pStage, JournalEntryPtr pEntry, Callback pCallback, bool pEditMode);
+  void hide();
+  std::string getLastInputText() const;
+
+  // For owners and tests.
+  const std::shared_ptr<larkmoss::ui::NativeText>& input() const { return _txtInput; }
+  const platform::SimpleButtonPtr& validateButton() const { return _btnOK; }
+  const platform::SimpleButtonPtr& viewButton() const { return _btnView; }
+  const platform::SimpleButtonPtr& deleteButton() const { return _btnDelete; }
+  const larkmoss::ui::BitmapTFPtr& dateLabel() const { return _txtDate; }
+  const larkmoss::ui::BitmapTFPtr& titleLabel() const { return _txtTitle; }
+  bool editMode() const { return _editMode; }
+
+ private:
+  void _construct();
+  void _onValidate();
+  void _onDelete();
+  void _onView();
+  void _cancel();
+  void _finish(int pResult);
+  void _onFocusIn();
+
+  platform::SpritePtr _content;
+  platform::SimpleButtonPtr _btnOK;
+  platform::SimpleButtonPtr _btnDelete;
+  platform::SimpleButtonPtr _btnView;
+  std::shared_ptr<larkmoss::ui::NativeText> _txtInput;
+  larkmoss::ui::BitmapTFPtr _txtDate;
+  larkmoss::ui::BitmapTFPtr _txtTitle;
+  Callback _callback;
+  bool _editMode = false;
+  JournalEntryPtr _entry;
+  bool _toggleOverlay = false;
+  std::weak_ptr<platform::DisplayObject> _stage;
+
+  platform::Subscription _okClick, _deleteClick, _viewClick, _focusIn;
+  // The delete question may be answered after the overlay has closed or moved on.
+  platform::LifeGuard _guard;
+};
+
+using OverlayJournalEntryPtr = std::shared_ptr<OverlayJournalEntry>;
+
+}  // namespace app

@@ -1,0 +1,304 @@
+#include "app/Screen/ScreenDrawCard.h"
+
+#include <chrono>
+
+#include "app/Cards/CardsFactory.h"
+#include "app/Interface/Overlay.h"
+#include "app/ScreenIntro.h"
+#include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/PlatformManager.h"
+#include "platform/anim/Tween.h"
+
+namespace app {
+
+using platform::Event;
+using platform::Tween;
+
+namespace {
+
+double systemMilliseconds() {
+  using namespace std::chrono;
+  return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// The toolbar acts on a button's press: a toolbar or carousel set up by the action must not
+// take that same press, on its way up to the stage, for one of its own.
+void stop(Event* e) {
+  if (e) e->stopImmediatePropagation();
+}
+
+}  // namespace
+
+ScreenDrawCard::ScreenDrawCard() : clock(systemMilliseconds) {
+  setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
+  if (auto pixels = larkmoss::tools::AssetLoader::getInstance().getBitmap(BACKGROUND))
+    _emptyBackground = platform::Bitmap::create(pixels, true);
+  // The main menu is made first at start-up; its reading buttons lead here.
+  if (ScreenIntro::exists()) {
+    auto& menu = ScreenIntro::instance();
+    menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
+    menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
+  }
+}
+
+void ScreenDrawCard::openFromMenu() {
+  ScreenDrawCard& screen = instance();
+  screen.showScreen();
+  screen.setScreenCallback(nullptr);
+}
+
+ScreenDrawCard::~ScreenDrawCard() {
+  if (_card) {
+    Tween::killTweensOf(_card.get());
+    _card->cleanup();
+  }
+  if (_currentReading) _currentReading->cleanUp();
+}
+
+platform::Stage* ScreenDrawCard::_appStage() const {
+  if (const auto& s = ApplicationManager::instance().stage) return s.get();
+  return stage();
+}
+
+void ScreenDrawCard::showScreen() {
+  setVisible(true);
+  if (_emptyBackground) {
+    addChild(_emptyBackground);
+    _emptyBackground->setVisible(true);
+  }
+  if (ScreenIntro::exists()) ScreenIntro::instance().hideScreen();
+}
+
+void ScreenDrawCard::setScreenCallback(std::function<void()> pCallback) {
+  _callback = std::move(pCallback);
+}
+
+void ScreenDrawCard::_overlayPicking() {
+  auto& overlay = Overlay::instance();
+  overlay.initOverlay(
+      _appStage(), [this] { onTap(); }, [this](Event* e) { endReading(e); }, nullptr, nullptr,
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  overlay.enableOverlay();
+}
+
+void ScreenDrawCard::_overlayLaidOut() {
+  auto& overlay = Overlay::instance();
+  overlay.initOverlay(
+      _appStage(), [this] { onTap(); }, [this](Event* e) { endReading(e); }, nullptr, nullptr,
+      nullptr, nullptr, nullptr, [this](Event* e) { showSendEmail(e); }, _journalFunc, nullptr);
+  overlay.enableOverlay();
+}
+
+void ScreenDrawCard::_overlayCardOpen() {
+  auto& overlay = Overlay::instance();
+  overlay.initOverlay(
+      _appStage(), [this] { onTap(); }, [this](Event* e) { backToDrawnCards(e); },
+      [this](Event* e, const std::string& pDirection) { _flipCard(e, pDirection); }, nullptr,
+      [this](Event* e) { facebook(e); }, [this](Event* e) { twitter(e); },
+      [this](Event* e) { email(e); }, nullptr, nullptr, nullptr,
+      larkmoss::tools::PlatformManager::instance().isDesktopOS());
+  overlay.enableOverlay();
+}
+
+void ScreenDrawCard::startReading(int32_t pType) {
+  // A reading still on show (a second start) is released first.
+  if (_currentReading) {
+    removeChild(_currentReading.get());
+    _currentReading->cleanUp();
+  }
+  _overlayPicking();
+  _journalFunc = nullptr;
+  _currentReading = Reading::create(
+      pType, [this] { onCardPickingComplete(); },
+      [this](const ReadingSlotPtr& pSlot) { drawCard(pSlot); }, false);
+  _currentReading->setPosition(0, 0);
+  _currentReading->setScale(1);
+  addChild(_currentReading);
+  _currentReading->startReading();
+}
+
+void ScreenDrawCard::showReading(int32_t pType, const std::string& pCards,
+                                 const std::string& pQuestion) {
+  if (_currentReading) {
+    removeChild(_currentReading.get());
+    _currentReading->cleanUp();
+  }
+  _journalFunc = nullptr;
+  _currentReading = Reading::create(
+      pType, [this] { onCardPickingComplete(); },
+      [this](const ReadingSlotPtr& pSlot) { drawCard(pSlot); }, true, pCards);
+  _currentReading->setPosition(0, 0);
+  _currentReading->setScale(1);
+  _currentReading->relatedQuestion = pQuestion;
+  Overlay::instance().disableOverlay();
+  addChild(_currentReading);
+}
+
+void ScreenDrawCard::onCardPickingComplete(Event*) {
+  if (!_currentReading) return;
+  if (_currentReading->alreadySaved)
+    _journalFunc = nullptr;
+  else
+    _journalFunc = [this](Event* e) { journalClicked(e); };
+  _overlayLaidOut();
+  _mustExit = false;
+}
+
+void ScreenDrawCard::onTap() {
+  Overlay::instance().showOverlay();
+}
+
+void ScreenDrawCard::drawCard(const ReadingSlotPtr& pModel) {
+  if (!pModel || !_currentReading) return;
+  // One card open at a time.
+  if (_card) _closeCard();
+  auto& deck = CardsFactory::instance();
+  deck.lastDrawnCard = pModel->cardNumber;
+  const std::string textModel = "CardText" + deck.loadCardData(pModel->cardNumber)._template;
+  auto card = Card::create(_emptyBackground, pModel->cardNumber, false, true, textModel,
+                           pModel->information, false);
+  _card = card;
+  if (pModel->cardNumber < 0) card->setRotation(-180);
+
+  const double frontWidth = card->cardFront ? card->cardFront->width() : Settings::CARD_WIDTH;
+  const double frontHeight = card->cardFront ? card->cardFront->height() : Settings::CARD_HEIGHT;
+  if (frontWidth > 0) card->setScaleX(pModel->width() / frontWidth);
+  if (frontHeight > 0) card->setScaleY(pModel->height() / frontHeight);
+  const Reading& reading = *_currentReading;
+  card->setPosition(pModel->x() * reading.scaleX() + reading.x(),
+                    pModel->y() * reading.scaleY() + reading.y());
+
+  addChild(card);
+  _currentReading->setVisible(false);
+  _overlayCardOpen();
+
+  std::weak_ptr<Card> weak = card;
+  Tween::delayedCall(ZOOM_DELAY, _guard.guard([this, weak] {
+    auto zoomed = weak.lock();
+    // Closed before its zoom began: nothing to grow.
+    if (zoomed && zoomed == _card) _zoomCard(zoomed);
+  }));
+}
+
+void ScreenDrawCard::_zoomCard(const CardPtr& pCard) {
+  platform::TweenVars full;
+  full.x = Settings::CARD_WIDTH / 2.0;
+  full.y = Settings::CARD_HEIGHT / 2.0;
+  full.scaleX = 1;
+  full.scaleY = 1;
+  full.rotation = 0;
+  Tween::to(pCard, ZOOM_SECONDS, full);
+  pCard->state = Card::STATE_FRONT_SHOWN;
+}
+
+void ScreenDrawCard::_flipCard(Event* e, const std::string& pDirection) {
+  if (_card) _card->flipCard(e, pDirection);
+}
+
+void ScreenDrawCard::_closeCard() {
+  CardPtr card = std::move(_card);
+  _card.reset();
+  if (!card) return;
+  Tween::killTweensOf(card.get());
+  if (card->cardText) card->cardText->deactivateScrollingText();
+  removeChild(card.get());
+  card->cleanup();
+}
+
+void ScreenDrawCard::backToDrawnCards(Event* e) {
+  stop(e);
+  if (_emptyBackground) {
+    addChildAt(_emptyBackground, 0);
+    _emptyBackground->setVisible(true);
+  }
+  if (_currentReading) {
+    _currentReading->showReading(true);
+    _currentReading->setVisible(true);
+  }
+  _closeCard();
+  _overlayLaidOut();
+  _mustExit = false;
+}
+
+void ScreenDrawCard::endReading(Event* e) {
+  stop(e);
+  confirmedExit();
+}
+
+void ScreenDrawCard::stayOnReading() {
+  Overlay::instance().enableOverlay();
+  _mustExit = true;
+  journalClicked();
+}
+
+void ScreenDrawCard::confirmedExit() {
+  _leaveTo(_callback ? _callback : [] {
+    if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
+  });
+}
+
+void ScreenDrawCard::_leaveTo(const std::function<void()>& pTarget) {
+  _guard.cancel();
+  _closeCard();
+  if (_currentReading) {
+    ReadingPtr reading = std::move(_currentReading);
+    _currentReading.reset();
+    removeChild(reading.get());
+    reading->cleanUp();
+  }
+  _journalFunc = nullptr;
+  _mustExit = false;
+  Overlay::instance().disableOverlay();
+  Overlay::instance().hideOverlay();
+  // Copied: the target may set a new callback while it runs.
+  std::function<void()> target = pTarget;
+  if (target) target();
+  setVisible(false);
+}
+
+void ScreenDrawCard::journalClicked(Event* e) {
+  stop(e);
+}
+
+void ScreenDrawCard::afterEditJournal(int pResult, const JournalEntryPtr& pEntry) {}
+
+void ScreenDrawCard::showSendEmail(Event* e) {
+  stop(e);
+  if (!_currentReading) return;
+  Overlay::instance().disableOverlay();
+  _sendReading(_currentReading->type, _currentReading->getCardsStringForMail(),
+               _currentReading->relatedQuestion.value_or(""));
+}
+
+void ScreenDrawCard::email(Event* e) {
+  stop(e);
+  Overlay::instance().disableOverlay();
+  _sendReading(Reading::READING_TYPE_1,
+               "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard), "");
+}
+
+void ScreenDrawCard::facebook(Event* e) {
+  _share("facebook");
+}
+
+void ScreenDrawCard::twitter(Event* e) {
+  _share("twitter");
+}
+
+void ScreenDrawCard::_sendReading(int32_t pType, const std::string& pCards,
+                                  const std::string& pTopic) {
+  // The e-mail form is not wired in yet: the reading stays as it was.
+  endMail();
+}
+
+void ScreenDrawCard::_share(const std::string& pNetwork) {
+  // The share services are not wired in yet: nothing to share through.
+}
+
+void ScreenDrawCard::endMail(bool pResult) {
+  Overlay::instance().enableOverlay();
+}
+
+}  // namespace app
