@@ -8,6 +8,7 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/CardSharing.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/EmailManager.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
@@ -301,9 +302,16 @@ void ScreenBrowseCards::twitter(Event*) {
   CardSharing::twitter();
 }
 
-void ScreenBrowseCards::email(Event* e) {}
+void ScreenBrowseCards::email(Event*) {
+  Overlay::instance().disableOverlay();
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  CardSharing::email([self] {
+    if (auto screen = self.lock()) static_cast<ScreenBrowseCards&>(*screen).endMail();
+  });
+}
 
 void ScreenBrowseCards::endMail() {
+  larkmoss::tools::EmailManager::instance().hide();
   Overlay::instance().enableOverlay();
 }
 

@@ -172,6 +172,10 @@ bool ApplicationManager::isGenericShareAvailable() const {
   return environment().shareServiceSupported();
 }
 
+std::string ApplicationManager::recordFile(const std::string& pRecord) {
+  return _store().recordPath(pRecord);
+}
+
 platform::RecordStore& ApplicationManager::_store() {
   if (!_appStatus)
     _appStatus =

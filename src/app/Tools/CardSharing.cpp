@@ -5,11 +5,15 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/CustomFunctions.h"
 #include "app/Settings.h"
+#include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
+#include "app/Tools/_.h"
+#include "larkmoss/tools/EmailManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/ShareManager.h"
 #include "platform/io/PercentEncoding.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/text/HtmlTextWriter.h"
 
 namespace app {
 
@@ -48,6 +52,37 @@ void CardSharing::facebook(std::function<void()> pAfterSheet) {
 
 void CardSharing::twitter() {
   platform::UrlOpener::open(twitterAddress(shareSentence()));
+}
+
+void CardSharing::email(std::function<void()> pEndMail) {
+  const std::string cards = "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard);
+  larkmoss::tools::EmailManager::instance().showSendEmail(
+      ApplicationManager::instance().stage.get(), _("PLEASE_ENTER_EMAIL").value_or(""), 1, cards,
+      "", [end = std::move(pEndMail)](const std::optional<std::string>& pResult) {
+        showEmailResult(pResult, end);
+      });
+}
+
+void CardSharing::showEmailResult(const std::optional<std::string>& pResult,
+                                  std::function<void()> pEndMail) {
+  auto& mail = larkmoss::tools::EmailManager::instance();
+  auto& application = ApplicationManager::instance();
+  platform::Stage* stage = application.stage.get();
+  if (pResult == larkmoss::tools::EmailManager::CANCELLED) {
+    if (pEndMail) pEndMail();
+    return;
+  }
+  if (pResult == larkmoss::tools::EmailManager::SENT) {
+    // The message is HTML: the typed address is shown as text, whatever it holds.
+    mail.showMessage(stage,
+                     _("YOUR_EMAIL_WAS_SENT").value_or("") +
+                         platform::HtmlTextWriter::escape(application.lastUsedEmail),
+                     "", _("OK").value_or(""), "", std::move(pEndMail));
+    application.saveAppStatus();
+    return;
+  }
+  mail.showMessage(stage, _("EMAIL_ERROR").value_or(""), "", _("OK").value_or(""), "",
+                   std::move(pEndMail));
 }
 
 }  // namespace app

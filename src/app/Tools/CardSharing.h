@@ -26,6 +26,14 @@ class CardSharing {
   // whatever it reports.
   static void facebook(std::function<void()> pAfterSheet);
   static void twitter();
+
+  // The e-mail dialog for the last drawn card alone: reading type 1, its number as card1 and
+  // no topic. `pEndMail` closes the dialog and gives the toolbar back.
+  static void email(std::function<void()> pEndMail);
+  // What a card screen shows for an e-mail's outcome: the address it went to (and the status
+  // saved with it), nothing after a cancel, or the error message; its OK runs `pEndMail`.
+  static void showEmailResult(const std::optional<std::string>& pResult,
+                              std::function<void()> pEndMail);
 };
 
 }  // namespace app
