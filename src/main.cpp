@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     }
     ScriptPlayer player(
         host, [&](int n) { host.advanceFrames(n); }, options->outDir);
+    player.setRestart([&] { main = app::Launcher::restart(host, main); });
     if (!player.playFile(options->script)) {
       std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
       return 1;
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   if (!options->script.empty()) {
     ScriptPlayer player(
         host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
+    player.setRestart([&] { main = app::Launcher::restart(host, main, dw, dh); });
     if (!player.playFile(options->script)) {
       std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
       return 1;

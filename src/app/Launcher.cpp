@@ -7,7 +7,12 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/ServicesSetup.h"
+#include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/SingletonRegistry.h"
+#include "platform/anim/Tween.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
 #include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceInfo.h"
@@ -80,6 +85,19 @@ std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth, i
   auto main = Main::create();
   pHost.stage().addChild(main);
   return main;
+}
+
+std::shared_ptr<Main> Launcher::restart(platform::Host& pHost, std::shared_ptr<Main> pMain,
+                                        int desktopWidth, int desktopHeight) {
+  pHost.stage().removeChildren();
+  pMain.reset();
+  larkmoss::tools::SingletonRegistry::resetAll();
+  larkmoss::tools::AssetLoader::resetInstance();
+  platform::Tween::reset();
+  platform::RunLoop::main().reset();
+  platform::NativeApplication::instance().resetExit();
+  platform::NativeApplication::instance().removeAllListeners();
+  return start(pHost, desktopWidth, desktopHeight);
 }
 
 }  // namespace app

@@ -23,6 +23,10 @@ class Launcher {
   // is the real desktop a windowed device shows on (0: the profile's own screen).
   static std::shared_ptr<Main> start(platform::Host& pHost, int desktopWidth = 0,
                                      int desktopHeight = 0);
+  // Ends the running application as a quit would, without a final save, and starts it again
+  // on the same host, with the same settings and data folder: what a user's relaunch sees.
+  static std::shared_ptr<Main> restart(platform::Host& pHost, std::shared_ptr<Main> pMain,
+                                       int desktopWidth = 0, int desktopHeight = 0);
 };
 
 }  // namespace app

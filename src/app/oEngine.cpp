@@ -9,6 +9,7 @@
 #include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenDrawCard.h"
 #include "app/Screen/ScreenError.h"
+#include "app/Screen/ScreenJournal.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
@@ -237,10 +238,12 @@ void oEngine::_onLoadComplete() {
   ScreenDrawCard::instance().addToContainer(self, false);
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
+  ScreenJournal::instance().addToContainer(self, false);
   menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
   menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
   menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
+  menu.showJournalScreen = [] { ScreenJournal::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
   _running = true;
   // 23.

@@ -60,6 +60,14 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   EXPECT_FALSE(bad.play("tap 1\n"));
   EXPECT_EQ(bad.error(), "line 1: tap needs X Y");
   EXPECT_FALSE(bad.play("shot ../escape\n"));
+  // A relaunch is the host owner's to give; without it the script stops there.
+  EXPECT_FALSE(bad.play("wait 0.1\nrestart\n"));
+  EXPECT_EQ(bad.error(), "line 2: restart is not available on this host");
+  int restarts = 0;
+  bad.setRestart([&] { ++restarts; });
+  EXPECT_TRUE(bad.play("restart\ntap 50 50\n")) << bad.error();
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(clicks, 3);
   std::filesystem::remove_all(dir);
 }
 

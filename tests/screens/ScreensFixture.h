@@ -15,6 +15,7 @@
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenDrawCard.h"
+#include "app/Screen/ScreenJournal.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
@@ -85,6 +86,7 @@ class ScreensFixture : public testing::Test {
     app::ScreenDrawCard::instance().addToContainer(_root, false);
     app::ScreenBrowseCards::instance().addToContainer(_root, false);
     app::ScreenAbout::instance().addToContainer(_root, false);
+    app::ScreenJournal::instance().addToContainer(_root, false);
     _host->step();
     return true;
   }

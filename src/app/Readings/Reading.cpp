@@ -452,6 +452,7 @@ void Reading::cleanUp() {
     _carousel->stop();
     _carousel->cleanup();
     if (_carousel->parent() == this) removeChild(_carousel.get());
+    _carousel.reset();
   }
   _giveArrowBack(_rightArrow, _rightArrowIndex, _rightClick);
   _giveArrowBack(_leftArrow, _leftArrowIndex, _leftClick);

@@ -4,9 +4,11 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Interface/Overlay.h"
+#include "app/Interface/OverlayJournalEntry.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Tools/_.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
@@ -224,16 +226,35 @@ void ScreenDrawCard::backToDrawnCards(Event* e) {
 
 void ScreenDrawCard::endReading(Event* e) {
   stop(e);
+  // Only a live reading that is laid out and not saved yet asks first.
+  if (_currentReading && !_currentReading->alreadySaved && _journalFunc && !_confirmOverlay) {
+    Overlay::instance().disableOverlay();
+    auto text = [](const char* pKey) { return _(pKey).value_or(""); };
+    _confirmOverlay = std::make_shared<larkmoss::ui::OverlayTextInput>();
+    _confirmOverlay->show(
+        _appStage(), text("DO_YOU_WANT_TO_SAVE"), "", text("SAVE"), text("EXIT"),
+        [this] { stayOnReading(); }, [this] { confirmedExit(); }, false);
+    return;
+  }
   confirmedExit();
 }
 
-void ScreenDrawCard::stayOnReading() {
+void ScreenDrawCard::_closeQuestion() {
+  if (!_confirmOverlay) return;
   Overlay::instance().enableOverlay();
+  larkmoss::ui::OverlayTextInputPtr question = std::move(_confirmOverlay);
+  _confirmOverlay.reset();
+  question->hide();
+}
+
+void ScreenDrawCard::stayOnReading() {
+  _closeQuestion();
   _mustExit = true;
   journalClicked();
 }
 
 void ScreenDrawCard::confirmedExit() {
+  _closeQuestion();
   _leaveTo(_callback ? _callback : [] {
     if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
   });
@@ -260,9 +281,31 @@ void ScreenDrawCard::_leaveTo(const std::function<void()>& pTarget) {
 
 void ScreenDrawCard::journalClicked(Event* e) {
   stop(e);
+  if (!_currentReading) return;
+  auto entry =
+      std::make_shared<JournalEntry>(clock ? clock() : systemMilliseconds(), "",
+                                     _currentReading->type, _currentReading->getCardsString());
+  Overlay::instance().disableOverlay();
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  ApplicationManager::instance().journal.editEntry(
+      _appStage(), entry, false, [self](int pResult, const JournalEntryPtr& pEntry) {
+        if (auto screen = self.lock())
+          static_cast<ScreenDrawCard&>(*screen).afterEditJournal(pResult, pEntry);
+      });
 }
 
-void ScreenDrawCard::afterEditJournal(int pResult, const JournalEntryPtr& pEntry) {}
+void ScreenDrawCard::afterEditJournal(int pResult, const JournalEntryPtr& pEntry) {
+  if (!_currentReading) return;
+  if (pResult == OverlayJournalEntry::RESULT_SAVE) {
+    _journalFunc = nullptr;
+    _currentReading->alreadySaved = true;
+  } else {
+    _mustExit = false;
+  }
+  if (pEntry) _currentReading->relatedQuestion = pEntry->question;
+  _overlayLaidOut();
+  if (_mustExit) confirmedExit();
+}
 
 void ScreenDrawCard::showSendEmail(Event* e) {
   stop(e);

@@ -11,6 +11,7 @@
 #include "app/Readings/ReadingSlot.h"
 #include "app/Screen/Screen.h"
 #include "larkmoss/tools/Singleton.h"
+#include "larkmoss/ui/OverlayTextInput.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -70,6 +71,7 @@ class ScreenDrawCard : public Screen, public larkmoss::tools::Singleton<ScreenDr
   const platform::BitmapPtr& emptyBackground() const { return _emptyBackground; }
   bool journalOffered() const { return bool(_journalFunc); }
   bool mustExit() const { return _mustExit; }
+  const larkmoss::ui::OverlayTextInputPtr& confirmOverlay() const { return _confirmOverlay; }
 
  private:
   friend class larkmoss::tools::Singleton<ScreenDrawCard>;
@@ -82,6 +84,8 @@ class ScreenDrawCard : public Screen, public larkmoss::tools::Singleton<ScreenDr
   void _flipCard(platform::Event* e = nullptr, const std::string& pDirection = "left");
   void _zoomCard(const CardPtr& pCard);
   void _closeCard();
+  // Takes the save-before-leaving question down, when it is up.
+  void _closeQuestion();
   void _leaveTo(const std::function<void()>& pTarget);
   // Sharing seams: the e-mail form and the share services take over from here.
   void _sendReading(int32_t pType, const std::string& pCards, const std::string& pTopic);
@@ -92,6 +96,7 @@ class ScreenDrawCard : public Screen, public larkmoss::tools::Singleton<ScreenDr
   CardPtr _card;
   std::function<void()> _callback;
   std::function<void(platform::Event*)> _journalFunc;
+  larkmoss::ui::OverlayTextInputPtr _confirmOverlay;
   bool _mustExit = false;
   platform::LifeGuard _guard;
 };

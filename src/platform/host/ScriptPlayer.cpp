@@ -93,6 +93,10 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     _host.typeText(text);
     _runFrames(1);
+  } else if (cmd == "restart") {
+    if (!_restart) return fail("restart is not available on this host");
+    _restart();
+    _runFrames(1);
   } else if (cmd == "wait") {
     if (!(in >> s) || s < 0) return fail("wait needs SECONDS");
     _runFrames(framesFor(s));

@@ -10,12 +10,15 @@ namespace platform {
 
 // Plays a text script on a host, one command a line:
 //   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
-//   key escape|back|enter|backspace|CODE | type TEXT | wait SECONDS | shot NAME
+//   key escape|back|enter|backspace|CODE | type TEXT | wait SECONDS | shot NAME | restart
 // Coordinates are design units; `shot` writes OUT/NAME.png. '#' starts a comment.
 class ScriptPlayer {
  public:
   // `runFrames` advances the host by that many frames (virtual or real time).
   ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::string outDir);
+  // What `restart` does: ends the application and starts it again. Without one, a script that
+  // asks for it fails there.
+  void setRestart(std::function<void()> pRestart) { _restart = std::move(pRestart); }
 
   // Returns false and sets error() on the first line that cannot be played.
   bool playFile(const std::string& path);
@@ -27,6 +30,7 @@ class ScriptPlayer {
   bool playLine(const std::string& line, int number);
   Host& _host;
   std::function<void(int)> _runFrames;
+  std::function<void()> _restart;
   std::string _outDir;
   std::string _error;
   std::vector<std::string> _shots;
