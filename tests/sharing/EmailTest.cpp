@@ -45,10 +45,10 @@ Items queryItems(const std::string& pTarget) {
   return items;
 }
 
-class EmailTest : public SharingFixture {
+class EmailTest : public SharingFixture<> {
  protected:
   void SetUp() override {
-    SharingFixture::SetUp();
+    SharingFixture<>::SetUp();
     _server = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request&) {
       std::lock_guard<std::mutex> lock(_replyMutex);
       return _reply;
@@ -57,7 +57,7 @@ class EmailTest : public SharingFixture {
   void TearDown() override {
     EmailManager::instance().hide();
     _server.reset();
-    SharingFixture::TearDown();
+    SharingFixture<>::TearDown();
   }
 
   // Boots with the maker's server on 127.0.0.1 answering `pReply` to every request.

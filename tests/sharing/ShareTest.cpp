@@ -19,7 +19,7 @@ using platform::ShareSheet;
 
 namespace {
 
-class ShareTest : public SharingFixture {
+class ShareTest : public SharingFixture<> {
  protected:
   static std::string readingPayload(const std::string& pLink) {
     const std::string marker = "apps/readingsurl/readingdata";

@@ -15,9 +15,10 @@
 #include "platform/native/ModalPanel.h"
 #include "platform/net/DesktopOpener.h"
 
-// The screens fixture with a storage folder of its own, the desktop's opener recorded, no
-// proxy between the application and servers on 127.0.0.1, and the open card's helpers.
-class SharingFixture : public ScreensFixture {
+// A screens fixture (`Base`) with a storage folder of its own, the desktop's opener recorded,
+// no proxy between the application and servers on 127.0.0.1, and the open card's helpers.
+template <class Base = ScreensFixture>
+class SharingFixture : public Base {
  protected:
   static void SetUpTestSuite() {
     for (const char* v :
@@ -25,7 +26,7 @@ class SharingFixture : public ScreensFixture {
       unsetenv(v);
   }
   void SetUp() override {
-    ScreensFixture::SetUp();
+    Base::SetUp();
     _oldStorage = platform::AppPaths::shared().storageFolder();
     platform::AppPaths::shared().setStorageFolder(storage.path());
     platform::DesktopOpener::setHandler([this](const std::string& pTarget) {
@@ -35,7 +36,7 @@ class SharingFixture : public ScreensFixture {
   }
   void TearDown() override {
     platform::ModalPanel::closeAllPanels();
-    ScreensFixture::TearDown();
+    Base::TearDown();
     platform::DesktopOpener::setHandler(nullptr);
     platform::Clipboard::setBackend({});
     platform::AppPaths::shared().setStorageFolder(_oldStorage);
@@ -44,9 +45,9 @@ class SharingFixture : public ScreensFixture {
   // Opens card 1, centred when browsing starts, and waits for its zoom to end.
   void openFirstBrowsedCard() {
     app::ScreenBrowseCards::instance().showScreen();
-    host().step();
-    host().tap(320, app::Settings::BROWSER_CAROUSEL_Y);
-    host().advance(1.3);
+    this->host().step();
+    this->host().tap(320, app::Settings::BROWSER_CAROUSEL_Y);
+    this->host().advance(1.3);
     ASSERT_TRUE(app::ScreenBrowseCards::instance().card());
   }
 

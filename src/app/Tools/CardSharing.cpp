@@ -9,6 +9,7 @@
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/EmailManager.h"
+#include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/ShareManager.h"
 #include "platform/io/PercentEncoding.h"
@@ -55,12 +56,38 @@ void CardSharing::twitter() {
 }
 
 void CardSharing::email(std::function<void()> pEndMail) {
-  const std::string cards = "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard);
+  sendByEmail(1, "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard), "",
+              std::move(pEndMail));
+}
+
+void CardSharing::sendByEmail(int32_t pType, const std::string& pCards, const std::string& pTopic,
+                              std::function<void()> pEndMail) {
   larkmoss::tools::EmailManager::instance().showSendEmail(
-      ApplicationManager::instance().stage.get(), _("PLEASE_ENTER_EMAIL").value_or(""), 1, cards,
-      "", [end = std::move(pEndMail)](const std::optional<std::string>& pResult) {
+      ApplicationManager::instance().stage.get(), _("PLEASE_ENTER_EMAIL").value_or(""), pType,
+      pCards, pTopic, [end = std::move(pEndMail)](const std::optional<std::string>& pResult) {
         showEmailResult(pResult, end);
       });
+}
+
+void CardSharing::composeByEmail(int32_t pType, const std::string& pCards,
+                                 std::function<void(bool)> pEndMail) {
+  auto& mail = larkmoss::tools::EmailManager::instance();
+  mail.showMessage(ApplicationManager::instance().stage.get(),
+                   "<p align='center'><br><br>" +
+                       CustomFunctions::toUpperCase(_("PLEASE_WAIT").value_or("")) + "</p>",
+                   "", "", "", nullptr);
+  mail.getEmailContent(pType, pCards, [end = std::move(pEndMail)](const std::string& pContent) {
+    larkmoss::tools::EmailManager::instance().hide();
+    if (!larkmoss::tools::NativeServicesManager::instance().shareServiceSupported) {
+      if (end) end(false);
+      return;
+    }
+    larkmoss::tools::ShareManager::instance().email(_("MY_ORACLE_CARDS_READING").value_or(""),
+                                                    pContent, "", "", "", {}, true,
+                                                    [end](bool pSent) {
+                                                      if (end) end(pSent);
+                                                    });
+  });
 }
 
 void CardSharing::showEmailResult(const std::optional<std::string>& pResult,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ class CardSharing {
   // The e-mail dialog for the last drawn card alone: reading type 1, its number as card1 and
   // no topic. `pEndMail` closes the dialog and gives the toolbar back.
   static void email(std::function<void()> pEndMail);
+  // The e-mail dialog for a reading: its type, its cards in their mail form and its topic.
+  static void sendByEmail(int32_t pType, const std::string& pCards, const std::string& pTopic,
+                          std::function<void()> pEndMail);
+  // The reading's e-mail put into the device's own composer, with the content the server
+  // makes; `pEndMail` runs when the composer closes, or at once without one.
+  static void composeByEmail(int32_t pType, const std::string& pCards,
+                             std::function<void(bool)> pEndMail);
   // What a card screen shows for an e-mail's outcome: the address it went to (and the status
   // saved with it), nothing after a cancel, or the error message; its OK runs `pEndMail`.
   static void showEmailResult(const std::optional<std::string>& pResult,

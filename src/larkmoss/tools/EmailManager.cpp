@@ -86,7 +86,7 @@ void EmailManager::showSendEmail(platform::Stage* pStage, const std::string& pPr
                                  const std::string& pAppFolder) {
   // One dialog and one request at a time: an earlier one is dropped without a report.
   _sendReq.cancel();
-  if (_sendMailOverlay) _sendMailOverlay->hide();
+  hide();
   _stage = pStage ? pStage->weak_from_this() : std::weak_ptr<platform::DisplayObject>();
   _callbackFunc = std::move(pCallbackFunc);
   _readingType = pReadingType;
