@@ -18,8 +18,9 @@ namespace {
 struct Config {
   std::string serverBasePath = "http://127.0.0.1:8080/";
   std::string moreAppsPath = "more-apps/";
-  std::string officialPage = "https://www.larkmoss.example/maren-solvik/";
-  std::string newsletterPage = "https://www.larkmoss.example/maren-solvik/newsletter/";
+  // Pages of the maker's server, below its address, unless a full web address is configured.
+  std::string officialPage = "maren-solvik/";
+  std::string newsletterPage = "maren-solvik/newsletter/";
   std::string appleAppId = "000000000";
   std::string fbAppTitle = "the \"Soltarin\" mobile app by Maren Solvik";
   std::string twitterAppTitle = "\"Soltarin\" by @MarenSolvik";
@@ -86,6 +87,18 @@ void takeAddress(const nlohmann::json& object, const char* key, std::string& int
     if (Settings::isWebAddress(*value)) into = *value;
 }
 
+// A web address, or a path below the maker's server (no ":", which would read as a scheme).
+void takePage(const nlohmann::json& object, const char* key, std::string& into) {
+  if (const std::string* value = textEntry(object, key))
+    if (Settings::isWebAddress(*value) ||
+        (!value->empty() && isServerPath(*value) && value->find(':') == std::string::npos))
+      into = *value;
+}
+
+std::string serverPage(const std::string& page) {
+  return Settings::isWebAddress(page) ? page : config().serverBasePath + page;
+}
+
 }  // namespace
 
 std::string Settings::SERVER_BASE_PATH() {
@@ -107,10 +120,10 @@ std::string Settings::MORE_APPS_PAGE() {
 }
 
 std::string Settings::OFFICIAL_PAGE() {
-  return config().officialPage;
+  return serverPage(config().officialPage);
 }
 std::string Settings::NEWSLETTER_PAGE() {
-  return config().newsletterPage;
+  return serverPage(config().newsletterPage);
 }
 std::string Settings::APPLE_APP_ID() {
   return config().appleAppId;
@@ -175,8 +188,8 @@ bool Settings::loadFromText(const std::string& pJson) {
   if (const std::string* base = textEntry(object, "serverBasePath")) setServerBasePath(*base);
   if (const std::string* path = textEntry(object, "moreAppsPath"))
     if (isServerPath(*path)) c.moreAppsPath = *path;
-  takeAddress(object, "officialPage", c.officialPage);
-  takeAddress(object, "newsletterPage", c.newsletterPage);
+  takePage(object, "officialPage", c.officialPage);
+  takePage(object, "newsletterPage", c.newsletterPage);
   takeText(object, "appleAppId", c.appleAppId);
   takeText(object, "fbAppTitle", c.fbAppTitle);
   takeText(object, "twitterAppTitle", c.twitterAppTitle);

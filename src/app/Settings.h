@@ -61,6 +61,8 @@ class Settings {
   static std::string SERVER_PATH();
   // The maker's page of other applications, always below the configured address.
   static std::string MORE_APPS_PAGE();
+  // The deck author's page and newsletter page: below the configured address, unless the
+  // settings give a full web address.
   static std::string OFFICIAL_PAGE();
   static std::string NEWSLETTER_PAGE();
   static std::string APPLE_APP_ID();

@@ -43,6 +43,12 @@ TEST_F(CardsTest, CardZeroIsTheAboutCard) {
   EXPECT_EQ(about._template, "");
   EXPECT_EQ(about.cardName, "Card-0");
   EXPECT_NE(about.text2.find("Soltarin"), std::string::npos);
+  // The credits name the maker's server, wherever the settings put it.
+  EXPECT_NE(about.text2.find(app::Settings::SECURE_SERVER_BASE_PATH() + "maren-solvik/"),
+            std::string::npos);
+  EXPECT_NE(about.text2.find(app::Settings::SECURE_SERVER_BASE_PATH() + "more-apps/"),
+            std::string::npos);
+  EXPECT_EQ(about.text2.find(CardsFactory::SERVER_TOKEN), std::string::npos);
 }
 
 TEST_F(CardsTest, ANumberTheDeckLacksGivesEmptyTexts) {

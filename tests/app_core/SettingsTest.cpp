@@ -19,6 +19,21 @@ TEST_F(SettingsTest, ServerAddressesDeriveFromTheBaseAddress) {
   EXPECT_EQ(Settings::MORE_APPS_PAGE(), "https://www.larkmoss.example/more-apps/");
 }
 
+TEST_F(SettingsTest, TheAuthorsPagesAreOnTheServerUnlessAFullAddressIsGiven) {
+  EXPECT_EQ(Settings::OFFICIAL_PAGE(), "http://127.0.0.1:8080/maren-solvik/");
+  EXPECT_EQ(Settings::NEWSLETTER_PAGE(), "http://127.0.0.1:8080/maren-solvik/newsletter/");
+  ASSERT_TRUE(Settings::setServerBasePath("https://www.larkmoss.example/"));
+  EXPECT_EQ(Settings::OFFICIAL_PAGE(), "https://www.larkmoss.example/maren-solvik/");
+  ASSERT_TRUE(Settings::loadFromText(
+      R"({"officialPage": "authors/ms/", "newsletterPage": "https://letters.example/ms/"})"));
+  EXPECT_EQ(Settings::OFFICIAL_PAGE(), "https://www.larkmoss.example/authors/ms/");
+  EXPECT_EQ(Settings::NEWSLETTER_PAGE(), "https://letters.example/ms/");
+  for (const char* bad : {"../elsewhere/", "/rooted/", "", "javascript:alert(1)"}) {
+    ASSERT_TRUE(Settings::loadFromText(std::string(R"({"officialPage": ")") + bad + R"("})"));
+    EXPECT_EQ(Settings::OFFICIAL_PAGE(), "https://www.larkmoss.example/authors/ms/") << bad;
+  }
+}
+
 TEST_F(SettingsTest, OnlyWebAddressesAreTakenAsTheServer) {
   const char* refused[] = {"",
                            "www.larkmoss.example/",

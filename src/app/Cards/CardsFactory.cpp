@@ -59,8 +59,11 @@ CardData CardsFactory::loadCardData(int32_t pCardNumber) const {
       larkmoss::tools::StringTools::strReplace(elementText(card.child("Text1")), "\\n", "\n");
   std::string* texts[] = {&data.text2, &data.text3, &data.text4, &data.text5,
                           &data.text6, &data.text7, &data.text8, &data.text9};
+  // The credits name pages of the maker's server, whose address is a setting.
   for (int i = 0; i < 8; ++i)
-    *texts[i] = elementText(card.child(("Text" + std::to_string(i + 2)).c_str()));
+    *texts[i] = larkmoss::tools::StringTools::strReplace(
+        elementText(card.child(("Text" + std::to_string(i + 2)).c_str())), SERVER_TOKEN,
+        Settings::SECURE_SERVER_BASE_PATH());
   data._template = card.attribute("template").value();
   return data;
 }

@@ -16,6 +16,9 @@ namespace app {
 // numbers; the card last opened large.
 class CardsFactory : public larkmoss::tools::Singleton<CardsFactory> {
  public:
+  // Stands for the maker's web server base address (ending in "/") in the deck's texts.
+  static constexpr const char* SERVER_TOKEN = "%server%";
+
   CardsFactory();
 
   // A fresh record for the card whose number is the absolute value of `pCardNumber`, keeping

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace server {
+
+// Hands a rendered message to whatever carries it on. Blocking; called from mail threads,
+// possibly several at once.
+class MailDelivery {
+ public:
+  virtual ~MailDelivery() = default;
+  // True once the message is accepted. `error` says why not, without any secret.
+  virtual bool deliver(const std::string& fromAddress, const std::string& to,
+                       const std::string& message, std::string* error) = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+// The name=value items of a URL query, decoded, in their order.
+class QueryString {
+ public:
+  using Items = std::vector<std::pair<std::string, std::string>>;
+
+  // Nothing for a query with a broken %-escape or an item without "=". Empty items ("a=1&&b=2")
+  // are skipped; "+" stands for a space, as in HTML forms.
+  static std::optional<Items> parse(std::string_view query);
+  // %XX escapes of a path; "+" stays "+". Nothing for a broken escape or an escaped NUL.
+  static std::optional<std::string> decodePath(std::string_view path);
+  // name=value pairs joined by "&", each value %-escaped (the reply format of the e-mail script).
+  static std::string encode(const Items& items);
+};
+
+}  // namespace server

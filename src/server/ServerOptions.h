@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// The command line of soltarin-server.
+struct ServerOptions {
+  std::string address = "127.0.0.1";
+  unsigned short port = 8080;
+  std::string root;    // the published files: dlc/, more-apps/, the author's pages
+  std::string outbox;  // where e-mails go when there is no relay
+  std::string smtpUrl;
+  std::string baseUrl;         // the public address written into pages and e-mails
+  std::string dataFolder;      // deck texts and reading catalogue
+  std::string picturesFolder;  // Card-01.jpg ... Card-44.jpg
+  std::string mailFrom = "readings@localhost";
+  size_t threads = 4;
+  size_t mailsPerHour = 20;
+  double requestTimeoutSeconds = 10;
+  std::set<std::string> trustedProxies;
+  bool accessLog = false;
+
+  // `executableFolder` gives the defaults of the data and pictures folders. Nothing, and
+  // `error` set, for an unknown option, a missing value or a value out of range.
+  static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,
+                                            const std::string& executableFolder,
+                                            std::string* error);
+  static const char* usage();
+  // The base address when none is given: the listening address and port.
+  std::string defaultBaseUrl(unsigned short boundPort) const;
+};
+
+}  // namespace server

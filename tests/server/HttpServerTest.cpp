@@ -1,0 +1,136 @@
+#include "ServerFixture.h"
+#include "TestClient.h"
+#include "server/HttpServer.h"
+
+namespace {
+
+// The handler behind a real listening socket on 127.0.0.1, with short timeouts.
+class HttpServerTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    limits.requestTimeout = std::chrono::milliseconds(300);
+  }
+  int start() {
+    _server = std::make_unique<server::HttpServer>(limits);
+    std::string error;
+    EXPECT_TRUE(_server->listen("127.0.0.1", 0, &error)) << error;
+    _server->start(handler(), 2);
+    return _server->port();
+  }
+  void TearDown() override {
+    if (_server) {
+      _server->stop();
+      _server->join();
+    }
+    ServerTest::TearDown();
+    _server.reset();
+  }
+
+  server::ServerLimits limits;
+
+ private:
+  std::unique_ptr<server::HttpServer> _server;
+};
+
+std::string raw(int port, const std::string& bytes) {
+  TestClient client(port);
+  client.send(bytes);
+  std::string received;
+  client.waitClosed(std::chrono::seconds(10), &received);
+  return received.substr(0, received.find("\r\n"));
+}
+
+TEST_F(HttpServerTest, MalformedAndOversizedRequestsGetA4xxAndTheServerGoesOn) {
+  int port = start();
+  struct Case {
+    std::string bytes;
+    std::string statusLine;
+  } cases[] = {
+      {"GARBAGE\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET /more-apps/ HTTP/9.9\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET /a b HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET / HTTP/1.1\r\nBad Header\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"GET / HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+      {"POST /x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       "HTTP/1.1 400 Bad Request"},
+      {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"GET / HTTP/1.1\r\nX: " + std::string(9000, 'a') + "\r\n\r\n",
+       "HTTP/1.1 431 Request Header Fields Too Large"},
+      {"POST /apps/soltarin/sendreading.php HTTP/1.1\r\nHost: x\r\nContent-Length: 20000\r\n\r\n",
+       "HTTP/1.1 413 Payload Too Large"},
+      {"GET /dlc/message_decks_desktop_en.xml HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+       "HTTP/1.1 200 OK"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(raw(port, c.bytes), c.statusLine) << c.bytes.substr(0, 60);
+  EXPECT_EQ(TestClient::request(port, "GET", "/dlc/message_decks_desktop_en.xml").status, 200);
+}
+
+TEST_F(HttpServerTest, ConnectionsAreKeptAliveAndHeadHasNoBody) {
+  int port = start();
+  TestClient client(port);
+  const std::string file = "/dlc/message_decks_desktop_en.xml";
+  ASSERT_TRUE(client.send("GET " + file + " HTTP/1.1\r\nHost: x\r\n\r\nHEAD " + file +
+                          " HTTP/1.1\r\nHost: x\r\n\r\n"));
+  auto first = client.read();
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(first.body, "<Message><Date>1</Date></Message>");
+  EXPECT_EQ(first.headers["x-content-type-options"], "nosniff");
+  auto head = client.read(true);
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.headers["content-length"], std::to_string(first.body.size()));
+  // Nothing follows the HEAD reply's headers: the next reply starts right after them.
+  ASSERT_TRUE(client.send("GET /pictures/Card-99.jpg HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(client.read().status, 404);
+}
+
+TEST_F(HttpServerTest, ABodyAwaitingLeaveIsAskedFor) {
+  int port = start();
+  TestClient client(port);
+  std::string topic;
+  for (int i = 0; i < 1000; ++i) topic += "\xc3\xa9";  // 1000 characters in 2000 bytes
+  ASSERT_TRUE(client.send(
+      "POST /apps/soltarin/sendreading.php?card1=12&type=1&lang=en&email=r%40example.com "
+      "HTTP/1.1\r\nHost: x\r\nContent-type: application/octet-stream\r\nExpect: 100-continue\r\n"
+      "Content-Length: 2000\r\n\r\n"));
+  // The interim reply comes before any byte of the body is sent.
+  EXPECT_TRUE(client.waitFor("HTTP/1.1 100 Continue\r\n\r\n"));
+  ASSERT_TRUE(client.send(topic));
+  auto r = client.read();
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "result=1");
+  ASSERT_EQ(delivery->sent().size(), 1u);
+}
+
+TEST_F(HttpServerTest, ATricklingClientIsCutOffWhileOthersAreServed) {
+  int port = start();
+  TestClient slow(port);
+  ASSERT_TRUE(slow.send("GET /more-apps/ HTTP/1.1\r\nHo"));
+  // Another client is answered while the first one holds its connection open.
+  EXPECT_EQ(TestClient::request(port, "GET", "/dlc/message_decks_desktop_en.xml").status, 200);
+  // The whole request had 300 ms; the connection goes without a reply.
+  std::string received;
+  EXPECT_TRUE(slow.waitClosed(std::chrono::seconds(10), &received));
+  EXPECT_EQ(received, "");
+  // An idle connection between requests is closed the same way.
+  TestClient idle(port);
+  ASSERT_TRUE(idle.send("GET /pictures/Card-99.jpg HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(idle.read().status, 404);
+  EXPECT_TRUE(idle.waitClosed(std::chrono::seconds(10)));
+}
+
+TEST_F(HttpServerTest, ConnectionsPastTheBoundAreClosed) {
+  limits.maxConnections = 1;
+  int port = start();
+  TestClient first(port);
+  ASSERT_TRUE(first.send("GET /dlc/message_decks_desktop_en.xml HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(first.read().status, 200);  // the first connection is in
+  TestClient second(port);
+  EXPECT_TRUE(second.waitClosed(std::chrono::seconds(10)));
+  EXPECT_EQ(
+      first.send("GET /pictures/Card-99.jpg HTTP/1.1\r\nHost: x\r\n\r\n") ? first.read().status : 0,
+      404);
+}
+
+}  // namespace
