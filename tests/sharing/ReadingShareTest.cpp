@@ -1,3 +1,5 @@
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,13 +25,15 @@ class ReadingShareTest : public SharingFixture<ReadingsFixture> {
   void SetUp() override {
     SharingFixture<ReadingsFixture>::SetUp();
     _server = std::make_unique<TestHttpServer>([this](const TestHttpServer::Request&) {
-      std::lock_guard<std::mutex> lock(_replyMutex);
+      std::unique_lock<std::mutex> lock(_replyMutex);
+      _gateChanged.wait_for(lock, std::chrono::seconds(20), [this] { return _gateOpen; });
       return _reply;
     });
     answer(TestHttpServer::reply(200, "result=1"));
   }
   void TearDown() override {
     EmailManager::instance().hide();
+    gate(true);
     _server.reset();
     SharingFixture<ReadingsFixture>::TearDown();
   }
@@ -40,6 +44,14 @@ class ReadingShareTest : public SharingFixture<ReadingsFixture> {
   void answer(TestHttpServer::Reply pReply) {
     std::lock_guard<std::mutex> lock(_replyMutex);
     _reply = std::move(pReply);
+  }
+  // While closed, the server holds every reply back.
+  void gate(bool pOpen) {
+    {
+      std::lock_guard<std::mutex> lock(_replyMutex);
+      _gateOpen = pOpen;
+    }
+    _gateChanged.notify_all();
   }
   TestHttpServer& server() { return *_server; }
 
@@ -76,6 +88,8 @@ class ReadingShareTest : public SharingFixture<ReadingsFixture> {
  private:
   std::unique_ptr<TestHttpServer> _server;
   std::mutex _replyMutex;
+  std::condition_variable _gateChanged;
+  bool _gateOpen = true;
   TestHttpServer::Reply _reply;
 };
 
@@ -162,6 +176,7 @@ TEST_F(ReadingShareTest, OnIosTheReadingGoesIntoTheDevicesComposerWithTheServers
   const std::string html = "<html><body><h1>My reading</h1></body></html>";
   answer(TestHttpServer::reply(200, html, "Content-Type: text/html\r\n"));
   const std::vector<int32_t> cards = playThreeCards("Family");
+  gate(false);
   pressToolbarButton("btnSend");
   host().step();
   // The wait message, upper-cased and centred, with nothing to press.
@@ -169,6 +184,7 @@ TEST_F(ReadingShareTest, OnIosTheReadingGoesIntoTheDevicesComposerWithTheServers
   ASSERT_TRUE(wait);
   EXPECT_EQ(wait->message()->text(), "\n\nPLEASE WAIT...");
   EXPECT_FALSE(wait->validateButton()->visible());
+  gate(true);
   ASSERT_TRUE(pumpUntil([this] { return !handedToDesktop.empty(); }));
   host().step();
   EXPECT_EQ(EmailManager::instance().overlay(), nullptr);
