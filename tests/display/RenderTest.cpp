@@ -92,11 +92,21 @@ TEST(Render, TranslucentContainerOfSeveralLeavesIsOneLayer) {
   std::vector<RecordingCanvas::Op::Kind> kinds;
   for (auto& op : canvas.ops) kinds.push_back(op.kind);
   using K = RecordingCanvas::Op;
-  EXPECT_EQ(kinds, (std::vector<RecordingCanvas::Op::Kind>{K::BeginLayer, K::Bitmap, K::Graphics,
-                                                           K::EndLayer, K::Bitmap}));
-  EXPECT_DOUBLE_EQ(canvas.ops[0].alpha, 0.5);
-  EXPECT_DOUBLE_EQ(canvas.ops[1].alpha, 1);        // inside the layer
+  EXPECT_EQ(kinds, (std::vector<RecordingCanvas::Op::Kind>{K::PushClip, K::BeginLayer, K::Bitmap,
+                                                           K::Graphics, K::EndLayer, K::PopClip,
+                                                           K::Bitmap}));
+  EXPECT_DOUBLE_EQ(canvas.ops[1].alpha, 0.5);
+  EXPECT_DOUBLE_EQ(canvas.ops[2].alpha, 1);        // inside the layer
   EXPECT_DOUBLE_EQ(canvas.ops.back().alpha, 0.5);  // a single leaf just takes the alpha
+  // The layer spans the group's own pixels, not the whole frame: whole pixels around its bounds.
+  Rectangle bounds = group->getBounds(nullptr), layer = canvas.ops[0].rect;
+  EXPECT_TRUE(canvas.ops[0].transform == Matrix());
+  EXPECT_LE(layer.x, bounds.x);
+  EXPECT_LE(layer.y, bounds.y);
+  EXPECT_GE(layer.right(), bounds.right());
+  EXPECT_GE(layer.bottom(), bounds.bottom());
+  EXPECT_LE(layer.width, bounds.width + 4);
+  EXPECT_LE(layer.height, bounds.height + 4);
 }
 
 TEST(Render, StageRedrawsOnlyAfterARealChange) {

@@ -19,6 +19,14 @@ class ReadingsFixture : public ScreensFixture {
     ScreensFixture::TearDown();
   }
 
+  // Boots with a fixed deal and a fixed save time, so that every run plays the same cards.
+  bool boot(const std::string& profile = "windows") {
+    larkmoss::tools::MathTools::seed(424242);
+    if (!ScreensFixture::boot(profile)) return false;
+    screen().clock = [] { return 1420104600000.0; };
+    return true;
+  }
+
   app::ScreenDrawCard& screen() { return app::ScreenDrawCard::instance(); }
   app::Reading& reading() { return *screen().currentReading(); }
 

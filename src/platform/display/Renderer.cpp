@@ -1,5 +1,7 @@
 #include "platform/display/Renderer.h"
 
+#include <cmath>
+
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
@@ -16,6 +18,26 @@ int countLeaves(const DisplayObject& o, int limit) {
     n += countLeaves(*c, limit - n);
   }
   return n;
+}
+
+void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha);
+
+// A translucent container drawn apart and composited at once. The layer covers only the
+// container's device bounds (whole pixels, one more on each side for smoothed edges): a layer
+// of the whole frame costs a full-frame composite for each such container.
+void drawInLayer(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha) {
+  Rectangle device = m.apply(o.localBounds()).intersection(canvas.deviceBounds());
+  if (device.isEmpty()) return;
+  const double left = std::floor(device.x) - 1, top = std::floor(device.y) - 1;
+  const Rectangle area{left, top, std::ceil(device.x + device.width) + 1 - left,
+                       std::ceil(device.y + device.height) + 1 - top};
+  canvas.setTransform(Matrix());
+  canvas.pushClip(area);
+  canvas.beginLayer(o.alpha());
+  draw(o, canvas, m, alpha);
+  canvas.endLayer();
+  canvas.setTransform(Matrix());
+  canvas.popClip();
 }
 
 void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha) {
@@ -38,9 +60,7 @@ void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha)
       if (!child.visible() || child.alpha() <= 0) continue;
       Matrix cm = child.localMatrix().concat(m);
       if (child.alpha() < 1 && child.isContainer() && countLeaves(child, 2) > 1) {
-        canvas.beginLayer(child.alpha());
-        draw(child, canvas, cm, alpha);
-        canvas.endLayer();
+        drawInLayer(child, canvas, cm, alpha);
       } else {
         draw(child, canvas, cm, alpha * child.alpha());
       }
@@ -60,9 +80,7 @@ void Renderer::render(const DisplayObject& root, Canvas& canvas, const Matrix& b
   if (!root.visible() || root.alpha() <= 0) return;
   Matrix m = root.localMatrix().concat(base);
   if (root.alpha() < 1 && root.isContainer() && countLeaves(root, 2) > 1) {
-    canvas.beginLayer(root.alpha());
-    draw(root, canvas, m, alpha);
-    canvas.endLayer();
+    drawInLayer(root, canvas, m, alpha);
   } else {
     draw(root, canvas, m, alpha * root.alpha());
   }
