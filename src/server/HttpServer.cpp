@@ -13,7 +13,8 @@ namespace server {
 HttpServer::HttpServer(ServerLimits limits)
     : _limits(limits),
       _work(asio::make_work_guard(_context)),
-      _acceptor(asio::make_strand(_context)) {}
+      _acceptor(asio::make_strand(_context)),
+      _retry(_acceptor.get_executor()) {}
 
 HttpServer::~HttpServer() {
   stop();
@@ -69,26 +70,29 @@ void HttpServer::join() {
 }
 
 void HttpServer::accept() {
-  _acceptor.async_accept(asio::make_strand(_context),
-                         [this](boost::system::error_code ec, tcp::socket socket) {
-                           if (ec == asio::error::operation_aborted || !_acceptor.is_open()) return;
-                           if (!ec) {
-                             // Past the bound a connection is closed at once rather than left in
-                             // the backlog.
-                             if (_connections.fetch_add(1) >= _limits.maxConnections) {
-                               _connections.fetch_sub(1);
-                               boost::system::error_code ignored;
-                               socket.close(ignored);
-                             } else {
-                               std::make_shared<HttpSession>(std::move(socket), *_handler, _limits,
-                                                             _connections, _accessLog)
-                                   ->start();
-                             }
-                           }
-                           // Out of descriptors and similar: keep accepting; the next try may
-                           // succeed.
-                           accept();
-                         });
+  _acceptor.async_accept(asio::make_strand(_context), [this](boost::system::error_code ec,
+                                                             tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !_acceptor.is_open()) return;
+    if (ec) {
+      // Out of descriptors and the like: try again a little later rather than spin, while the
+      // connections being served finish and free theirs.
+      _retry.expires_after(std::chrono::milliseconds(50));
+      _retry.async_wait([this](boost::system::error_code waited) {
+        if (!waited) accept();
+      });
+      return;
+    }
+    // Past the bound a connection is closed at once rather than left in the backlog.
+    if (_connections.fetch_add(1) >= _limits.maxConnections) {
+      _connections.fetch_sub(1);
+      boost::system::error_code ignored;
+      socket.close(ignored);
+    } else {
+      std::make_shared<HttpSession>(std::move(socket), *_handler, _limits, _connections, _accessLog)
+          ->start();
+    }
+    accept();
+  });
 }
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "server/ServerLimits.h"
 
@@ -51,6 +52,7 @@ class HttpServer {
   boost::asio::io_context _context;
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> _work;
   boost::asio::ip::tcp::acceptor _acceptor;
+  boost::asio::steady_timer _retry;  // after a failed accept (out of descriptors)
   std::vector<std::thread> _threads;
 };
 
