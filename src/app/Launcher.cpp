@@ -6,7 +6,9 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
+#include "app/Tools/ServicesSetup.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/NativeApplication.h"
@@ -44,7 +46,11 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
     profile->language = o.locale;
   }
   DeviceProfile::setCurrent(*profile);
+  // The Android store builds ask for server messages over plain HTTP.
+  const auto& platformInfo = larkmoss::tools::PlatformManager::instance();
+  Settings::setPlainHttpServer(platformInfo.isAndroid() || platformInfo.isAmazon());
   ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>());
+  ServicesSetup::install();
   return true;
 }
 

@@ -1,6 +1,8 @@
 #include "app/Settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -28,6 +30,8 @@ struct Config {
   std::string supportEmail = "support@larkmoss.example";
   std::string supportKeyword = "SUPPORT";
   std::vector<std::string> supportedLocales = {"en"};
+  double httpConnectTimeoutSeconds = 10;
+  double httpTimeoutSeconds = 30;
   std::optional<std::string> localeOverride;
   bool plainHttpServer = false;
 };
@@ -68,6 +72,14 @@ const std::string* textEntry(const nlohmann::json& object, const char* key) {
 
 void takeText(const nlohmann::json& object, const char* key, std::string& into) {
   if (const std::string* value = textEntry(object, key)) into = *value;
+}
+
+// Seconds above 0 and up to the cap; anything else leaves the value as it was.
+void takeSeconds(const nlohmann::json& object, const char* key, double& into) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return;
+  double value = it->get<double>();
+  if (value > 0 && value <= Settings::MAX_HTTP_TIMEOUT_SECONDS) into = value;
 }
 
 void takeAddress(const nlohmann::json& object, const char* key, std::string& into) {
@@ -140,6 +152,16 @@ std::string Settings::SUPPORT_KEYWORD() {
 std::vector<std::string> Settings::supportedLocales() {
   return config().supportedLocales;
 }
+platform::HttpOptions Settings::httpOptions() {
+  platform::HttpOptions options;
+  auto ms = [](double seconds) {
+    return std::chrono::milliseconds(std::max<long long>(1, std::llround(seconds * 1000)));
+  };
+  options.connectTimeout = ms(config().httpConnectTimeoutSeconds);
+  options.totalTimeout = ms(config().httpTimeoutSeconds);
+  return options;
+}
+
 std::optional<std::string> Settings::localeOverride() {
   return config().localeOverride;
 }
@@ -179,6 +201,8 @@ bool Settings::loadFromText(const std::string& pJson) {
   takeAddress(object, "twitterWebHost", host);
   if (!host.empty()) c.twitterWebHost = withoutFinalSlash(host);
   takeText(object, "supportEmail", c.supportEmail);
+  takeSeconds(object, "httpConnectTimeoutSeconds", c.httpConnectTimeoutSeconds);
+  takeSeconds(object, "httpTimeoutSeconds", c.httpTimeoutSeconds);
   if (const std::string* keyword = textEntry(object, "supportKeyword"))
     if (!keyword->empty()) c.supportKeyword = *keyword;
   auto locales = object.find("supportedLocales");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpOptions.h"
+
 namespace app {
 
 // Constants of the application. The values tied to the product and its maker (web addresses,
@@ -73,6 +75,10 @@ class Settings {
   static std::string SUPPORT_EMAIL();
   static std::string SUPPORT_KEYWORD();
   static std::vector<std::string> supportedLocales();
+  // Limits of every request to the maker's server: a server that never answers fails after
+  // them instead of keeping a screen waiting.
+  static platform::HttpOptions httpOptions();
+  static constexpr double MAX_HTTP_TIMEOUT_SECONDS = 600;
   // The language asked for on the command line, to be taken instead of the system's.
   static std::optional<std::string> localeOverride();
 

@@ -20,7 +20,9 @@
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/NotificationsManager.h"
 #include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/WebServices.h"
 #include "larkmoss/ui/OverlayTextInput.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
@@ -31,6 +33,8 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/RecordStore.h"
 #include "platform/native/RatingPrompt.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/net/WebUrl.h"
 
 using larkmoss::tools::AssetLoader;
 using larkmoss::tools::PlatformManager;
@@ -245,6 +249,15 @@ void oEngine::_onLoadComplete() {
   platform::Host::releaseFreedMemory();
   // 23.
   _setUpRatingPrompt();
+  // 24. The maker's message, from the second run on.
+  if (!ApplicationManager::instance().firstRun) {
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    larkmoss::tools::NotificationsManager::instance().checkNotification(
+        [this, weak](const std::optional<larkmoss::tools::ServerMessage>& pMessage) {
+          if (weak.lock()) _displayServerMessage(pMessage);
+        },
+        "decks", StringsManager::instance().currentLocale);
+  }
   // 25. A close button on the main menu, except on iOS.
   if (!PlatformManager::instance().isiOS()) {
     if (auto close = AssetLoader::getInstance().getSwf("CloseButton")) {
@@ -291,6 +304,33 @@ void oEngine::_setUpRatingPrompt() {
       r.showRateDialog();
     }
   }
+}
+
+void oEngine::_displayServerMessage(
+    const std::optional<larkmoss::tools::ServerMessage>& pMessageData) {
+  if (!pMessageData) return;
+  const larkmoss::tools::ServerMessage& message = *pMessageData;
+  auto& alerts = larkmoss::tools::AlertManager::instance();
+  if (!message.choice2.empty()) {
+    _messageURL = message.url;
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    alerts.showQuestionDialog(
+        message.title, message.text, message.choice1, message.choice2,
+        [this, weak] {
+          if (weak.lock()) _onChoice1();
+        },
+        nullptr);
+  } else {
+    alerts.showSimpleModal(message.title, message.text, message.choice1);
+  }
+  // Marked as shown at once: quitting with the dialog open must not show it again.
+  larkmoss::tools::WebServices::instance().lastServerMessageDate = message.date;
+  ApplicationManager::instance().saveAppStatus();
+}
+
+void oEngine::_onChoice1() {
+  // The link comes from the server: only a web page may be opened with it.
+  if (platform::WebUrl::isHttpUrl(_messageURL)) platform::UrlOpener::open(_messageURL);
 }
 
 void oEngine::exitApp() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "larkmoss/tools/ServerMessage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 
@@ -41,6 +43,8 @@ class oEngine : public platform::Sprite {
   void _onAssetsLoaded();
   void _onLoadComplete();
   void _setUpRatingPrompt();
+  void _displayServerMessage(const std::optional<larkmoss::tools::ServerMessage>& pMessageData);
+  void _onChoice1();
   std::vector<std::string> _findMissingAssets() const;
 
   std::shared_ptr<platform::Bitmap> _splashScreen;

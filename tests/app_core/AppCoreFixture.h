@@ -46,7 +46,6 @@ class AppCoreTest : public testing::Test {
   void restart() {
     larkmoss::tools::SingletonRegistry::resetAll();
     auto next = std::make_shared<app::FixedEnvironment>(*env);
-    next->serverMessageDate.reset();
     env = next;
     app::ApplicationManager::setEnvironment(env);
   }

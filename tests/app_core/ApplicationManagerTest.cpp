@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppCoreFixture.h"
+#include "larkmoss/tools/WebServices.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
 
@@ -165,7 +166,7 @@ TEST_F(ApplicationManagerTest, EverythingSavedComesBackInTheNextRun) {
   ApplicationManager& m = start();
   m.lastUsedEmail = "reader@mail.example";
   m.lastUsedFrom = "Ann";
-  env->serverMessageDate = "2015-03-07";
+  larkmoss::tools::WebServices::instance().lastServerMessageDate = "2015-03-07";
   for (int i = 1; i <= 3; ++i)
     m.journal.entries.insert(
         m.journal.entries.begin(),
@@ -178,7 +179,7 @@ TEST_F(ApplicationManagerTest, EverythingSavedComesBackInTheNextRun) {
   EXPECT_FALSE(next.firstRun);
   EXPECT_EQ(next.lastUsedEmail, "reader@mail.example");
   EXPECT_EQ(next.lastUsedFrom, "Ann");
-  EXPECT_EQ(env->serverMessageDate, "2015-03-07");
+  EXPECT_EQ(larkmoss::tools::WebServices::instance().lastServerMessageDate, "2015-03-07");
   ASSERT_EQ(next.journal.entries.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     const JournalEntry& e = *next.journal.entries[i];

@@ -64,6 +64,8 @@ TEST_F(SettingsTest, TheFileReplacesValidEntriesOnly) {
       "makerHandle": "@Maker",
       "twitterWebHost": "https://x.example/",
       "supportKeyword": "",
+      "httpTimeoutSeconds": 2.5,
+      "httpConnectTimeoutSeconds": -1,
       "supportedLocales": ["en", "fr", "<script>", 3],
       "unknown": true
     })json"));
@@ -76,6 +78,8 @@ TEST_F(SettingsTest, TheFileReplacesValidEntriesOnly) {
   EXPECT_EQ(Settings::TWITTER_WEB_HOST(), "https://x.example");
   EXPECT_EQ(Settings::SUPPORT_KEYWORD(), "SUPPORT");
   EXPECT_EQ(Settings::supportedLocales(), (std::vector<std::string>{"en", "fr"}));
+  EXPECT_EQ(Settings::httpOptions().totalTimeout, std::chrono::milliseconds(2500));
+  EXPECT_EQ(Settings::httpOptions().connectTimeout, std::chrono::milliseconds(10000));
 
   EXPECT_FALSE(Settings::loadFromText("[1, 2]"));
   EXPECT_FALSE(Settings::loadFromText("{\"serverBasePath\": "));

@@ -49,3 +49,18 @@ TEST(PercentEncoding, QueryValues) {
   };
   for (auto& [plain, encoded] : cases) EXPECT_EQ(PercentEncoding::encodeQueryValue(plain), encoded);
 }
+
+TEST(PercentEncoding, QueryValuesDecodeBackAndBrokenEscapesGiveNothing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"result=1", "result=1"},      {"a+b", "a b"},
+      {"a%2Bb%3dc%26d", "a+b=c&d"},  {"caf%C3%A9", "caf\xC3\xA9"},
+      {"%00", std::string("\0", 1)}, {"", ""},
+  };
+  for (auto& [encoded, plain] : cases)
+    EXPECT_EQ(PercentEncoding::decodeQueryValue(encoded), plain) << encoded;
+  for (const char* broken : {"%", "%4", "a%G1", "%%41", "100%"})
+    EXPECT_EQ(PercentEncoding::decodeQueryValue(broken), std::nullopt) << broken;
+  // Whatever the encoder writes comes back as it was.
+  const std::string sample = "a+b c=d&e/f\xE2\x82\xAC%";
+  EXPECT_EQ(PercentEncoding::decodeQueryValue(PercentEncoding::encodeQueryValue(sample)), sample);
+}

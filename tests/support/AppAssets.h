@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
+#include "app/Tools/ServicesSetup.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
@@ -73,6 +74,7 @@ inline void resetApplication() {
   platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
   app::Settings::resetToDefaults();
   app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
+  app::ServicesSetup::install();
 }
 
 }  // namespace testsupport

@@ -189,6 +189,16 @@ TEST_F(OverlayTextInputTest, TheLayoutsButtonsGoBackForTheNextOverlay) {
   auto third = std::make_shared<OverlayTextInput>();
   EXPECT_TRUE(third->validateButton());
   EXPECT_TRUE(third->cancelButton());
+  third->hide();
+  // A hidden overlay that an owner still holds leaves a newer one its buttons when it goes.
+  auto fourth = std::make_shared<OverlayTextInput>();
+  fourth->show(
+      &stage(), "four", "", "OK", "CANCEL", [] {}, [] {}, false);
+  third.reset();
+  first.reset();
+  EXPECT_TRUE(shows(fourth->validateButton()));
+  EXPECT_TRUE(shows(fourth->cancelButton()));
+  fourth->hide();
 }
 
 TEST_F(OverlayTextInputTest, InputsAreFittedToTheScreenLikeTheContent) {

@@ -6,7 +6,9 @@
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Tools/CardSharing.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/EmailManager.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
@@ -289,13 +291,27 @@ void ScreenBrowseCards::endBrowsing(Event* e) {
   hideScreen();
 }
 
-void ScreenBrowseCards::facebook(Event* e) {}
+void ScreenBrowseCards::facebook(Event*) {
+  // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
+  CardSharing::facebook([] {
+    if (Overlay::exists()) Overlay::instance().hideOverlay();
+  });
+}
 
-void ScreenBrowseCards::twitter(Event* e) {}
+void ScreenBrowseCards::twitter(Event*) {
+  CardSharing::twitter();
+}
 
-void ScreenBrowseCards::email(Event* e) {}
+void ScreenBrowseCards::email(Event*) {
+  Overlay::instance().disableOverlay();
+  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
+  CardSharing::email([self] {
+    if (auto screen = self.lock()) static_cast<ScreenBrowseCards&>(*screen).endMail();
+  });
+}
 
 void ScreenBrowseCards::endMail() {
+  larkmoss::tools::EmailManager::instance().hide();
   Overlay::instance().enableOverlay();
 }
 

@@ -8,8 +8,10 @@
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "app/Tools/CardSharing.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/EmailManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 
@@ -311,6 +313,12 @@ void ScreenDrawCard::showSendEmail(Event* e) {
   stop(e);
   if (!_currentReading) return;
   Overlay::instance().disableOverlay();
+  // iOS puts the reading into the device's own composer, with the content the server makes.
+  if (larkmoss::tools::PlatformManager::instance().isiOS()) {
+    CardSharing::composeByEmail(_currentReading->type, _currentReading->getCardsStringForMail(),
+                                _guard.guard([this](bool pSent) { endMail(pSent); }));
+    return;
+  }
   _sendReading(_currentReading->type, _currentReading->getCardsStringForMail(),
                _currentReading->relatedQuestion.value_or(""));
 }
@@ -332,18 +340,22 @@ void ScreenDrawCard::twitter(Event* e) {
 
 void ScreenDrawCard::_sendReading(int32_t pType, const std::string& pCards,
                                   const std::string& pTopic) {
-  // Seam for the e-mail service (its dialog, or on iOS the composer with the server's
-  // content), which ends in endMail(); until it is wired in, the toolbar comes straight back.
-  endMail();
+  CardSharing::sendByEmail(pType, pCards, pTopic, _guard.guard([this] { endMail(); }));
 }
 
 void ScreenDrawCard::_share(const std::string& pNetwork) {
-  // Seam for the share service ("facebook" or "twitter", the card in lastDrawnCard); when it
-  // reports its outcome the toolbar fades out. Not wired in yet: nothing happens.
+  if (pNetwork == "twitter") {
+    CardSharing::twitter();
+    return;
+  }
+  // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
+  CardSharing::facebook(_guard.guard([] {
+    if (Overlay::exists()) Overlay::instance().hideOverlay();
+  }));
 }
 
 void ScreenDrawCard::endMail(bool pResult) {
-  // The e-mail service's overlay, once wired in, is closed here first.
+  larkmoss::tools::EmailManager::instance().hide();
   Overlay::instance().enableOverlay();
 }
 

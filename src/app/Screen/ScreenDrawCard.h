@@ -87,7 +87,7 @@ class ScreenDrawCard : public Screen, public larkmoss::tools::Singleton<ScreenDr
   // Takes the save-before-leaving question down, when it is up.
   void _closeQuestion();
   void _leaveTo(const std::function<void()>& pTarget);
-  // Sharing seams: the e-mail form and the share services take over from here.
+  // The e-mail dialog for a reading or a card, and sharing the open card.
   void _sendReading(int32_t pType, const std::string& pCards, const std::string& pTopic);
   void _share(const std::string& pNetwork);
 

@@ -6,8 +6,8 @@
 namespace app {
 
 // What ApplicationManager needs from the device and from the services around it: package
-// metadata, system language, display facts, the native services probe and the date of the last
-// server message. The launcher installs one wired to the device profile and the services.
+// metadata, system language, display facts and the native services probe. The launcher
+// installs one wired to the device profile and the services.
 class ApplicationEnvironment {
  public:
   virtual ~ApplicationEnvironment() = default;
@@ -27,10 +27,6 @@ class ApplicationEnvironment {
 
   virtual void initNativeServices() = 0;
   virtual bool shareServiceSupported() const = 0;
-
-  // Kept by the server-message service; the record "AppStatus" carries it between runs.
-  virtual std::optional<std::string> lastServerMessageDate() const = 0;
-  virtual void setLastServerMessageDate(const std::optional<std::string>& pDate) = 0;
 };
 
 }  // namespace app

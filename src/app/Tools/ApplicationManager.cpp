@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "app/Tools/FixedEnvironment.h"
+#include "larkmoss/tools/WebServices.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -56,7 +57,8 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
 
   const nlohmann::json stored = _store().read(STATUS_RECORD);
   std::optional<std::string> email = storedText(stored, "lastUsedEmail");
-  environment().setLastServerMessageDate(storedText(stored, "lastServerMessageDate"));
+  larkmoss::tools::WebServices::instance().lastServerMessageDate =
+      storedText(stored, "lastServerMessageDate");
   lastUsedFrom = storedText(stored, "lastUsedFrom").value_or("");
   if (!email) {
     lastUsedEmail = "";
@@ -148,7 +150,8 @@ nlohmann::json ApplicationManager::statusRecord() const {
   record["journalEntries"] = std::move(entries);
   record["lastUsedEmail"] = lastUsedEmail;
   record["lastUsedFrom"] = lastUsedFrom;
-  std::optional<std::string> date = environment().lastServerMessageDate();
+  const std::optional<std::string>& date =
+      larkmoss::tools::WebServices::instance().lastServerMessageDate;
   record["lastServerMessageDate"] = date ? nlohmann::json(*date) : nlohmann::json(nullptr);
   return record;
 }
@@ -167,6 +170,10 @@ std::string ApplicationManager::getPackageID() const {
 
 bool ApplicationManager::isGenericShareAvailable() const {
   return environment().shareServiceSupported();
+}
+
+std::string ApplicationManager::recordFile(const std::string& pRecord) {
+  return _store().recordPath(pRecord);
 }
 
 platform::RecordStore& ApplicationManager::_store() {

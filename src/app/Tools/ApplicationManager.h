@@ -45,6 +45,9 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   std::string getVersionNumber() const;
   std::string getPackageID() const;
   bool isGenericShareAvailable() const;
+  // The file that holds a record of the application's storage (the support e-mail attaches
+  // the status record's).
+  std::string recordFile(const std::string& pRecord);
 
   // The record as it is written (and the journal entries' stored form).
   nlohmann::json statusRecord() const;

@@ -20,13 +20,6 @@ class DeviceEnvironment : public ApplicationEnvironment {
   int windowHeight() const override;
   void initNativeServices() override;
   bool shareServiceSupported() const override;
-  std::optional<std::string> lastServerMessageDate() const override { return _serverMessageDate; }
-  void setLastServerMessageDate(const std::optional<std::string>& pDate) override {
-    _serverMessageDate = pDate;
-  }
-
- private:
-  std::optional<std::string> _serverMessageDate;
 };
 
 }  // namespace app

@@ -20,7 +20,6 @@ class FixedEnvironment : public ApplicationEnvironment {
   int outerWindowHeight = 0;
   bool shareService = false;
   int nativeServicesProbes = 0;
-  std::optional<std::string> serverMessageDate;
 
   std::string versionNumber() const override { return version; }
   std::string packageId() const override { return id; }
@@ -31,10 +30,6 @@ class FixedEnvironment : public ApplicationEnvironment {
   int windowHeight() const override { return outerWindowHeight; }
   void initNativeServices() override { ++nativeServicesProbes; }
   bool shareServiceSupported() const override { return shareService; }
-  std::optional<std::string> lastServerMessageDate() const override { return serverMessageDate; }
-  void setLastServerMessageDate(const std::optional<std::string>& pDate) override {
-    serverMessageDate = pDate;
-  }
 };
 
 }  // namespace app

@@ -180,8 +180,9 @@ void OverlayTextInput::hide() {
 
 void OverlayTextInput::_giveButtonsBack() {
   if (!_interface) return;
+  // Only from this overlay: a newer one may hold them by now.
   for (const platform::SimpleButtonPtr& button : {_btnOK, _btnCancel})
-    if (button && button->parent() != _interface.get()) _interface->addChild(button);
+    if (button && button->parent() == _content.get()) _interface->addChild(button);
 }
 
 std::string OverlayTextInput::getLastInputText() const {
