@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers for tests of the application: reading the source tree's layouts, putting layouts and
-// pictures in the asset registry, and putting every application-wide service back as it starts.
+// Helpers for tests of the application: reading the source tree's layouts and putting layouts and
+// pictures in the asset registry.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Settings.h"
-#include "app/Tools/ApplicationManager.h"
-#include "app/Tools/FixedEnvironment.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
-#include "platform/events/NativeApplication.h"
-#include "platform/events/RunLoop.h"
 #include "platform/io/LayoutLoader.h"
-#include "platform/native/DeviceProfile.h"
 
 namespace testsupport {
 
@@ -59,20 +51,6 @@ inline void registerPicture(const std::string& name, std::shared_ptr<platform::B
   auto file = std::make_shared<larkmoss::tools::AssetFile>(name, "", "", 0, "", "false", 0, "Boot");
   file->fileBitmap = std::move(pixels);
   larkmoss::tools::AssetLoader::getInstance().registerAsset(name, file);
-}
-
-// Every singleton, the asset registry, tweens, the loop, the application object, the device,
-// the settings and the application's environment back to how a run starts.
-inline void resetApplication() {
-  larkmoss::tools::SingletonRegistry::resetAll();
-  larkmoss::tools::AssetLoader::resetInstance();
-  platform::Tween::reset();
-  platform::RunLoop::main().reset();
-  platform::NativeApplication::instance().resetExit();
-  platform::NativeApplication::instance().removeAllListeners();
-  platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
-  app::Settings::resetToDefaults();
-  app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());
 }
 
 }  // namespace testsupport

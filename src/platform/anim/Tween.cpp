@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/anim/AnimState.h"
+
 namespace platform {
 
 namespace {
@@ -10,7 +12,9 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 enum Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha, AutoAlpha, PropCount };
 
-struct Job {
+}  // namespace
+
+struct AnimState::Job {
   Tween::Id id;
   std::weak_ptr<DisplayObject> target;
   const DisplayObject* raw = nullptr;
@@ -23,13 +27,12 @@ struct Job {
   std::function<void()> onComplete;
 };
 
-struct Engine {
-  std::vector<std::shared_ptr<Job>> jobs;
-  Tween::Id nextId = 1;
-};
-Engine& engine() {
-  static Engine e;
-  return e;
+namespace {
+
+using Job = AnimState::Job;
+
+AnimState& engine() {
+  return AnimState::current();
 }
 
 double get(const DisplayObject& o, int p) {

@@ -7,6 +7,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 
 namespace platform {
 
@@ -17,7 +18,7 @@ class SdlHost : public Host {
   // `screenWidth` x `screenHeight` is the device screen the stage stands for; the window shows
   // it at `windowWidth` x `windowHeight` (the screen zoomed to fit the desktop).
   SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
-          const std::string& title);
+          const std::string& title, std::unique_ptr<Runtime> runtime = nullptr);
   ~SdlHost() override;
 
   // False when no window could be made (no display).
@@ -50,6 +51,8 @@ class SdlHost : public Host {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   SDL_Texture* _texture = nullptr;
+  // The arrow and the hand, made on first use.
+  SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;
   bool _closed = false;
   bool _backKeyFromBackspace = false;

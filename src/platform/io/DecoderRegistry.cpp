@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/io/IoState.h"
 #include "platform/io/XmlParser.h"
 
 namespace platform {
@@ -66,8 +67,7 @@ DecoderRegistry::DecoderRegistry() {
 }
 
 DecoderRegistry& DecoderRegistry::shared() {
-  static DecoderRegistry registry;
-  return registry;
+  return IoState::current().decoders;
 }
 
 void DecoderRegistry::setDecoder(LoadKind kind, Decoder decoder) {

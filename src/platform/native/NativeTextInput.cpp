@@ -15,6 +15,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/native/Clipboard.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/NativeState.h"
 #include "platform/text/FontRegistry.h"
 
 namespace platform {
@@ -22,8 +23,7 @@ namespace platform {
 namespace {
 
 NativeTextInput*& focusedInput() {
-  static NativeTextInput* f = nullptr;
-  return f;
+  return NativeState::current().focusedInput;
 }
 
 constexpr double kPadding = 4;       // between the view port's edge and the text

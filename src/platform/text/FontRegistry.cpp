@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/resources/EmbeddedResources.h"
+#include "platform/text/TextState.h"
 
 namespace platform {
 
@@ -40,6 +41,10 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 FontRegistry& FontRegistry::instance() {
+  return TextState::current().fonts;
+}
+
+FontRegistry& FontRegistry::embedded() {
   // Never destroyed: Pango and cairo keep fonts of it until the process ends.
   static FontRegistry* registry = new FontRegistry();
   return *registry;
