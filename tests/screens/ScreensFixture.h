@@ -16,6 +16,7 @@
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
 #include "app/ScreenIntro.h"
+#include "app/oEngine.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/StringsManager.h"
@@ -77,6 +78,7 @@ class ScreensFixture : public testing::Test {
     app::ScreenIntro::instance().addToContainer(_root, true);
     app::ScreenBrowseCards::instance().addToContainer(_root, false);
     app::ScreenAbout::instance().addToContainer(_root, false);
+    app::oEngine::connectMainMenu();
     _host->step();
     return true;
   }

@@ -63,10 +63,6 @@ ScreenBrowseCards::ScreenBrowseCards() : _thumbnails(platform::Sprite::create())
 
   updateCarousel();
   setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
-
-  // The main menu is made first at start-up; its button leads here.
-  if (ScreenIntro::exists())
-    ScreenIntro::instance().showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
 }
 
 ScreenBrowseCards::~ScreenBrowseCards() {
