@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -46,10 +47,6 @@ std::string withoutFinalSlash(std::string url) {
   return url;
 }
 
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // A relative path below the server: no scheme, no "..", nothing that leaves the address.
 bool isServerPath(const std::string& path) {
   if (path.find("..") != std::string::npos || path.find("://") != std::string::npos) return false;
@@ -78,7 +75,8 @@ void takeAddress(const nlohmann::json& object, const char* key, std::string& int
 
 std::string Settings::SERVER_BASE_PATH() {
   const std::string& base = config().serverBasePath;
-  if (config().plainHttpServer && startsWith(base, "https://")) return "http://" + base.substr(8);
+  if (config().plainHttpServer && platform::StringHelpers::startsWith(base, "https://"))
+    return "http://" + base.substr(8);
   return base;
 }
 
@@ -203,9 +201,9 @@ void Settings::resetToDefaults() {
 
 bool Settings::isWebAddress(const std::string& pUrl) {
   size_t hostStart;
-  if (startsWith(pUrl, "https://"))
+  if (platform::StringHelpers::startsWith(pUrl, "https://"))
     hostStart = 8;
-  else if (startsWith(pUrl, "http://"))
+  else if (platform::StringHelpers::startsWith(pUrl, "http://"))
     hostStart = 7;
   else
     return false;

@@ -11,6 +11,7 @@
 
 #include "larkmoss/tools/ServiceOwner.h"
 #include "platform/anim/Tween.h"
+#include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/LayoutDefinition.h"
 #include "platform/io/LayoutLoader.h"
@@ -31,24 +32,13 @@ int64_t toInt(const char* s) {
 }
 
 std::string lastThree(const std::string& path) {
-  std::string e = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (auto& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
+  return platform::StringHelpers::lower(path.size() >= 3 ? path.substr(path.size() - 3) : path);
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
   if (from.empty()) return;
   for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
     s.replace(p, from.size(), to);
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1)
-    out.push_back(s.substr(start, p - start));
-  out.push_back(s.substr(start));
-  return out;
 }
 
 }  // namespace
@@ -242,7 +232,7 @@ void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
         file->fileLayout = *def;
         file->fileSwf = (*def)->instantiate();
         if (!file->fileClassName.empty())
-          for (auto& c : split(file->fileClassName, ','))
+          for (auto& c : platform::StringHelpers::split(file->fileClassName, ','))
             if ((*def)->definesClass(c)) classesDict[c] = *def;
         break;
       }

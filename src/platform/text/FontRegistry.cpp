@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <algorithm>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextState.h"
 
@@ -54,12 +55,10 @@ FontRegistry::FontRegistry() {
   // An empty configuration: no configuration files, no font directories, no rules.
   _config = FcConfigCreate();
   for (const std::string& name : EmbeddedResources::names()) {
-    if (name.rfind("fonts/", 0) != 0) continue;
-    if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".ttf") != 0 &&
-                            name.compare(name.size() - 4, 4, ".otf") != 0))
-      continue;
+    if (!StringHelpers::startsWith(name, "fonts/")) continue;
+    if (!StringHelpers::endsWith(name, ".ttf") && !StringHelpers::endsWith(name, ".otf")) continue;
     std::vector<std::string> aliases;
-    if (name.rfind("fonts/LiberationSerif", 0) == 0) aliases.push_back(kSerif);
+    if (StringHelpers::startsWith(name, "fonts/LiberationSerif")) aliases.push_back(kSerif);
     addFont(EmbeddedResources::get(name), aliases);
   }
 
