@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Launcher.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -26,6 +27,8 @@ double rssMiB() {
 int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   registerEmbeddedResources();
+  // As the program does: the runtime first, for the device and the folders, then the host.
+  auto runtime = std::make_unique<platform::Runtime>();
   platform::LaunchOptions o;
   o.appDir = SOLTARIN_BINARY_DIR;
   o.dataDir = "/tmp/soltarin-startup-bench";
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
   }
   int w, h;
   app::Launcher::stageSize(w, h);
-  platform::HeadlessHost host(w, h);
+  platform::HeadlessHost host(w, h, std::move(runtime));
+  larkmoss::tools::ServiceOwner services;
   auto main = app::Launcher::start(host);
   auto engine = main->engine();
   int frames = 0;

@@ -107,9 +107,7 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 }
 
 void EventDispatcher::broadcastEnterFrame() {
-  // Held for the broadcast: a listener may end the runtime's registry's other owners.
-  auto frames = EventsState::current().frames;
-  auto& r = *frames;
+  auto& r = *EventsState::current().frames;
   ++r.broadcasting;
   // Dispatchers that register during the broadcast wait for the next frame.
   size_t n = r.list.size();

@@ -14,26 +14,26 @@ template <class T>
 class LayerState {
  public:
   static T& current() {
-    auto& s = stack();
-    if (s.empty()) fallback();
-    return *s.back();
+    if (!_top) fallback();
+    return *_top;
   }
   // The current state, or nullptr when none was made.
-  static T* tryCurrent() {
-    auto& s = stack();
-    return s.empty() ? nullptr : s.back();
-  }
+  static T* tryCurrent() { return _top; }
 
   LayerState(const LayerState&) = delete;
   LayerState& operator=(const LayerState&) = delete;
 
  protected:
-  LayerState() { stack().push_back(static_cast<T*>(this)); }
+  LayerState() {
+    stack().push_back(static_cast<T*>(this));
+    _top = stack().back();
+  }
   ~LayerState() {
     auto& s = stack();
     // Runtimes normally end in the reverse order of their making; any other order still
     // leaves the newest live one current.
     s.erase(std::remove(s.begin(), s.end(), static_cast<T*>(this)), s.end());
+    _top = s.empty() ? nullptr : s.back();
   }
 
  private:
@@ -42,6 +42,9 @@ class LayerState {
     static auto* states = new std::vector<T*>();
     return *states;
   }
+  // The back of the stack, read on every access (every tween, load, frame...).
+  static inline T* _top = nullptr;
+
   static void fallback() {
     // Never destroyed: whatever it served may be torn down after main() returns.
     static T* made = new T();
