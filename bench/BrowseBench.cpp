@@ -24,7 +24,7 @@
 #include "app/Tools/StringsManager.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
-#include "larkmoss/tools/SingletonRegistry.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/RecordingCanvas.h"
 #include "platform/display/Renderer.h"
@@ -69,11 +69,9 @@ double sum(const std::vector<double>& v) {
 // the given frame size.
 class App {
  public:
-  App(int w, int h) {
-    reset();
-    DeviceProfile::setCurrent(*DeviceProfile::byName("linux"));
+  App(int w, int h) : host(std::make_unique<HeadlessHost>(w, h)) {
+    services = std::make_unique<larkmoss::tools::ServiceOwner>();
     app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-    host = std::make_unique<HeadlessHost>(w, h);
     larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host->stage());
     auto& application = app::ApplicationManager::instance();
     application.initialWidth = 640;
@@ -100,20 +98,15 @@ class App {
     host->step();
     ok = true;
   }
+  // The services go before the host and its runtime.
   ~App() {
     root.reset();
-    reset();
-  }
-
-  static void reset() {
-    larkmoss::tools::SingletonRegistry::resetAll();
-    larkmoss::tools::AssetLoader::resetInstance();
-    Tween::reset();
-    RunLoop::main().reset();
+    services.reset();
   }
 
   bool ok = false;
   std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<larkmoss::tools::ServiceOwner> services;
   std::shared_ptr<Sprite> root;
 };
 

@@ -12,6 +12,7 @@
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -29,6 +30,8 @@ double rssMiB() {
 int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   registerEmbeddedResources();
+  // As the program does: the runtime first, for the device and the folders, then the host.
+  auto runtime = std::make_unique<platform::Runtime>();
   platform::LaunchOptions o;
   o.appDir = SOLTARIN_BINARY_DIR;
   o.dataDir = "/tmp/soltarin-startup-bench";
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
   }
   int w, h;
   app::Launcher::stageSize(w, h);
-  platform::HeadlessHost host(w, h);
+  platform::HeadlessHost host(w, h, std::move(runtime));
+  larkmoss::tools::ServiceOwner services;
   auto main = app::Launcher::start(host);
   auto engine = main->engine();
   int frames = 0;

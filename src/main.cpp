@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/Launcher.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/host/ScriptPlayer.h"
@@ -14,6 +15,10 @@ using namespace platform;
 
 int main(int argc, char** argv) {
   registerEmbeddedResources();
+  // Made first so the device and the folders are set before the host (and its window) exists;
+  // the host takes it over. The application's services are made after the host and dropped
+  // before it, so none outlives the loops and loaders it uses.
+  auto runtime = std::make_unique<Runtime>();
   std::string error;
   auto options = LaunchOptions::parse(argc, argv, error);
   if (!options) {
@@ -28,7 +33,8 @@ int main(int argc, char** argv) {
   app::Launcher::stageSize(sw, sh);
 
   if (options->headless) {
-    HeadlessHost host(sw, sh);
+    HeadlessHost host(sw, sh, std::move(runtime));
+    larkmoss::tools::ServiceOwner services;
     auto main = app::Launcher::start(host);
     if (options->script.empty()) {
       host.advance(5);
@@ -49,12 +55,13 @@ int main(int argc, char** argv) {
   SdlHost::desktopSize(dw, dh);
   int ww, wh;
   app::Launcher::windowSize(dw, dh, ww, wh);
-  SdlHost host(sw, sh, ww, wh, "Soltarin");
+  SdlHost host(sw, sh, ww, wh, "Soltarin", std::move(runtime));
   if (!host.ok()) {
     std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
     return 1;
   }
   host.setBackspaceIsBack(DeviceProfile::current().backKey || DeviceProfile::current().touchScreen);
+  larkmoss::tools::ServiceOwner services;
   auto main = app::Launcher::start(host, dw, dh);
   if (!options->script.empty()) {
     ScriptPlayer player(

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/io/ImageDecoder.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/FontRegistry.h"
@@ -10,8 +11,8 @@
 namespace app {
 
 EmbeddedAssets& EmbeddedAssets::getInstance() {
-  static EmbeddedAssets instance{Token{}};
-  return instance;
+  return *larkmoss::tools::ServiceOwner::current().obtain<EmbeddedAssets>(
+      [] { return std::make_shared<EmbeddedAssets>(Token{}); });
 }
 
 EmbeddedAssets::EmbeddedAssets() {

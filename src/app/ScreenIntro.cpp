@@ -41,6 +41,34 @@ constexpr Caption kReadingCaptions[] = {
     {"btnReadingBack", "BACK", Settings::MAIN_MENU_BUTTON_FONT_SIZE},
 };
 
+void call(const std::function<void()>& pAction) {
+  if (pAction) pAction();
+}
+
+}  // namespace
+
+const ScreenIntro::Action ScreenIntro::ACTIONS[] = {
+    {"btnReading", [](ScreenIntro& m) { m._showReadingGroup(); }},
+    {"btnReadingBack", [](ScreenIntro& m) { m._showMainGroup(); }},
+    {"btnBrowse", [](ScreenIntro& m) { call(m.showBrowseScreen); }},
+    {"btnJournal", [](ScreenIntro& m) { call(m.showJournalScreen); }},
+    {"btnAbout", [](ScreenIntro& m) { call(m.showAboutScreen); }},
+    {"btnBuy", [](ScreenIntro& m) { call(m.showAppsCatalogue); }},
+    {"btnVideos", [](ScreenIntro&) { platform::UrlOpener::open(Settings::NEWSLETTER_PAGE()); }},
+    {"btnReading1", [](ScreenIntro& m) { m._startReading(1); }},
+    {"btnReading2", [](ScreenIntro& m) { m._startReading(2); }},
+    {"btnReading3", [](ScreenIntro& m) { m._startReading(3); }},
+    {"btnReading4", [](ScreenIntro& m) { m._startReading(4); }},
+};
+
+ScreenIntro::Action::Run ScreenIntro::_actionFor(const std::string& pButton) {
+  for (const Action& a : ACTIONS)
+    if (pButton == a.button) return a.run;
+  return nullptr;
+}
+
+namespace {
+
 void dress(const std::map<std::string, platform::SimpleButtonPtr>& pButtons,
            const Caption& pCaption) {
   auto it = pButtons.find(pCaption.name);
@@ -64,10 +92,7 @@ ScreenIntro::ScreenIntro() {
   initUI();
 }
 
-ScreenIntro::~ScreenIntro() {
-  _stopListeningToButtons();
-  if (_keyListener) platform::NativeApplication::instance().removeEventListener(_keyListener);
-}
+ScreenIntro::~ScreenIntro() = default;
 
 void ScreenIntro::initUI() {
   auto& assets = larkmoss::tools::AssetLoader::getInstance();
@@ -101,8 +126,8 @@ void ScreenIntro::showMenu() {
   if (_buttons) _buttons->setVisible(true);
   if (_readingsButtons) _readingsButtons->setVisible(false);
   _listenToButtons();
-  if (!larkmoss::tools::PlatformManager::instance().isDesktopOS() && !_keyListener) {
-    _keyListener = platform::NativeApplication::instance().addEventListener(
+  if (!larkmoss::tools::PlatformManager::instance().isDesktopOS() && !_keyListener.active()) {
+    _keyListener = platform::NativeApplication::instance().subscribe(
         platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) { _onKeyDown(e); });
   }
 }
@@ -111,86 +136,49 @@ void ScreenIntro::hideScreen() {
   setVisible(false);
   _stopListeningToButtons();
   if (_buttons) removeChild(_buttons.get());
-  if (_keyListener) {
-    platform::NativeApplication::instance().removeEventListener(_keyListener);
-    _keyListener = 0;
-  }
+  _keyListener.reset();
 }
 
 void ScreenIntro::_listenToButtons() {
   _stopListeningToButtons();
+  // Each button is bound to its action once, here; a click runs it without looking it up.
   for (const auto& [name, button] : _btnsMenu) {
-    _clickListeners.emplace_back(
-        button, button->addEventListener(platform::MouseEvent::CLICK,
-                                         [this, name](platform::Event&) { _onMenuButton(name); }));
+    auto action = _actionFor(name);
+    // Held weakly: the button keeps this listener.
+    std::weak_ptr<platform::SimpleButton> weak = button;
+    _clickListeners.push_back(
+        button->subscribe(platform::MouseEvent::CLICK, [this, weak, action](platform::Event&) {
+          if (auto pressed = weak.lock()) _onMenuButton(pressed, action);
+        }));
   }
   for (const auto& [name, button] : _btnsReadings) {
-    _clickListeners.emplace_back(button, button->addEventListener(platform::MouseEvent::CLICK,
-                                                                  [this, name](platform::Event&) {
-                                                                    _onReadingButton(name);
-                                                                  }));
+    auto action = _actionFor(name);
+    if (!action) continue;
+    _clickListeners.push_back(button->subscribe(
+        platform::MouseEvent::CLICK, [this, action](platform::Event&) { action(*this); }));
   }
 }
 
 void ScreenIntro::_stopListeningToButtons() {
-  for (const auto& [button, id] : _clickListeners) button->removeEventListener(id);
   _clickListeners.clear();
 }
 
-void ScreenIntro::_onMenuButton(const std::string& pName) {
+void ScreenIntro::_onMenuButton(const platform::SimpleButtonPtr& pButton, Action::Run pAction) {
   // The button keeps its pressed look until its action runs.
-  auto it = _btnsMenu.find(pName);
-  platform::SimpleButtonPtr button = it == _btnsMenu.end() ? nullptr : it->second;
-  if (button) button->setHeldDown(true);
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tween::delayedCall(MAIN_BUTTON_DELAY, [self, pName, button] {
-    if (button) button->setHeldDown(false);
-    if (auto menu = self.lock()) static_cast<ScreenIntro&>(*menu)._runAction(pName);
-  });
-}
-
-void ScreenIntro::_onReadingButton(const std::string& pName) {
-  _runAction(pName);
-}
-
-void ScreenIntro::_runAction(const std::string& pName) {
-  auto call = [](const std::function<void()>& pAction) {
-    if (pAction) pAction();
-  };
-  if (pName == "btnReading") {
-    _showReadingGroup();
-  } else if (pName == "btnReadingBack") {
-    _showMainGroup();
-  } else if (pName == "btnBrowse") {
-    call(showBrowseScreen);
-  } else if (pName == "btnJournal") {
-    call(showJournalScreen);
-  } else if (pName == "btnAbout") {
-    call(showAboutScreen);
-  } else if (pName == "btnBuy") {
-    call(showAppsCatalogue);
-  } else if (pName == "btnVideos") {
-    platform::UrlOpener::open(Settings::NEWSLETTER_PAGE());
-  } else if (pName == "btnReading1") {
-    _startReading(1);
-  } else if (pName == "btnReading2") {
-    _startReading(2);
-  } else if (pName == "btnReading3") {
-    _startReading(3);
-  } else if (pName == "btnReading4") {
-    _startReading(4);
-  }
+  pButton->setHeldDown(true);
+  platform::Tween::delayedCall(MAIN_BUTTON_DELAY,
+                               [button = pButton, pAction,
+                                run = _guard.guard([this, pAction] { pAction(*this); })]() mutable {
+                                 button->setHeldDown(false);
+                                 if (pAction) run();
+                               });
 }
 
 void ScreenIntro::_startReading(int pType) {
-  if (showReadingScreen) showReadingScreen();
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  platform::Tween::delayedCall(READING_START_DELAY, [self, pType] {
-    auto menu = self.lock();
-    if (!menu) return;
-    auto& intro = static_cast<ScreenIntro&>(*menu);
-    if (intro.startReading) intro.startReading(pType);
-  });
+  call(showReadingScreen);
+  platform::Tween::delayedCall(READING_START_DELAY, _guard.guard([this, pType] {
+    if (startReading) startReading(pType);
+  }));
 }
 
 void ScreenIntro::_showReadingGroup() {

@@ -11,7 +11,8 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/LifeGuard.h"
+#include "platform/events/Subscription.h"
 
 namespace app {
 
@@ -32,8 +33,8 @@ class ScreenIntro : public Screen, public larkmoss::tools::Singleton<ScreenIntro
   void showMenu();
   void hideScreen() override;
 
-  // Where the buttons lead. The screens they open set these when they are made; an empty one
-  // does nothing.
+  // Where the buttons lead, set once by start-up; an empty one does nothing. Which button runs
+  // which is the menu's own table.
   std::function<void()> showBrowseScreen;   // "btnBrowse"
   std::function<void()> showJournalScreen;  // "btnJournal"
   std::function<void()> showAboutScreen;    // "btnAbout"
@@ -57,13 +58,21 @@ class ScreenIntro : public Screen, public larkmoss::tools::Singleton<ScreenIntro
   friend class larkmoss::tools::Singleton<ScreenIntro>;
   ScreenIntro();
 
+  // What a button does, whichever group holds it.
+  struct Action {
+    using Run = void (*)(ScreenIntro& pMenu);
+    const char* button;
+    Run run;
+  };
+  // One line a button (ScreenIntro.cpp).
+  static const Action ACTIONS[];
+  static Action::Run _actionFor(const std::string& pButton);
+
   static void _collectButtons(const platform::MovieClipPtr& pGroup,
                               std::map<std::string, platform::SimpleButtonPtr>& pInto);
   void _listenToButtons();
   void _stopListeningToButtons();
-  void _onMenuButton(const std::string& pName);
-  void _onReadingButton(const std::string& pName);
-  void _runAction(const std::string& pName);
+  void _onMenuButton(const platform::SimpleButtonPtr& pButton, Action::Run pAction);
   void _startReading(int pType);
   void _showReadingGroup();
   void _showMainGroup();
@@ -75,8 +84,9 @@ class ScreenIntro : public Screen, public larkmoss::tools::Singleton<ScreenIntro
   std::map<std::string, platform::SimpleButtonPtr> _btnsMenu;
   std::map<std::string, platform::SimpleButtonPtr> _btnsReadings;
 
-  std::vector<std::pair<platform::SimpleButtonPtr, platform::ListenerId>> _clickListeners;
-  platform::ListenerId _keyListener = 0;
+  std::vector<platform::Subscription> _clickListeners;
+  platform::Subscription _keyListener;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -49,10 +50,6 @@ std::string withFinalSlash(std::string url) {
 std::string withoutFinalSlash(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
-}
-
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
 }
 
 // A relative path below the server: no scheme, no "..", nothing that leaves the address.
@@ -103,7 +100,8 @@ std::string serverPage(const std::string& page) {
 
 std::string Settings::SERVER_BASE_PATH() {
   const std::string& base = config().serverBasePath;
-  if (config().plainHttpServer && startsWith(base, "https://")) return "http://" + base.substr(8);
+  if (config().plainHttpServer && platform::StringHelpers::startsWith(base, "https://"))
+    return "http://" + base.substr(8);
   return base;
 }
 
@@ -240,9 +238,9 @@ void Settings::resetToDefaults() {
 
 bool Settings::isWebAddress(const std::string& pUrl) {
   size_t hostStart;
-  if (startsWith(pUrl, "https://"))
+  if (platform::StringHelpers::startsWith(pUrl, "https://"))
     hostStart = 8;
-  else if (startsWith(pUrl, "http://"))
+  else if (platform::StringHelpers::startsWith(pUrl, "http://"))
     hostStart = 7;
   else
     return false;

@@ -48,10 +48,7 @@ std::shared_ptr<oEngine> oEngine::create() {
 }
 
 oEngine::oEngine() = default;
-
-oEngine::~oEngine() {
-  for (auto id : _appListeners) platform::NativeApplication::instance().removeEventListener(id);
-}
+oEngine::~oEngine() = default;
 
 void oEngine::construct() {
   auto& style = larkmoss::tools::FormHelper::buttonStyle();
@@ -70,44 +67,46 @@ void oEngine::construct() {
     return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
                                                      double(application.safeTopMargin)};
   });
-  // 1. The language.
+  // The language comes first: it picks the catalogue's folder.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
-  // 2. The catalogue, in the language's folder when it is not English. Making the loader
-  // registers the built-in splash picture and fonts.
+  // Making the loader registers the built-in splash picture and fonts, which the splash needs
+  // before anything is read.
   AssetLoader::setEmbeddedAssetsHook(
       [](AssetLoader& loader) { EmbeddedAssets::getInstance().setEmbeddedAssets(loader); });
   const std::string& locale = StringsManager::instance().currentLocale;
   std::string path = "Assets/" + (locale != "en" ? locale + "/" : std::string()) + "Assets.xml";
-  AssetLoader::getInstance().loadAssetsList(path);
+  // The catalogue loads behind the splash; the boot phase starts from its arrival or from the
+  // loading screen, whichever comes last.
+  AssetLoader::getInstance().loadAssetsList(path, _guard.guard([this] {
+    _catalogueRead = true;
+    if (_loadingScreenShown) _loadBootPhase();
+  }));
   StringsManager::setAssetProvider([] { return AssetLoader::getInstance().getXML("Strings"); });
-  // 3. The splash, unscaled until the stage is known.
+  // Unscaled until the stage tells the screen's proportions.
   _splashScreen =
       platform::Bitmap::create(AssetLoader::getInstance().getBitmap("splashScreen"), true);
   addChild(_splashScreen);
-  // 4. Wait for the stage.
-  _addedListener = addEventListener(platform::Event::ADDED_TO_STAGE,
-                                    [this](platform::Event&) { addedToStage(); });
-  // 5. Off desktop, quality follows activation.
+  _addedListener =
+      subscribe(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) { addedToStage(); });
+  // Off desktop the quality follows activation: low in use, medium in the background.
   if (!PlatformManager::instance().isDesktopOS()) {
-    std::weak_ptr<DisplayObject> self = weak_from_this();
-    auto quality = [this, self](platform::StageQuality q) {
-      if (self.lock() && stage()) stage()->setQuality(q);
+    auto quality = [this](platform::StageQuality q) {
+      if (stage()) stage()->setQuality(q);
     };
     auto& app = platform::NativeApplication::instance();
-    _appListeners.push_back(app.addEventListener(
-        platform::Event::ACTIVATE,
-        [quality](platform::Event&) { quality(platform::StageQuality::Low); }));
-    _appListeners.push_back(app.addEventListener(
-        platform::Event::DEACTIVATE,
-        [quality](platform::Event&) { quality(platform::StageQuality::Medium); }));
+    _appListeners.push_back(app.subscribe(platform::Event::ACTIVATE, [quality](platform::Event&) {
+      quality(platform::StageQuality::Low);
+    }));
+    _appListeners.push_back(app.subscribe(platform::Event::DEACTIVATE, [quality](platform::Event&) {
+      quality(platform::StageQuality::Medium);
+    }));
   }
 }
 
 void oEngine::addedToStage() {
-  // 7. Once.
-  removeEventListener(_addedListener);
+  // Once: the root is never put on a stage again.
+  _addedListener.reset();
   platform::Stage* st = stage();
-  // 8. The desktop window: 466 x 1013, centred, 5 from the top.
   if (PlatformManager::instance().isDesktopOS()) {
     if (platform::Host* host = platform::Host::current()) {
       platform::Host::WindowBounds b;
@@ -118,13 +117,13 @@ void oEngine::addedToStage() {
       host->setWindowBounds(b);
     }
   }
-  // 9. Scaling fields, native services, the record.
+  // The scaling fields, the native services and the record need the stage.
   auto stagePtr = std::static_pointer_cast<platform::Stage>(st->shared_from_this());
   auto& am = ApplicationManager::instance();
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
   larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
-  // 10. The splash fitted to the screen's proportions.
+  // Fitted to the screen's proportions: full width, centred, unless that overflows the height.
   if (_splashScreen->bitmapData()) {
     double h = _splashScreen->bitmapData()->height();
     _splashScreen->setScaleY(960.0 * (double(am.screenWidth) / 640) / am.screenHeight);
@@ -136,19 +135,15 @@ void oEngine::addedToStage() {
       _splashScreen->setX((640 - _splashScreen->width()) / 2);
     }
   }
-  // 11. Stretched design space (the stage's own), quality low.
+  // The stage stretches the design space itself; low quality keeps every frame cheap.
   st->setQuality(platform::StageQuality::Low);
-  // 12. The splash fades after a second.
-  std::weak_ptr<DisplayObject> self = weak_from_this();
-  platform::Tween::to(_splashScreen, 0.5, {.alpha = 0}, platform::Ease::Linear, 1.0, [this, self] {
-    if (self.lock()) _doInit();
-  });
+  platform::Tween::to(_splashScreen, 0.5, {.alpha = 0}, platform::Ease::Linear, 1.0,
+                      _guard.guard([this] { _doInit(); }));
 }
 
 void oEngine::_doInit() {
-  // 13.
   removeChild(_splashScreen.get());
-  // 14. A notch squeezes the root between black bars.
+  // A notch squeezes the root between black bars.
   if (PlatformManager::instance().hasNotch()) {
     auto& am = ApplicationManager::instance();
     am.YScale = double(960 - am.safeTopMargin - am.safeBottomMargin) / 960;
@@ -164,25 +159,21 @@ void oEngine::_doInit() {
     stage()->addChild(bar(0, am.safeTopMargin));
     stage()->addChild(bar(960 - am.safeBottomMargin, am.safeBottomMargin));
   }
-  // 15.
-  std::weak_ptr<DisplayObject> self = weak_from_this();
-  ScreenLoading::instance().initScreen([this, self] {
-    if (self.lock()) loadingScreenInit();
-  });
+  ScreenLoading::instance().initScreen(_guard.guard([this] { loadingScreenInit(); }));
 }
 
 void oEngine::loadingScreenInit() {
-  // 16.
   ScreenLoading::instance().addToContainer(
       std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()), true);
-  // 17.
-  std::weak_ptr<DisplayObject> self = weak_from_this();
+  _loadingScreenShown = true;
+  // Until the catalogue is read the bar stays at its first frame.
+  if (_catalogueRead) _loadBootPhase();
+}
+
+void oEngine::_loadBootPhase() {
   auto& loading = ScreenLoading::instance();
   AssetLoader::getInstance().loadForPhase(
-      "Boot",
-      [this, self] {
-        if (self.lock()) _onAssetsLoaded();
-      },
+      "Boot", _guard.guard([this] { _onAssetsLoaded(); }),
       [&loading](const std::string& t) { loading.setLoadingText(t); },
       [&loading](const std::string& t) { loading.setWaitingText(t); },
       [&loading](double p) { loading.setProgress(int(p)); });
@@ -214,7 +205,7 @@ std::vector<std::string> oEngine::_findMissingAssets() const {
 }
 
 void oEngine::_onLoadComplete() {
-  // 18 to 21.
+  // The strings and the deck first: the thumbnails and the screens are made from them.
   StringsManager::instance().overrideStrings(StringsManager::instance().currentLocale);
   CardsFactory::instance().updateListOfCards();
   ThumbnailsFactory::instance().generateThumbnails();
@@ -231,7 +222,7 @@ void oEngine::_onLoadComplete() {
                           true);
     return;
   }
-  // 22. The screens, made once, stacked above the loading screen; the main menu shows.
+  // The screens, made once, stacked above the loading screen; the main menu shows.
   auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
   ScreenIntro& menu = ScreenIntro::instance();
   menu.addToContainer(self, true);
@@ -239,36 +230,37 @@ void oEngine::_onLoadComplete() {
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
   ScreenJournal::instance().addToContainer(self, false);
-  menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
-  menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
-  menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
-  menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
-  menu.showJournalScreen = [] { ScreenJournal::instance().showScreen(); };
-  menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
+  connectMainMenu();
   _running = true;
   platform::Host::releaseFreedMemory();
-  // 23.
   _setUpRatingPrompt();
-  // 24. The maker's message, from the second run on.
+  // The maker's message, from the second run on.
   if (!ApplicationManager::instance().firstRun) {
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
     larkmoss::tools::NotificationsManager::instance().checkNotification(
-        [this, weak](const std::optional<larkmoss::tools::ServerMessage>& pMessage) {
-          if (weak.lock()) _displayServerMessage(pMessage);
-        },
+        _guard.guard([this](const std::optional<larkmoss::tools::ServerMessage>& pMessage) {
+          _displayServerMessage(pMessage);
+        }),
         "decks", StringsManager::instance().currentLocale);
   }
-  // 25. A close button on the main menu, except on iOS.
+  // iOS applications are never closed by the user.
   if (!PlatformManager::instance().isiOS()) {
     if (auto close = AssetLoader::getInstance().getSwf("CloseButton")) {
       close->setX(0);
       ScreenIntro::instance().addChild(close);
-      std::weak_ptr<DisplayObject> weak = weak_from_this();
-      close->addEventListener(platform::MouseEvent::CLICK, [this, weak](platform::Event&) {
-        if (weak.lock()) exitApp();
-      });
+      _closeListener = close->subscribe(platform::MouseEvent::CLICK,
+                                        _guard.guard([this](platform::Event&) { exitApp(); }));
     }
   }
+}
+
+void oEngine::connectMainMenu() {
+  ScreenIntro& menu = ScreenIntro::instance();
+  menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
+  menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
+  menu.showJournalScreen = [] { ScreenJournal::instance().showScreen(); };
+  menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
+  menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
+  menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
 }
 
 void oEngine::_setUpRatingPrompt() {

@@ -8,6 +8,8 @@
 #include "larkmoss/tools/ServerMessage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
+#include "platform/events/LifeGuard.h"
+#include "platform/events/Subscription.h"
 
 namespace platform {
 class RatingPrompt;
@@ -34,12 +36,15 @@ class oEngine : public platform::Sprite {
 
   // The catalogue entries no screen asks for; start-up goes on without them.
   static bool isOptionalAsset(const std::string& pName);
+  // Points the main menu's buttons at the screens they open, once the screens are made.
+  static void connectMainMenu();
 
  private:
   void construct();
   void addedToStage();
   void _doInit();
   void loadingScreenInit();
+  void _loadBootPhase();
   void _onAssetsLoaded();
   void _onLoadComplete();
   void _setUpRatingPrompt();
@@ -50,11 +55,15 @@ class oEngine : public platform::Sprite {
   std::shared_ptr<platform::Bitmap> _splashScreen;
   std::string _messageURL;
   std::vector<std::string> _missing;
-  std::vector<platform::ListenerId> _appListeners;
-  platform::ListenerId _addedListener = 0;
+  std::vector<platform::Subscription> _appListeners;
+  platform::Subscription _addedListener;
+  platform::Subscription _closeListener;
+  bool _catalogueRead = false;
+  bool _loadingScreenShown = false;
   bool _running = false;
   std::unique_ptr<platform::RecordStore> _ratingStore;
   std::unique_ptr<platform::RatingPrompt> _ratingPrompt;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -6,6 +6,9 @@
 
 #include "MenuFixture.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/native/AlertDialog.h"
+#include "platform/native/DialogBox.h"
+#include "platform/native/ModalPanel.h"
 
 using larkmoss::tools::AlertManager;
 using platform::AlertDialog;

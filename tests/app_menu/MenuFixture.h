@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppAssets.h"
+#include "support/FreshApp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,58 +10,47 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "app/Tools/FixedEnvironment.h"
-#include "larkmoss/tools/AssetFile.h"
-#include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
-#include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
-#include "platform/events/NativeApplication.h"
-#include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/io/LayoutLoader.h"
-#include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceProfile.h"
-#include "platform/native/DialogBox.h"
-#include "platform/native/ModalPanel.h"
-#include "platform/net/UrlOpener.h"
 
-// Every case starts without singletons or loaded assets, on the device profile it asks for,
+// Every case starts on a fresh runtime and application, on the device profile it asks for,
 // with a headless host of that device's screen.
 class MenuFixture : public testing::Test {
  public:
-  void SetUp() override { reset(); }
-  void TearDown() override {
-    platform::ModalPanel::closeAllPanels();
+  void SetUp() override {
     _root.reset();
-    reset();
-    _host.reset();
+    _app.emplace();
+  }
+  void TearDown() override {
+    _root.reset();
+    _app.reset();
   }
 
   // The first call decides the device; `tweak` may switch its services off.
   platform::HeadlessHost& host(const std::string& profile = "android",
                                const std::function<void(platform::DeviceProfile&)>& tweak = {}) {
-    if (!_host) {
+    if (!_app->hasHost()) {
       auto p = platform::DeviceProfile::byName(profile);
       if (tweak) tweak(*p);
       platform::DeviceProfile::setCurrent(*p);
-      _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-      _host->setBackKeyExits(p->backKey);
-      larkmoss::tools::NativeServicesManager::instance().initNativeServices(&_host->stage());
+      auto& h = _app->host(p->stageWidth(), p->stageHeight());
+      h.setBackKeyExits(p->backKey);
+      larkmoss::tools::NativeServicesManager::instance().initNativeServices(&h.stage());
       auto& application = app::ApplicationManager::instance();
       application.initialWidth = 640;
       application.initialHeight = 960;
       _root = platform::Sprite::create();
-      _host->stage().addChild(_root);
+      h.stage().addChild(_root);
     }
-    return *_host;
+    return _app->host();
   }
   platform::Stage& stage() { return host().stage(); }
   const std::shared_ptr<platform::Sprite>& root() { return _root; }
@@ -96,13 +86,6 @@ class MenuFixture : public testing::Test {
   }
 
  private:
-  static void reset() {
-    testsupport::resetApplication();
-    platform::UrlOpener::setHandler(nullptr);
-    platform::AlertDialog::setSurface(nullptr);
-    platform::DialogBox::closeAll();
-  }
-
-  std::unique_ptr<platform::HeadlessHost> _host;
+  std::optional<testsupport::FreshApp> _app;
   std::shared_ptr<platform::Sprite> _root;
 };

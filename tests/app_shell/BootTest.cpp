@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/Launcher.h"
 #include "app/Screen/ScreenError.h"
@@ -12,14 +13,12 @@
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/io/AppPaths.h"
 #include "platform/native/DeviceProfile.h"
+#include "support/FreshApp.h"
 
 namespace fs = std::filesystem;
 
@@ -27,23 +26,24 @@ namespace {
 
 struct BootTest : testing::Test {
   fs::path dir = fs::temp_directory_path() / ("soltarin-boot-" + std::to_string(::getpid()));
-  std::string oldApp = platform::AppPaths::shared().applicationFolder();
-  std::string oldStorage = platform::AppPaths::shared().storageFolder();
+  // A fresh runtime and application for each run the case makes.
+  std::optional<testsupport::FreshApp> run;
 
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    platform::NativeApplication::instance().resetExit();
-    platform::AppPaths::shared().setApplicationFolder(dir.string());
-    platform::AppPaths::shared().setStorageFolder((dir / "data").string());
   }
   void TearDown() override {
-    larkmoss::tools::AssetLoader::resetInstance();
-    larkmoss::tools::SingletonRegistry::resetAll();
-    platform::Tween::reset();
-    platform::AppPaths::shared().setApplicationFolder(oldApp);
-    platform::AppPaths::shared().setStorageFolder(oldStorage);
+    run.reset();
     fs::remove_all(dir);
+  }
+  platform::HeadlessHost& freshHost(int width, int height) {
+    run.reset();
+    return run.emplace().host(width, height);
+  }
+  platform::HeadlessHost& hostFor(const std::string& device) {
+    auto p = platform::DeviceProfile::byName(device);
+    return freshHost(p->stageWidth(), p->stageHeight());
   }
   std::shared_ptr<app::Main> boot(platform::HeadlessHost& host, const std::string& device,
                                   bool installed = false) {
@@ -69,7 +69,7 @@ struct BootTest : testing::Test {
 }  // namespace
 
 TEST_F(BootTest, MissingCatalogueEndsOnAnErrorScreenNamingIt) {
-  platform::HeadlessHost host(450, 974);
+  auto& host = freshHost(450, 974);
   auto main = boot(host, "windows");
   auto engine = main->engine();
   ASSERT_TRUE(runUntil(host, [&] { return !engine->missingAssets().empty(); }));
@@ -81,15 +81,8 @@ TEST_F(BootTest, MissingCatalogueEndsOnAnErrorScreenNamingIt) {
   EXPECT_FALSE(engine->running());
 }
 
-namespace {
-std::shared_ptr<platform::HeadlessHost> hostFor(const std::string& device) {
-  auto p = platform::DeviceProfile::byName(device);
-  return std::make_shared<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-}
-}  // namespace
-
 TEST_F(BootTest, DesktopWindowSplashFitAndTheMainMenu) {
-  auto host = hostFor("windows");
+  auto* host = &hostFor("windows");
   host->setScreenResolution(1920, 1080);
   auto main = boot(*host, "windows", true);
   host->step();  // on the stage at once: the window and the splash are fitted
@@ -121,7 +114,7 @@ TEST_F(BootTest, PhoneAndTabletSplashFits) {
        (640 - 640 * (640.0 * (2048.0 / 960) / 1536)) / 2, 0},
   };
   for (auto& r : rows) {
-    auto host = hostFor(r.device);
+    auto* host = &hostFor(r.device);
     auto main = boot(*host, r.device, true);
     host->step();
     auto* splash = main->engine()->getChildAt(0);
@@ -129,14 +122,11 @@ TEST_F(BootTest, PhoneAndTabletSplashFits) {
     EXPECT_NEAR(splash->scaleY(), r.sy, 1e-9) << r.device;
     EXPECT_NEAR(splash->x(), r.x, 1e-6) << r.device;
     EXPECT_NEAR(splash->y(), r.y, 1e-6) << r.device;
-    larkmoss::tools::AssetLoader::resetInstance();
-    larkmoss::tools::SingletonRegistry::resetAll();
-    platform::Tween::reset();
   }
 }
 
 TEST_F(BootTest, NotchSqueezesTheRootBetweenBarsAndIosHasNoCloseButton) {
-  auto host = hostFor("ios-notch");
+  auto* host = &hostFor("ios-notch");
   auto main = boot(*host, "ios-notch", true);
   auto engine = main->engine();
   ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); }));
@@ -158,7 +148,7 @@ TEST_F(BootTest, NotchSqueezesTheRootBetweenBarsAndIosHasNoCloseButton) {
 }
 
 TEST_F(BootTest, CloseButtonOnAndroidEndsTheProgram) {
-  auto host = hostFor("android");
+  auto* host = &hostFor("android");
   auto main = boot(*host, "android", true);
   auto engine = main->engine();
   ASSERT_TRUE(runUntil(*host, [&] { return engine->running(); }));
@@ -172,7 +162,7 @@ TEST_F(BootTest, CloseButtonOnAndroidEndsTheProgram) {
 }
 
 TEST_F(BootTest, FrenchRunsFromItsOwnCatalogueWhenTheSettingsOfferIt) {
-  auto host = hostFor("android");
+  auto* host = &hostFor("android");
   platform::LaunchOptions o;
   o.device = "android";
   o.appDir = SOLTARIN_BINARY_DIR;
@@ -196,7 +186,7 @@ TEST_F(BootTest, OffDesktopTheQualityFollowsActivation) {
   } rows[] = {{"android", platform::StageQuality::Medium},
               {"windows", platform::StageQuality::Low}};
   for (auto& r : rows) {
-    auto host = hostFor(r.device);
+    auto* host = &hostFor(r.device);
     auto main = boot(*host, r.device, true);
     host->step();
     auto& app = platform::NativeApplication::instance();
@@ -206,8 +196,5 @@ TEST_F(BootTest, OffDesktopTheQualityFollowsActivation) {
     app.setActive(true);
     EXPECT_EQ(host->stage().quality(), platform::StageQuality::Low) << r.device;
     main.reset();
-    larkmoss::tools::AssetLoader::resetInstance();
-    larkmoss::tools::SingletonRegistry::resetAll();
-    platform::Tween::reset();
   }
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "larkmoss/tools/AssetLoader.h"
-#include "platform/anim/Tween.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
@@ -25,29 +25,18 @@ const unsigned char kPng[] = {
 
 struct AssetLoaderTest : testing::Test {
   fs::path dir;
-  std::unique_ptr<platform::HeadlessHost> host;
-  std::string oldApp, oldStorage;
+  platform::HeadlessHost host;
+  ServiceOwner services;
 
   void SetUp() override {
     dir = fs::temp_directory_path() / ("soltarin-assets-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "Assets");
     fs::create_directories(dir / "storage");
-    oldApp = platform::AppPaths::shared().applicationFolder();
-    oldStorage = platform::AppPaths::shared().storageFolder();
     platform::AppPaths::shared().setApplicationFolder(dir.string());
     platform::AppPaths::shared().setStorageFolder((dir / "storage").string());
-    platform::Tween::reset();
-    AssetLoader::resetInstance();
-    host = std::make_unique<platform::HeadlessHost>();
   }
-  void TearDown() override {
-    AssetLoader::resetInstance();
-    platform::Tween::reset();
-    platform::AppPaths::shared().setApplicationFolder(oldApp);
-    platform::AppPaths::shared().setStorageFolder(oldStorage);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   void write(const std::string& rel, const std::string& data) {
     std::ofstream(dir / rel, std::ios::binary) << data;
   }
@@ -68,7 +57,7 @@ struct AssetLoaderTest : testing::Test {
   void runUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 3000 && !done(); ++i) {
       platform::RunLoop::main().waitForWork(0.002);
-      host->step();
+      host.step();
     }
     ASSERT_TRUE(done());
   }
@@ -128,7 +117,7 @@ TEST_F(AssetLoaderTest, PhaseWaitsForTheCatalogueAndAnEmptyPhaseCompletesAtOnce)
       },
       nullptr);
   EXPECT_EQ(waits, 1);
-  host->advance(0.35);
+  host.advance(0.35);
   EXPECT_EQ(waits, 4);
   EXPECT_FALSE(done);
   loader.loadAssetsList("Assets/Assets.xml");
@@ -269,4 +258,17 @@ TEST_F(AssetLoaderTest, SchemesPreferredCopiesSkippingAbortAndCleaning) {
   EXPECT_EQ(l3.numberOfFilesLoaded, 10);
   EXPECT_EQ(l3.getBitmap("M1"), nullptr);
   EXPECT_NE(l3.getBitmap("M14"), nullptr);
+}
+
+// The services are dropped after the runtime they loaded through here (a test owner made
+// first): the loader's pending loads must not be cancelled on a loader that is gone.
+TEST(AssetLoaderLifetime, ALoaderOutlivingItsRuntimeLetsGoSafely) {
+  ServiceOwner services;
+  bool listed = false;
+  {
+    platform::HeadlessHost host;
+    AssetLoader::getInstance().loadAssetsList("Assets/Missing.xml", [&] { listed = true; });
+  }
+  services.reset();
+  EXPECT_FALSE(listed);
 }

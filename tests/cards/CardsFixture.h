@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/AppAssets.h"
+#include "support/FreshApp.h"
 
 #include <gtest/gtest.h>
 
@@ -9,46 +10,35 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Interface/Overlay.h"
-#include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "app/Tools/FixedEnvironment.h"
-#include "larkmoss/tools/AssetFile.h"
-#include "larkmoss/tools/AssetLoader.h"
-#include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
-#include "platform/events/NativeApplication.h"
-#include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/io/LayoutLoader.h"
 #include "platform/native/DeviceProfile.h"
 
-// Every case starts without singletons, loaded assets or tweens, on the device profile it asks
-// for, with a headless host of the design size whose stage the application knows.
+// Every case starts on a fresh runtime and application, on the device profile it asks for, with
+// a headless host of the design size whose stage the application knows.
 class CardsFixture : public testing::Test {
  protected:
-  void SetUp() override { reset(); }
-  void TearDown() override {
-    reset();
-    _host.reset();
-  }
+  void SetUp() override { _app.emplace(); }
+  void TearDown() override { _app.reset(); }
 
   platform::HeadlessHost& host(const std::string& profile = "linux") {
-    if (!_host) {
+    if (!_app->hasHost()) {
       platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName(profile));
-      _host = std::make_unique<platform::HeadlessHost>(640, 960);
+      auto& h = _app->host(640, 960);
       auto& application = app::ApplicationManager::instance();
       application.initialWidth = 640;
       application.initialHeight = 960;
-      application.stage = _host->stagePtr();
+      application.stage = h.stagePtr();
     }
-    return *_host;
+    return _app->host();
   }
   platform::Stage& stage() { return host().stage(); }
 
@@ -127,7 +117,5 @@ class CardsFixture : public testing::Test {
   }
 
  private:
-  static void reset() { testsupport::resetApplication(); }
-
-  std::unique_ptr<platform::HeadlessHost> _host;
+  std::optional<testsupport::FreshApp> _app;
 };

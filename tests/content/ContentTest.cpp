@@ -6,8 +6,8 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
@@ -88,11 +88,9 @@ bool isKind(DisplayObject* o, Kind k) {
 
 // Loads the installed catalogue as the application does and checks every entry decodes.
 TEST(Content, EveryCatalogueEntryLoadsAndLayoutsHoldTheirChildren) {
-  std::string old = AppPaths::shared().applicationFolder();
-  AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
-  Tween::reset();
-  AssetLoader::resetInstance();
   HeadlessHost host;
+  larkmoss::tools::ServiceOwner services;
+  AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
   auto& loader = AssetLoader::getInstance();
   bool listed = false, done = false;
   loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
@@ -142,8 +140,6 @@ TEST(Content, EveryCatalogueEntryLoadsAndLayoutsHoldTheirChildren) {
     positions[r.attribute("type").as_int()] = count;
   }
   EXPECT_EQ(positions, (std::map<int, int>{{1, 1}, {2, 3}, {3, 5}, {4, 1}}));
-  AssetLoader::resetInstance();
-  AppPaths::shared().setApplicationFolder(old);
 }
 
 TEST(Content, TheDeckHoldsAboutCardAndFortyFourDistinctCards) {

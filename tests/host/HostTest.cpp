@@ -16,14 +16,8 @@
 using namespace platform;
 
 namespace {
-struct HostTest : testing::Test {
-  void SetUp() override {
-    Tween::reset();
-    NativeApplication::instance().resetExit();
-    NativeApplication::instance().removeAllListeners();
-  }
-  void TearDown() override { SetUp(); }
-};
+// Each host makes a fresh runtime: nothing to reset between cases.
+struct HostTest : testing::Test {};
 
 SpritePtr square(uint32_t color) {
   auto s = Sprite::create();

@@ -15,22 +15,16 @@ namespace {
 class MailComposerTest : public NativeFixture {
  public:
   TempDir dir;
-  std::string savedStorage;
   std::vector<std::string> opened;
   std::optional<MailComposer::Outcome> outcome;
 
   void SetUp() override {
     NativeFixture::SetUp();
-    savedStorage = AppPaths::shared().storageFolder();
     AppPaths::shared().setStorageFolder(dir.path());
     DesktopOpener::setHandler([this](const std::string& t) {
       opened.push_back(t);
       return true;
     });
-  }
-  void TearDown() override {
-    AppPaths::shared().setStorageFolder(savedStorage);
-    NativeFixture::TearDown();
   }
   void compose(const MailComposer::Message& m) {
     outcome.reset();

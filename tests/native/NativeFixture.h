@@ -4,37 +4,26 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
-#include "platform/events/NativeApplication.h"
-#include "platform/events/RunLoop.h"
-#include "platform/host/HeadlessHost.h"
-#include "platform/native/Clipboard.h"
 #include "platform/native/DeviceProfile.h"
-#include "platform/native/ModalPanel.h"
-#include "platform/net/DesktopOpener.h"
+#include "support/FreshRuntime.h"
 
-// A headless host of one device profile's screen, with the native services' global state
-// reset around each case.
+// A headless host of one device profile's screen, on a fresh runtime for each case.
 class NativeFixture : public testing::Test {
  public:
-  void SetUp() override { reset(); }
-  void TearDown() override {
-    platform::ModalPanel::closeAllPanels();
-    _host.reset();
-    reset();
-  }
+  void SetUp() override { _platform.emplace(); }
+  void TearDown() override { _platform.reset(); }
 
   platform::HeadlessHost& host(const std::string& profile = "android") {
-    if (!_host) {
+    if (!_platform->hasHost()) {
       auto p = platform::DeviceProfile::byName(profile);
       platform::DeviceProfile::setCurrent(*p);
-      _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
-      _host->stage().addChild(backdrop());
+      _platform->host(p->stageWidth(), p->stageHeight()).stage().addChild(backdrop());
     }
-    return *_host;
+    return _platform->host();
   }
   platform::Stage& stage() { return host().stage(); }
 
@@ -52,16 +41,6 @@ class NativeFixture : public testing::Test {
   }
 
  private:
-  static void reset() {
-    platform::Tween::reset();
-    platform::RunLoop::main().reset();
-    platform::NativeApplication::instance().resetExit();
-    platform::NativeApplication::instance().removeAllListeners();
-    platform::DesktopOpener::setHandler(nullptr);
-    platform::Clipboard::setBackend({});
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
-  }
-
   // Something to look at behind the panels: a sky and a card.
   static std::shared_ptr<platform::Sprite> backdrop() {
     auto s = platform::Sprite::create();
@@ -76,5 +55,5 @@ class NativeFixture : public testing::Test {
     return s;
   }
 
-  std::unique_ptr<platform::HeadlessHost> _host;
+  std::optional<testsupport::FreshRuntime> _platform;
 };

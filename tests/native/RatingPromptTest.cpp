@@ -28,12 +28,6 @@ class RatingPromptTest : public NativeFixture {
       return true;
     });
   }
-  void TearDown() override {
-    RatingPrompt::setClock(nullptr);
-    UrlOpener::setHandler(nullptr);
-    AlertDialog::setSurface(nullptr);
-    NativeFixture::TearDown();
-  }
 
   // The set-up the application makes at start.
   static void configure(RatingPrompt& r, int launches, double days, int events, double remind) {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "support/AppAssets.h"
+#include "support/FreshApp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,39 +18,34 @@
 #include "app/Screen/ScreenDrawCard.h"
 #include "app/Screen/ScreenJournal.h"
 #include "app/ScreenIntro.h"
-#include "app/Settings.h"
+#include "app/oEngine.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
-#include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/StringsManager.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
-#include "larkmoss/tools/SingletonRegistry.h"
-#include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
-#include "platform/events/NativeApplication.h"
-#include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/net/UrlOpener.h"
 
-// Every case starts without singletons, loaded assets or tweens, loads the generated catalogue's
-// "Boot" phase as start-up does, and stacks the main menu, the reading screen, the browse
-// screen and the about screen in a root container, main menu shown, on a headless host of the
-// device's screen.
+// Every case starts on a fresh runtime and application, loads the generated catalogue's "Boot"
+// phase as start-up does, and stacks the main menu, the reading screen, the browse screen, the
+// about screen and the journal screen in a root container, main menu shown, on a headless host
+// of the device's screen.
 class ScreensFixture : public testing::Test {
  protected:
   void SetUp() override {
-    _oldAppFolder = platform::AppPaths::shared().applicationFolder();
-    reset();
+    _app.emplace();
+    platform::UrlOpener::setHandler([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
   }
   void TearDown() override {
     _root.reset();
-    reset();
-    platform::UrlOpener::setHandler(nullptr);
-    _host.reset();
-    platform::AppPaths::shared().setApplicationFolder(_oldAppFolder);
+    _app.reset();
   }
 
   // Boots to the main menu on `profile`; false when the catalogue did not load.
@@ -57,7 +53,7 @@ class ScreensFixture : public testing::Test {
     auto p = platform::DeviceProfile::byName(profile);
     platform::DeviceProfile::setCurrent(*p);
     app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-    _host = std::make_unique<platform::HeadlessHost>(p->stageWidth(), p->stageHeight());
+    _host = &_app->host(p->stageWidth(), p->stageHeight());
     _host->setBackKeyExits(p->backKey);
     larkmoss::tools::NativeServicesManager::instance().initNativeServices(&_host->stage());
     auto& application = app::ApplicationManager::instance();
@@ -87,6 +83,7 @@ class ScreensFixture : public testing::Test {
     app::ScreenBrowseCards::instance().addToContainer(_root, false);
     app::ScreenAbout::instance().addToContainer(_root, false);
     app::ScreenJournal::instance().addToContainer(_root, false);
+    app::oEngine::connectMainMenu();
     _host->step();
     return true;
   }
@@ -135,16 +132,7 @@ class ScreensFixture : public testing::Test {
   std::vector<std::string> opened;
 
  private:
-  void reset() {
-    testsupport::resetApplication();
-    opened.clear();
-    platform::UrlOpener::setHandler([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-  }
-
-  std::string _oldAppFolder;
-  std::unique_ptr<platform::HeadlessHost> _host;
+  std::optional<testsupport::FreshApp> _app;
+  platform::HeadlessHost* _host = nullptr;
   std::shared_ptr<platform::Sprite> _root;
 };

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AppAssets.h"
 #include "SharingFixture.h"
 #include "app/Tools/CardSharing.h"
 #include "app/Tools/_.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AppAssets.h"
 #include "SharingFixture.h"
 #include "app/Interface/OverlayJournalEntry.h"
 #include "larkmoss/tools/EmailManager.h"

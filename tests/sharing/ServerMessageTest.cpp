@@ -54,10 +54,6 @@ class ServerMessageTest : public testing::Test {
     _oldApp = platform::AppPaths::shared().applicationFolder();
     _oldStorage = platform::AppPaths::shared().storageFolder();
     testsupport::resetApplication();
-    platform::UrlOpener::setHandler([this](const std::string& pUrl) {
-      opened.push_back(pUrl);
-      return true;
-    });
   }
   void TearDown() override {
     endRun();
@@ -98,6 +94,11 @@ class ServerMessageTest : public testing::Test {
     std::string error;
     ASSERT_TRUE(app::Launcher::configure(o, error)) << error;
     _main = app::Launcher::start(*_host);
+    // Each run has its own runtime, and the opener is part of it.
+    platform::UrlOpener::setHandler([this](const std::string& pUrl) {
+      opened.push_back(pUrl);
+      return true;
+    });
     auto& loop = platform::RunLoop::main();
     for (int i = 0; i < 3000 && !_main->engine()->running(); ++i) {
       loop.waitForWork(0.002);

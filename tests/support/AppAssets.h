@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers for tests of the application: reading the source tree's layouts, putting layouts and
-// pictures in the asset registry, and putting every application-wide service back as it starts.
+// Helpers for tests of the application: reading the source tree's layouts and putting layouts and
+// pictures in the asset registry.
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/ServicesSetup.h"
-#include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
-#include "platform/io/LayoutLoader.h"
 #include "platform/native/DeviceProfile.h"
+#include "larkmoss/tools/AssetLoader.h"
+#include "platform/io/LayoutLoader.h"
 
 namespace testsupport {
 

@@ -59,11 +59,8 @@ void Card::flipCard(platform::Event* e, const std::string& pDirection) {
 void Card::_startFlip(platform::DisplayObjectPtr pFrom, platform::DisplayObjectPtr pTo,
                       const std::string& pDirection, void (Card::*pDone)()) {
   if (flip) flip->stop();
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   flip = Flip::create(std::move(pFrom), std::move(pTo), FLIP_DURATION, pDirection,
-                      [this, self, pDone] {
-                        if (self.lock()) (this->*pDone)();
-                      });
+                      _guard.guard([this, pDone] { (this->*pDone)(); }));
   addChild(flip);
 }
 

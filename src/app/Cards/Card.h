@@ -12,6 +12,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/Event.h"
+#include "platform/events/LifeGuard.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ class Card : public platform::Sprite {
   void _showFrontCard();
 
   platform::BitmapPtr _background;
+  platform::LifeGuard _guard;
 };
 
 using CardPtr = std::shared_ptr<Card>;

@@ -119,18 +119,18 @@ CardText::CardText(const Card& pCard, const std::string& pTextModel, const std::
   _scroller->addChild(_topMask);
   _scroller->addChild(_bottomMask);
   auto arrow = [this](const platform::DisplayObjectPtr& pArrow, bool pDown) {
-    if (!pArrow) return platform::ListenerId(0);
+    if (!pArrow) return platform::Subscription();
     _scroller->addChild(pArrow);
     if (auto* button = dynamic_cast<platform::InteractiveObject*>(pArrow.get()))
       button->setButtonMode(true);
-    return pArrow->addEventListener(platform::MouseEvent::CLICK, [this, pDown](platform::Event&) {
+    return pArrow->subscribe(platform::MouseEvent::CLICK, [this, pDown](platform::Event&) {
       Overlay::instance().hideOverlay(true);
       if (!_scroller) return;
       pDown ? _scroller->scrollUp() : _scroller->scrollDown();
     });
   };
-  _upClickId = arrow(_upArrow, false);
-  _downClickId = arrow(_downArrow, true);
+  _upClick = arrow(_upArrow, false);
+  _downClick = arrow(_downArrow, true);
 }
 
 CardText::~CardText() {
@@ -147,8 +147,7 @@ platform::TextFieldPtr CardText::_fittedCopy(const char* pName, const std::strin
 void CardText::activateScrollingText() {
   if (!_scroller || _scrollActivated) return;
   _scrollActivated = true;
-  _frameId =
-      addEventListener(platform::Event::ENTER_FRAME, [this](platform::Event&) { _updateArrows(); });
+  _frame = subscribe(platform::Event::ENTER_FRAME, [this](platform::Event&) { _updateArrows(); });
   addChild(_scroller);
   _scroller->start();
   _updateArrows();
@@ -158,8 +157,7 @@ void CardText::deactivateScrollingText() {
   if (!_scrollActivated) return;
   _scroller->stop();
   _scrollActivated = false;
-  removeEventListener(_frameId);
-  _frameId = 0;
+  _frame.reset();
   removeChild(_scroller.get());
 }
 
@@ -188,9 +186,8 @@ void CardText::cleanup() {
 }
 
 void CardText::_giveArrowsBack() {
-  if (_upArrow && _upClickId) _upArrow->removeEventListener(_upClickId);
-  if (_downArrow && _downClickId) _downArrow->removeEventListener(_downClickId);
-  _upClickId = _downClickId = 0;
+  _upClick.reset();
+  _downClick.reset();
   if (!_card) return;
   // Lower index first, so each goes back where it was.
   std::pair<int, platform::DisplayObjectPtr> arrows[2] = {{_upArrowIndex, _upArrow},

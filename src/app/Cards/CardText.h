@@ -7,7 +7,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Sprite.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 #include "platform/text/TextField.h"
 
 namespace app {
@@ -83,9 +83,9 @@ class CardText : public platform::Sprite {
   std::shared_ptr<larkmoss::ui::IPhoneScroll> _scroller;
   bool _scrollActivated = false;
 
-  platform::ListenerId _frameId = 0;
-  platform::ListenerId _upClickId = 0;
-  platform::ListenerId _downClickId = 0;
+  platform::Subscription _frame;
+  platform::Subscription _upClick;
+  platform::Subscription _downClick;
 };
 
 using CardTextPtr = std::shared_ptr<CardText>;

@@ -23,10 +23,8 @@ Flip::Flip(platform::DisplayObjectPtr frontObject, platform::DisplayObjectPtr ba
   TweenVars narrow;
   narrow.scaleX = 0;
   narrow.scaleY = NARROW_SCALE_Y;
-  std::weak_ptr<bool> alive = _alive;
-  Tween::to(firstView, duration / 2, narrow, platform::Ease::Linear, 0, [this, alive] {
-    if (!alive.expired()) _firstHalfDone();
-  });
+  Tween::to(firstView, duration / 2, narrow, platform::Ease::Linear, 0,
+            _guard.guard([this] { _firstHalfDone(); }));
 }
 
 void Flip::_firstHalfDone() {
@@ -37,10 +35,8 @@ void Flip::_firstHalfDone() {
   TweenVars widen;
   widen.scaleX = 1;
   widen.scaleY = 1;
-  std::weak_ptr<bool> alive = _alive;
-  Tween::to(secondView, duration / 2, widen, platform::Ease::QuadOut, 0, [this, alive] {
-    if (!alive.expired()) _secondHalfDone();
-  });
+  Tween::to(secondView, duration / 2, widen, platform::Ease::QuadOut, 0,
+            _guard.guard([this] { _secondHalfDone(); }));
 }
 
 void Flip::_secondHalfDone() {
@@ -57,7 +53,7 @@ void Flip::stop() {
   if (!_running) return;
   _running = false;
   _callback = nullptr;
-  _alive = std::make_shared<bool>(true);
+  _guard.cancel();
   if (firstView) Tween::killTweensOf(firstView.get());
   if (secondView) Tween::killTweensOf(secondView.get());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/events/LifeGuard.h"
 
 namespace app {
 
@@ -44,7 +45,7 @@ class Flip : public platform::DisplayObject {
   std::function<void()> _callback;
   bool _running = false;
   // Tween completions may outlive the flip: they run only while this is held.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -34,7 +34,6 @@ void call(const F& pCallback, A&&... pArgs) {
 Overlay::Overlay() = default;
 
 Overlay::~Overlay() {
-  _removeListeners();
   Tween::killTweensOf(this);
 }
 
@@ -64,8 +63,9 @@ void Overlay::_setupLayout() {
     slot->homeX = slot->button->x();
     slot->homeY = slot->button->y();
     std::string pressed = name;
-    slot->button->addEventListener(MouseEvent::MOUSE_DOWN,
-                                   [this, pressed](Event& e) { _onButtonPress(pressed, e); });
+    // Held here: the layout is shared and outlives the toolbar.
+    _buttonListeners.push_back(slot->button->subscribe(
+        MouseEvent::MOUSE_DOWN, [this, pressed](Event& e) { _onButtonPress(pressed, e); }));
   }
   ApplicationManager& app = ApplicationManager::instance();
   _overlay->setY(_overlay->y() + app.safeTopMargin * SAFE_MARGIN_FACTOR);
@@ -107,15 +107,17 @@ void Overlay::enableOverlay() {
   platform::Stage* stage = _liveStage();
   if (!stage || isEnabled) return;
   if (_homeCallback)
-    _keyId = platform::NativeApplication::instance().addEventListener(
+    _keyListener = platform::NativeApplication::instance().subscribe(
         platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { _onKeyDown(e); });
   if (_overlayCallback)
     hideOverlay();
   else
     showOverlay();
-  _downId = stage->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
-  _upId = stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
-  _moveId = stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
+  _stageListeners[0] =
+      stage->subscribe(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
+  _stageListeners[1] = stage->subscribe(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
+  _stageListeners[2] =
+      stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   isEnabled = true;
 }
 
@@ -130,12 +132,8 @@ void Overlay::disableOverlay() {
 }
 
 void Overlay::_removeListeners() {
-  if (platform::Stage* stage = _liveStage()) {
-    for (platform::ListenerId id : {_downId, _upId, _moveId})
-      if (id) stage->removeEventListener(id);
-  }
-  if (_keyId) platform::NativeApplication::instance().removeEventListener(_keyId);
-  _downId = _upId = _moveId = _keyId = 0;
+  for (auto& s : _stageListeners) s.reset();
+  _keyListener.reset();
 }
 
 void Overlay::showOverlay() {

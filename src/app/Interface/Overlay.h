@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/MovieClip.h"
@@ -10,7 +11,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 
 namespace app {
 
@@ -99,7 +100,9 @@ class Overlay : public platform::Sprite, public larkmoss::tools::Singleton<Overl
   int _previousY = 0;
   bool _mouseIsDown = false;
 
-  platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _keyId = 0;
+  platform::Subscription _stageListeners[3];  // press, release, move
+  platform::Subscription _keyListener;
+  std::vector<platform::Subscription> _buttonListeners;
 };
 
 }  // namespace app

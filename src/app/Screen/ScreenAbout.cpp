@@ -12,12 +12,6 @@ using platform::Event;
 
 ScreenAbout::ScreenAbout() {
   setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
-  // The main menu is made first at start-up; its buttons lead here.
-  if (ScreenIntro::exists()) {
-    auto& menu = ScreenIntro::instance();
-    menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
-    menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
-  }
 }
 
 ScreenAbout::~ScreenAbout() {

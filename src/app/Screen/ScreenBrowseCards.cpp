@@ -65,10 +65,6 @@ ScreenBrowseCards::ScreenBrowseCards() : _thumbnails(platform::Sprite::create())
 
   updateCarousel();
   setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
-
-  // The main menu is made first at start-up; its button leads here.
-  if (ScreenIntro::exists())
-    ScreenIntro::instance().showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
 }
 
 ScreenBrowseCards::~ScreenBrowseCards() {
@@ -148,30 +144,27 @@ void ScreenBrowseCards::showScreen() {
 }
 
 void ScreenBrowseCards::_startArrowCheck() {
-  if (!_frameId)
-    _frameId = addEventListener(Event::ENTER_FRAME, [this](Event&) { _updateArrows(); });
+  if (!_frame.active()) _frame = subscribe(Event::ENTER_FRAME, [this](Event&) { _updateArrows(); });
   auto glide = [this](bool pLeft) {
     Overlay::instance().hideOverlay(true);
     if (!_carousel) return;
     pLeft ? _carousel->scrollLeft() : _carousel->scrollRight();
   };
-  if (_rightArrow && !_rightClickId)
-    _rightClickId = _rightArrow->addEventListener(platform::MouseEvent::CLICK,
-                                                  [glide](Event&) { glide(true); });
-  if (_leftArrow && !_leftClickId)
-    _leftClickId = _leftArrow->addEventListener(platform::MouseEvent::CLICK,
-                                                [glide](Event&) { glide(false); });
+  if (_rightArrow && !_rightClick.active())
+    _rightClick =
+        _rightArrow->subscribe(platform::MouseEvent::CLICK, [glide](Event&) { glide(true); });
+  if (_leftArrow && !_leftClick.active())
+    _leftClick =
+        _leftArrow->subscribe(platform::MouseEvent::CLICK, [glide](Event&) { glide(false); });
 }
 
 void ScreenBrowseCards::_stopArrowCheck() {
-  if (_frameId) removeEventListener(_frameId);
-  _frameId = 0;
+  _frame.reset();
 }
 
 void ScreenBrowseCards::_removeArrowHandlers() {
-  if (_rightArrow && _rightClickId) _rightArrow->removeEventListener(_rightClickId);
-  if (_leftArrow && _leftClickId) _leftArrow->removeEventListener(_leftClickId);
-  _rightClickId = _leftClickId = 0;
+  _rightClick.reset();
+  _leftClick.reset();
 }
 
 void ScreenBrowseCards::_updateArrows() {
@@ -203,10 +196,7 @@ void ScreenBrowseCards::_onCarouselTap(int pElement) {
     out.autoAlpha = 0;
     Tween::to(_interface, LAYOUT_FADE_SECONDS, out, platform::Ease::Linear);
   }
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  Tween::delayedCall(OPEN_DELAY, [self, pElement] {
-    if (auto screen = self.lock()) static_cast<ScreenBrowseCards&>(*screen)._showCard(pElement);
-  });
+  Tween::delayedCall(OPEN_DELAY, _guard.guard([this, pElement] { _showCard(pElement); }));
 }
 
 void ScreenBrowseCards::_showCard(int pElement) {
@@ -247,12 +237,10 @@ void ScreenBrowseCards::_showCard(int pElement) {
   overlay.enableOverlay();
 
   std::weak_ptr<Card> weakCard = card;
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  Tween::delayedCall(ZOOM_DELAY, [self, weakCard] {
-    auto screen = self.lock();
+  Tween::delayedCall(ZOOM_DELAY, _guard.guard([this, weakCard] {
     auto zoomed = weakCard.lock();
     // Closed before its zoom began: nothing to grow.
-    if (!screen || !zoomed || static_cast<ScreenBrowseCards&>(*screen)._card != zoomed) return;
+    if (!zoomed || _card != zoomed) return;
     platform::TweenVars centre;
     centre.x = Settings::CARD_WIDTH / 2.0;
     centre.y = Settings::CARD_HEIGHT / 2.0;
@@ -260,7 +248,7 @@ void ScreenBrowseCards::_showCard(int pElement) {
     centre.scaleY = 1;
     Tween::to(zoomed, ZOOM_SECONDS, centre);
     zoomed->state = Card::STATE_FRONT_SHOWN;
-  });
+  }));
 }
 
 void ScreenBrowseCards::endReading(Event* e) {

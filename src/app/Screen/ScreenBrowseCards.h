@@ -15,7 +15,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/LifeGuard.h"
+#include "platform/events/Subscription.h"
 
 namespace app {
 
@@ -101,9 +102,10 @@ class ScreenBrowseCards : public Screen, public larkmoss::tools::Singleton<Scree
   // A tap was taken and its card is on its way: no second one until it is open.
   bool _opening = false;
 
-  platform::ListenerId _frameId = 0;
-  platform::ListenerId _leftClickId = 0;
-  platform::ListenerId _rightClickId = 0;
+  platform::Subscription _frame;
+  platform::Subscription _leftClick;
+  platform::Subscription _rightClick;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -11,10 +11,8 @@ namespace app {
 void ScreenLoading::initScreen(std::function<void()> pCallbackFunction) {
   _callbackFunction = std::move(pCallbackFunction);
   platform::LayoutLoader::install();
-  std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   platform::FileLoader::Callbacks cb;
-  cb.onComplete = [this, self](platform::LoadedFile& f) {
-    if (!self.lock()) return;
+  cb.onComplete = _guard.guard([this](platform::LoadedFile& f) {
     auto def = std::any_cast<std::shared_ptr<platform::LayoutDefinition>>(&f.object);
     _loadingScreen = def && *def ? (*def)->instantiate() : std::make_shared<platform::MovieClip>();
     _liteMessage = _loadingScreen->getChildByName("txtLiteMessage");
@@ -25,14 +23,13 @@ void ScreenLoading::initScreen(std::function<void()> pCallbackFunction) {
     if (_progressBar) _progressBar->gotoAndStop(1);
     addChild(_loadingScreen);
     if (_callbackFunction) _callbackFunction();
-  };
+  });
   // Without its layout the screen stays empty, and start-up goes on.
-  cb.onFailure = [this, self](const std::string&) {
-    if (!self.lock()) return;
+  cb.onFailure = _guard.guard([this](const std::string&) {
     _loadingScreen = std::make_shared<platform::MovieClip>();
     addChild(_loadingScreen);
     if (_callbackFunction) _callbackFunction();
-  };
+  });
   platform::FileLoader::shared().loadEmbedded(EmbeddedAssets::LOADING_SCREEN,
                                               platform::LoadKind::Layout, cb);
 }

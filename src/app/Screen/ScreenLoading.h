@@ -5,6 +5,7 @@
 #include "app/Screen/Screen.h"
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/MovieClip.h"
+#include "platform/events/LifeGuard.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ class ScreenLoading : public Screen, public larkmoss::tools::Singleton<ScreenLoa
   platform::MovieClip* _progressBar = nullptr;
   platform::DisplayObject* _liteMessage = nullptr;
   std::function<void()> _callbackFunction;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -32,15 +32,14 @@ void AlertManager::showQuestionDialog(const std::string& pQuestion, const std::s
     platform::Stage* stage = _stage.lock().get();
     if (!stage) stage = NativeServicesManager::instance().dialogStage;
     if (!stage) return;
-    std::weak_ptr<bool> alive = _alive;
-    auto answer = [alive, ok = std::move(pCallbackOK),
-                   cancel = std::move(pCallbackCancel)](int pButton) {
-      // The box's own close control answers neither way.
-      if (pButton == platform::DialogBox::CLOSED || alive.expired()) return;
-      platform::DialogBox::closeAll();
-      Callback chosen = pButton == 0 ? ok : cancel;
-      if (chosen) chosen();
-    };
+    auto answer = _guard.guard(
+        [ok = std::move(pCallbackOK), cancel = std::move(pCallbackCancel)](int pButton) {
+          // The box's own close control answers neither way.
+          if (pButton == platform::DialogBox::CLOSED) return;
+          platform::DialogBox::closeAll();
+          Callback chosen = pButton == 0 ? ok : cancel;
+          if (chosen) chosen();
+        });
     platform::DialogBox::open(*stage, pQuestion, pText, {pButtonTextOK, pButtonTextCancel}, "ask",
                               std::move(answer));
     return;
@@ -59,17 +58,15 @@ void AlertManager::_showAlert(const std::string& pTitle, const std::string& pTex
                               Callback pCallbackOK, Callback pCallbackCancel) {
   platform::Stage* stage = _alertStage();
   if (!stage) return;
-  std::weak_ptr<bool> alive = _alive;
   auto alert = platform::AlertDialog::create(
       pTitle, pText, std::move(pOptions),
-      [this, alive, ok = std::move(pCallbackOK), cancel = std::move(pCallbackCancel)](
-          platform::AlertDialog::Outcome, int pOption) {
-        if (alive.expired()) return;
+      _guard.guard([this, ok = std::move(pCallbackOK), cancel = std::move(pCallbackCancel)](
+                       platform::AlertDialog::Outcome, int pOption) {
         _releaseAnswered();
         // Options are numbered from 1: only the first confirms; a dismissal declines.
         Callback chosen = pOption == 1 ? ok : cancel;
         if (chosen) chosen();
-      });
+      }));
   _alerts.push_back(alert);
   alert->show(*stage);
 }

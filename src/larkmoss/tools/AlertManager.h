@@ -7,6 +7,7 @@
 
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/Stage.h"
+#include "platform/events/LifeGuard.h"
 #include "platform/native/AlertDialog.h"
 
 namespace larkmoss::tools {
@@ -51,7 +52,7 @@ class AlertManager : public Singleton<AlertManager> {
   std::weak_ptr<platform::Stage> _stage;
   std::vector<std::shared_ptr<platform::AlertDialog>> _alerts;
   // Answers that arrive after the manager is gone run nothing.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  platform::LifeGuard _guard;
 };
 
 }  // namespace larkmoss::tools

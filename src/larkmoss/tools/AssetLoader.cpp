@@ -9,7 +9,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/anim/Tween.h"
+#include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/LayoutDefinition.h"
 #include "platform/io/LayoutLoader.h"
@@ -17,11 +19,6 @@
 namespace larkmoss::tools {
 
 namespace {
-
-std::unique_ptr<AssetLoader>& slot() {
-  static std::unique_ptr<AssetLoader> instance;
-  return instance;
-}
 
 std::function<void(AssetLoader&)>& embeddedHook() {
   static std::function<void(AssetLoader&)> hook;
@@ -35,9 +32,7 @@ int64_t toInt(const char* s) {
 }
 
 std::string lastThree(const std::string& path) {
-  std::string e = path.size() >= 3 ? path.substr(path.size() - 3) : path;
-  for (auto& c : e) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return e;
+  return platform::StringHelpers::lower(path.size() >= 3 ? path.substr(path.size() - 3) : path);
 }
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
@@ -46,39 +41,31 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
     s.replace(p, from.size(), to);
 }
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t p; (p = s.find(sep, start)) != std::string::npos; start = p + 1)
-    out.push_back(s.substr(start, p - start));
-  out.push_back(s.substr(start));
-  return out;
-}
-
 }  // namespace
 
 AssetLoader& AssetLoader::getInstance() {
-  auto& s = slot();
-  if (!s) s = std::make_unique<AssetLoader>(Token{});
-  return *s;
+  return *ServiceOwner::current().obtain<AssetLoader>(
+      [] { return std::make_shared<AssetLoader>(Token{}); });
 }
 
 AssetLoader::AssetLoader() {
   throw std::logic_error("Error: Instantiation failed. Use getInstance() instead of new.");
 }
 
-AssetLoader::AssetLoader(Token) {
+AssetLoader::AssetLoader(Token)
+    : _files(&platform::FileLoader::shared()), _filesLifetime(_files->lifetime()) {
   platform::LayoutLoader::install();
   if (embeddedHook()) embeddedHook()(*this);
 }
 
 AssetLoader::~AssetLoader() {
-  *_alive = false;
-  for (auto h : _pending) platform::FileLoader::shared().cancel(h);
+  // Loads still running are stopped; their completions are guarded in any case.
+  if (!_filesLifetime.expired())
+    for (auto h : _pending) _files->cancel(h);
 }
 
 void AssetLoader::resetInstance() {
-  slot().reset();
+  ServiceOwner::current().drop<AssetLoader>();
 }
 
 void AssetLoader::setEmbeddedAssetsHook(std::function<void(AssetLoader&)> hook) {
@@ -91,17 +78,15 @@ void AssetLoader::registerAsset(const std::string& name, std::shared_ptr<AssetFi
 
 void AssetLoader::loadAssetsList(const std::string& pFileName, Callback pCallback) {
   errorsOccurred = false;
-  std::weak_ptr<bool> alive = _alive;
-  auto done = [this, alive, pCallback](std::shared_ptr<pugi::xml_document> doc) {
-    if (!alive.lock()) return;
+  auto done = _guard.guard([this, pCallback](std::shared_ptr<pugi::xml_document> doc) {
     assetsListXML = doc ? doc : std::make_shared<pugi::xml_document>();
     if (!doc) errorsOccurred = true;
     if (pCallback) pCallback();
-  };
+  });
   platform::FileLoader::Callbacks cb;
-  cb.onComplete = [done](platform::LoadedFile& f) { done(f.xml); };
-  cb.onFailure = [done](const std::string&) { done(nullptr); };
-  _pending.push_back(platform::FileLoader::shared().load(pFileName, platform::LoadKind::Xml, cb));
+  cb.onComplete = [done](platform::LoadedFile& f) mutable { done(f.xml); };
+  cb.onFailure = [done](const std::string&) mutable { done(nullptr); };
+  _pending.push_back(_files->load(pFileName, platform::LoadKind::Xml, cb));
 }
 
 void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadCompletedCallBack,
@@ -128,12 +113,10 @@ void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadComple
   }
 
   if (!assetsListXML) {
-    std::weak_ptr<bool> alive = _alive;
-    platform::Tween::delayedCall(0.1, [=, this] {
-      if (alive.lock())
-        loadForPhase(pPhase, pOnLoadCompletedCallBack, pUpdateLoadingText, pUpdateWaitingText,
-                     pUpdateProgress, pWriteToDisk, pSkipExistingFiles);
-    });
+    platform::Tween::delayedCall(0.1, _guard.guard([=, this] {
+      loadForPhase(pPhase, pOnLoadCompletedCallBack, pUpdateLoadingText, pUpdateWaitingText,
+                   pUpdateProgress, pWriteToDisk, pSkipExistingFiles);
+    }));
     return;
   }
 
@@ -216,16 +199,13 @@ void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
     kind = platform::LoadKind::Picture;
   bool writeToDisk = _writeToDisk;
 
-  std::weak_ptr<bool> alive = _alive;
   platform::FileLoader::Callbacks cb;
-  cb.onProgress = [this, alive, file](uint64_t loaded, uint64_t) {
-    if (!alive.lock()) return;
+  cb.onProgress = _guard.guard([this, file](uint64_t loaded, uint64_t) {
     file->fileCurrentSizeLoaded = int64_t(loaded);
     if (_updateProgress && numberOfFilesToLoad > 0)
       _updateProgress(numberOfFilesLoaded * 100.0 / numberOfFilesToLoad);
-  };
-  cb.onComplete = [this, alive, file, kind, writeToDisk](platform::LoadedFile& f) {
-    if (!alive.lock()) return;
+  });
+  cb.onComplete = _guard.guard([this, file, kind, writeToDisk](platform::LoadedFile& f) {
     switch (kind) {
       case platform::LoadKind::Bytes:
         file->fileByteArray = f.bytes;
@@ -252,7 +232,7 @@ void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
         file->fileLayout = *def;
         file->fileSwf = (*def)->instantiate();
         if (!file->fileClassName.empty())
-          for (auto& c : split(file->fileClassName, ','))
+          for (auto& c : platform::StringHelpers::split(file->fileClassName, ','))
             if ((*def)->definesClass(c)) classesDict[c] = *def;
         break;
       }
@@ -261,11 +241,9 @@ void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
         break;
     }
     fileEnded(file, true);
-  };
-  cb.onFailure = [this, alive, file](const std::string&) {
-    if (alive.lock()) fileEnded(file, false);
-  };
-  _pending.push_back(platform::FileLoader::shared().load(file->filePath, kind, cb));
+  });
+  cb.onFailure = _guard.guard([this, file](const std::string&) { fileEnded(file, false); });
+  _pending.push_back(_files->load(file->filePath, kind, cb));
 }
 
 void AssetLoader::fileEnded(const std::shared_ptr<AssetFile>& file, bool ok) {

@@ -8,6 +8,7 @@
 
 #include "larkmoss/tools/AssetFile.h"
 #include "larkmoss/tools/AssetsListInfo.h"
+#include "platform/events/LifeGuard.h"
 #include "platform/io/FileLoader.h"
 
 namespace larkmoss::tools {
@@ -89,8 +90,11 @@ class AssetLoader {
   TextCallback _updateWaitingText;
   ProgressCallback _updateProgress;
   bool _writeToDisk = false;
+  // The loader of the runtime this one was made in, and whether it still stands.
+  platform::FileLoader* _files = nullptr;
+  std::weak_ptr<const void> _filesLifetime;
   std::vector<platform::FileLoader::Handle> _pending;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  platform::LifeGuard _guard;
 };
 
 }  // namespace larkmoss::tools

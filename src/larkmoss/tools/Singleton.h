@@ -3,21 +3,22 @@
 #include <memory>
 #include <typeinfo>
 
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 
 namespace larkmoss::tools {
 
-// Base of the application's singletons: `T::instance()` makes the one object on first use. Any
-// other construction of a T throws std::logic_error("Singleton Class -- use T.instance").
-// The object is held by a shared_ptr so that singletons which are display objects can be put
-// in the display tree. Everything runs on the user-interface thread: no locking.
+// Base of the application's singletons: `T::instance()` makes the one object on first use, held
+// by the current ServiceOwner. Any other construction of a T throws
+// std::logic_error("Singleton Class -- use T.instance"). The object is held by a shared_ptr so
+// that singletons which are display objects can be put in the display tree. Everything runs on
+// the user-interface thread: no locking.
 template <class T>
 class Singleton {
  public:
   static T& instance() { return *instancePtr(); }
   static const std::shared_ptr<T>& instancePtr() {
-    std::shared_ptr<T>& current = slot();
-    if (!current) {
+    return ServiceOwner::current().obtain<T>([] {
       _creating = true;
       std::shared_ptr<T> made;
       try {
@@ -26,14 +27,10 @@ class Singleton {
         _creating = false;
         throw;
       }
-      current = made;
-      SingletonRegistry::add([raw = made.get()] {
-        if (slot().get() == raw) slot().reset();
-      });
-    }
-    return current;
+      return made;
+    });
   }
-  static bool exists() { return slot() != nullptr; }
+  static bool exists() { return ServiceOwner::current().has<T>(); }
 
   Singleton(const Singleton&) = delete;
   Singleton& operator=(const Singleton&) = delete;
@@ -47,12 +44,6 @@ class Singleton {
   virtual ~Singleton() = default;
 
  private:
-  // Never destroyed at exit: singletons live for the whole run, and tearing them down in an
-  // unspecified order after main() would let one outlive the services it uses.
-  static std::shared_ptr<T>& slot() {
-    static auto* held = new std::shared_ptr<T>();
-    return *held;
-  }
   static inline bool _creating = false;
 };
 

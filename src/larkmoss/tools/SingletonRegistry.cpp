@@ -1,5 +1,7 @@
 #include "larkmoss/tools/SingletonRegistry.h"
 
+#include "larkmoss/tools/ServiceOwner.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -10,31 +12,12 @@
 
 namespace larkmoss::tools {
 
-namespace {
-
-std::vector<std::function<void()>>& destroyers() {
-  static std::vector<std::function<void()>> list;
-  return list;
-}
-
-}  // namespace
-
 void SingletonRegistry::resetAll() {
-  auto& list = destroyers();
-  // A destructor may touch another singleton; take each one off before running it.
-  while (!list.empty()) {
-    std::function<void()> destroy = std::move(list.back());
-    list.pop_back();
-    destroy();
-  }
+  ServiceOwner::current().reset();
 }
 
 int SingletonRegistry::liveCount() {
-  return int(destroyers().size());
-}
-
-void SingletonRegistry::add(std::function<void()> destroy) {
-  destroyers().push_back(std::move(destroy));
+  return ServiceOwner::current().liveCount();
 }
 
 std::string SingletonRegistry::className(const std::type_info& type) {

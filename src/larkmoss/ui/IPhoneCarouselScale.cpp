@@ -31,8 +31,10 @@ IPhoneCarouselScale::IPhoneCarouselScale(platform::DisplayObjectContainerPtr pCo
   _updateElements(true);
 }
 
-IPhoneCarouselScale::~IPhoneCarouselScale() {
-  _removeListeners();
+IPhoneCarouselScale::~IPhoneCarouselScale() = default;
+
+GlideSpring::Tuning IPhoneCarouselScale::_tuning() {
+  return {DECAY, MOUSE_DOWN_DECAY, SPEED_SPRINGNESS, BOUNCING_SPRINGESS, STOP_SPEED};
 }
 
 void IPhoneCarouselScale::updateCarouselContent() {
@@ -47,24 +49,22 @@ void IPhoneCarouselScale::updateCarouselContent() {
 void IPhoneCarouselScale::start(platform::Stage* pStage) {
   if (_started || !pStage) return;
   _started = true;
-  _velocity = 0;
-  _moving = false;
-  _mouseDown = false;
+  _motion.halt();
   // A press seen before this start is not the beginning of a tap.
   _clickedElement = 0;
   _stage = pStage;
-  _downId = _stage->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
-  _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
-  _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
-  _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _stageListeners[0] =
+      _stage->subscribe(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
+  _stageListeners[1] = _stage->subscribe(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
+  _stageListeners[2] =
+      _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
+  _stageListeners[3] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
   for (int i = 0; i < START_LAYOUT_PASSES; ++i) _updateElements(false);
 }
 
 void IPhoneCarouselScale::stop() {
   if (!_started) return;
-  _velocity = 0;
-  _moving = false;
-  _mouseDown = false;
+  _motion.halt();
   if (_myScrollElement) {
     double offset = _myScrollElement->x() - _initialPos;
     double rest = _restOffset(offset);
@@ -76,12 +76,7 @@ void IPhoneCarouselScale::stop() {
 void IPhoneCarouselScale::_removeListeners() {
   if (!_started) return;
   _started = false;
-  if (_stage) {
-    _stage->removeEventListener(_downId);
-    _stage->removeEventListener(_upId);
-    _stage->removeEventListener(_moveId);
-    _stage->removeEventListener(_frameId);
-  }
+  for (auto& s : _stageListeners) s.reset();
   _stage = nullptr;
 }
 
@@ -93,13 +88,11 @@ void IPhoneCarouselScale::cleanup() {
 }
 
 void IPhoneCarouselScale::scrollLeft() {
-  _velocity = -ARROW_SPEED;
-  _moving = true;
+  _motion.push(-ARROW_SPEED);
 }
 
 void IPhoneCarouselScale::scrollRight() {
-  _velocity = ARROW_SPEED;
-  _moving = true;
+  _motion.push(ARROW_SPEED);
 }
 
 void IPhoneCarouselScale::scrollToMiddle() {
@@ -194,28 +187,24 @@ double IPhoneCarouselScale::_restOffset(double pOffset) const {
 void IPhoneCarouselScale::_onMouseDown(Event& e) {
   // Consumed: stage listeners registered after the carousel's never see the press.
   e.stopImmediatePropagation();
-  if (_mouseDown || !_myScrollElement) return;
+  if (_motion.pressed() || !_myScrollElement) return;
   auto& m = static_cast<MouseEvent&>(e);
-  _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
-  _mouseDown = true;
-  _moving = true;
+  _mouseDownPoint = {m.stageX, m.stageY};
+  _motion.press(m.stageX, _myScrollElement->x());
   if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Hand);
-  _mouseDownX = _myScrollElement->x();
   _clickedElement = _getElementUnderMouse(_mouseDownPoint);
-  _velocity = 0;
+  // A press catches the strip.
+  _motion.setVelocity(0);
 }
 
 void IPhoneCarouselScale::_onMouseMove(Event& e) {
-  if (!_mouseDown || !_myScrollElement) return;
-  auto& m = static_cast<MouseEvent&>(e);
-  _myScrollElement->setX(_mouseDownX + (m.stageX - _mouseDownPoint.x));
-  _velocity += (m.stageX - _lastMouseDownPoint.x) * SPEED_SPRINGNESS;
-  _lastMouseDownPoint = {m.stageX, m.stageY};
+  if (!_motion.pressed() || !_myScrollElement) return;
+  _myScrollElement->setX(_motion.drag(static_cast<MouseEvent&>(e).stageX));
 }
 
 void IPhoneCarouselScale::_onMouseUp(Event& e) {
   e.stopImmediatePropagation();
-  _mouseDown = false;
+  _motion.release();
   if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   auto& m = static_cast<MouseEvent&>(e);
   platform::Point p{m.stageX, m.stageY};
@@ -231,28 +220,18 @@ void IPhoneCarouselScale::_onMouseUp(Event& e) {
 }
 
 void IPhoneCarouselScale::_onEnterFrame() {
-  _velocity *= _mouseDown ? MOUSE_DOWN_DECAY : DECAY;
-  if (!_moving || !_myScrollElement) return;
-  _objX = _myScrollElement->x() - _initialPos;
-  if (!_mouseDown) {
-    _bouncing = 0;
-    if (!_endless) {
-      double rest = _restOffset(_objX);
-      if (rest != _objX && std::abs(rest - _objX) <= SPRING_END) {
-        // The spring has arrived: rest exactly at the end unless a throw carries it on.
-        _objX = rest;
-        if (std::abs(_velocity) < STOP_SPEED) _velocity = 0;
-      } else {
-        _bouncing = (rest - _objX) * BOUNCING_SPRINGESS;
-      }
-    }
-    if (std::abs(_velocity) < STOP_SPEED && _bouncing == 0) _moving = false;
-    _myScrollElement->setX(_initialPos + _objX + _velocity + _bouncing);
+  _motion.decay();
+  if (!_motion.moving() || !_myScrollElement) return;
+  const double offset = _myScrollElement->x() - _initialPos;
+  if (!_motion.pressed()) {
+    // An endless strip has no ends to spring back from.
+    const double rest = _endless ? offset : _restOffset(offset);
+    _myScrollElement->setX(_motion.glide(_initialPos, offset, rest, SPRING_END));
   }
   _updateElements(false);
   if (_endless && !_elements.empty()) {
     const auto& last = *_elements.back();
-    if (last.x() + last.width() / 2 + _objX < _canvasWidth) _myScrollElement->setX(_initialPos);
+    if (last.x() + last.width() / 2 + offset < _canvasWidth) _myScrollElement->setX(_initialPos);
   }
 }
 

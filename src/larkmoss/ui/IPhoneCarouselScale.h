@@ -3,11 +3,12 @@
 #include <functional>
 #include <vector>
 
+#include "larkmoss/ui/GlideSpring.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 
 namespace larkmoss::ui {
 
@@ -71,6 +72,7 @@ class IPhoneCarouselScale : public platform::Sprite {
   // The rest position nearest to offset pOffset: pOffset itself when it is within bounds.
   double _restOffset(double pOffset) const;
   void _removeListeners();
+  static GlideSpring::Tuning _tuning();
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
@@ -86,18 +88,14 @@ class IPhoneCarouselScale : public platform::Sprite {
   bool _endless;
   int _initialPos = 0;
   double _totalWidth = 0;
-  double _velocity = 0;
-  bool _mouseDown = false;
-  bool _moving = false;
-  double _mouseDownX = 0;
-  platform::Point _mouseDownPoint, _lastMouseDownPoint;
+  GlideSpring _motion{_tuning()};
+  // Where the press began, for telling a tap from a drag.
+  platform::Point _mouseDownPoint;
   int _clickedElement = 0;
-  double _objX = 0;
-  double _bouncing = 0;
   bool _started = false;
 
   platform::Stage* _stage = nullptr;
-  platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _frameId = 0;
+  platform::Subscription _stageListeners[4];  // press, release, move, frame
 };
 
 }  // namespace larkmoss::ui

@@ -15,8 +15,16 @@ IPhoneScroll::IPhoneScroll(platform::DisplayObjectContainerPtr pContent, platfor
   _setContent(std::move(pContent), pMouseChildren);
 }
 
-IPhoneScroll::~IPhoneScroll() {
-  _removeListeners();
+IPhoneScroll::~IPhoneScroll() = default;
+
+GlideSpring::Tuning IPhoneScroll::_tuning() {
+  return {DECAY, MOUSE_DOWN_DECAY, SPEED_SPRINGNESS, BOUNCING_SPRINGESS, STOP_SPEED};
+}
+
+double IPhoneScroll::_restOffset(double pOffset) const {
+  if (pOffset > 0 || _textHeight <= _canvasHeight) return 0;
+  if (pOffset + _textHeight < _canvasHeight) return _canvasHeight - _textHeight;
+  return pOffset;
 }
 
 void IPhoneScroll::_setContent(platform::DisplayObjectContainerPtr pContent, bool pMouseChildren) {
@@ -31,19 +39,17 @@ void IPhoneScroll::_setContent(platform::DisplayObjectContainerPtr pContent, boo
 void IPhoneScroll::start() {
   if (_started || !_stage || !_myScrollElement) return;
   _started = true;
-  _pressSource = _myScrollElement;
-  _downId = _myScrollElement->addEventListener(MouseEvent::MOUSE_DOWN,
-                                               [this](Event& e) { _onMouseDown(e); });
-  _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
-  _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
-  _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _pressListener =
+      _myScrollElement->subscribe(MouseEvent::MOUSE_DOWN, [this](Event& e) { _onMouseDown(e); });
+  _stageListeners[0] = _stage->subscribe(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
+  _stageListeners[1] =
+      _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
+  _stageListeners[2] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
 }
 
 void IPhoneScroll::stop() {
   if (!_started) return;
-  _velocity = 0;
-  _moving = false;
-  _mouseDown = false;
+  _motion.halt();
   if (_myScrollElement) {
     double offset = _myScrollElement->y() - _initialPos;
     if (offset > 0 || _textHeight <= _canvasHeight)
@@ -57,40 +63,29 @@ void IPhoneScroll::stop() {
 void IPhoneScroll::_removeListeners() {
   if (!_started) return;
   _started = false;
-  if (auto source = _pressSource.lock()) source->removeEventListener(_downId);
-  _pressSource.reset();
-  if (_stage) {
-    _stage->removeEventListener(_upId);
-    _stage->removeEventListener(_moveId);
-    _stage->removeEventListener(_frameId);
-  }
+  _pressListener.reset();
+  for (auto& s : _stageListeners) s.reset();
 }
 
 void IPhoneScroll::cleanup() {
   // A started scroller would otherwise keep reacting to a content it no longer holds.
   _removeListeners();
-  _velocity = 0;
-  _moving = false;
-  _mouseDown = false;
+  _motion.halt();
   if (_myScrollElement) removeChild(_myScrollElement.get());
   _myScrollElement.reset();
 }
 
 void IPhoneScroll::scrollUp() {
-  _velocity = -ARROW_SPEED;
-  _moving = true;
+  _motion.push(-ARROW_SPEED);
 }
 
 void IPhoneScroll::scrollDown() {
-  _velocity = ARROW_SPEED;
-  _moving = true;
+  _motion.push(ARROW_SPEED);
 }
 
 void IPhoneScroll::reset() {
   if (_myScrollElement) _myScrollElement->setY(_initialPos);
-  _velocity = 0;
-  _moving = false;
-  _mouseDown = false;
+  _motion.halt();
 }
 
 void IPhoneScroll::updateContentHeight(double pHeight) {
@@ -98,40 +93,28 @@ void IPhoneScroll::updateContentHeight(double pHeight) {
 }
 
 void IPhoneScroll::_onMouseDown(Event& e) {
-  if (_mouseDown || !_myScrollElement) return;
-  auto& m = static_cast<MouseEvent&>(e);
-  _mouseDownPoint = _lastMouseDownPoint = {m.stageX, m.stageY};
-  _mouseDown = true;
-  _moving = true;
+  if (_motion.pressed() || !_myScrollElement) return;
+  // The speed stays: a press on gliding text lets it go on once released.
+  _motion.press(static_cast<MouseEvent&>(e).stageY, _myScrollElement->y());
   if (_stage) _stage->setMouseCursor(platform::Stage::Cursor::Hand);
-  _mouseDownY = _myScrollElement->y();
 }
 
 void IPhoneScroll::_onMouseMove(Event& e) {
-  if (!_mouseDown || !_myScrollElement) return;
-  auto& m = static_cast<MouseEvent&>(e);
-  _myScrollElement->setY(_mouseDownY + (m.stageY - _mouseDownPoint.y));
-  _velocity += (m.stageY - _lastMouseDownPoint.y) * SPEED_SPRINGNESS;
-  _lastMouseDownPoint = {m.stageX, m.stageY};
+  if (!_motion.pressed() || !_myScrollElement) return;
+  _myScrollElement->setY(_motion.drag(static_cast<MouseEvent&>(e).stageY));
 }
 
 void IPhoneScroll::_onMouseUp(Event&) {
-  if (_mouseDown && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
-  _mouseDown = false;
+  if (_motion.pressed() && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
+  _motion.release();
 }
 
 void IPhoneScroll::_onEnterFrame() {
-  _velocity *= _mouseDown ? MOUSE_DOWN_DECAY : DECAY;
-  if (_mouseDown || !_moving || !_myScrollElement) return;
-  double offset = _myScrollElement->y() - _initialPos;
-  double pull = 0;
-  if (offset > 0 || _textHeight <= _canvasHeight)
-    pull = -offset * BOUNCING_SPRINGESS;
-  else if (offset + _textHeight < _canvasHeight)
-    pull = (_canvasHeight - _textHeight - offset) * BOUNCING_SPRINGESS;
-  if (std::abs(_velocity) < STOP_SPEED && pull == 0) _moving = false;
+  _motion.decay();
+  if (_motion.pressed() || !_motion.moving() || !_myScrollElement) return;
+  const double offset = _myScrollElement->y() - _initialPos;
   // Whole units, halves upwards: a spring-back comes to rest a unit or two past its end.
-  _myScrollElement->setY(std::floor(_initialPos + offset + _velocity + pull + 0.5));
+  _myScrollElement->setY(std::floor(_motion.glide(_initialPos, offset, _restOffset(offset)) + 0.5));
 }
 
 }  // namespace larkmoss::ui

@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "larkmoss/ui/GlideSpring.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Point.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 
 namespace larkmoss::ui {
 
@@ -48,6 +49,9 @@ class IPhoneScroll : public platform::Sprite {
  private:
   void _setContent(platform::DisplayObjectContainerPtr pContent, bool pMouseChildren);
   void _removeListeners();
+  // Where the content rests from `pOffset`: at the top, at the bottom, or where it is.
+  double _restOffset(double pOffset) const;
+  static GlideSpring::Tuning _tuning();
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
@@ -58,16 +62,12 @@ class IPhoneScroll : public platform::Sprite {
   double _canvasHeight;
   int _textHeight = 0;
   int _initialPos = 0;
-  double _velocity = 0;
-  bool _mouseDown = false;
-  bool _moving = false;
+  GlideSpring _motion{_tuning()};
   bool _started = false;
-  double _mouseDownY = 0;
-  platform::Point _mouseDownPoint, _lastMouseDownPoint;
 
-  platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _frameId = 0;
-  // The object the press listener sits on; the content may be dropped while it is there.
-  std::weak_ptr<platform::DisplayObject> _pressSource;
+  // The press listener sits on the content, which may be dropped while it is there.
+  platform::Subscription _pressListener;
+  platform::Subscription _stageListeners[3];  // release, move, frame
 };
 
 }  // namespace larkmoss::ui

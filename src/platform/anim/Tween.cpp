@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/anim/AnimState.h"
+
 namespace platform {
 
 namespace {
@@ -10,10 +12,12 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 enum Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha, AutoAlpha, PropCount };
 
-struct Job {
+}  // namespace
+
+struct AnimState::Job {
   Tween::Id id;
-  std::weak_ptr<DisplayObject> target;
-  const DisplayObject* raw = nullptr;
+  std::weak_ptr<Tweenable> target;
+  const Tweenable* raw = nullptr;
   bool isCall = false;
   double duration = 0, delay = 0, elapsed = 0;
   Ease ease = Ease::QuadOut;
@@ -23,57 +27,25 @@ struct Job {
   std::function<void()> onComplete;
 };
 
-struct Engine {
-  std::vector<std::shared_ptr<Job>> jobs;
-  Tween::Id nextId = 1;
-};
-Engine& engine() {
-  static Engine e;
-  return e;
+namespace {
+
+using Job = AnimState::Job;
+
+AnimState& engine() {
+  return AnimState::current();
 }
 
-double get(const DisplayObject& o, int p) {
-  switch (p) {
-    case X:
-      return o.x();
-    case Y:
-      return o.y();
-    case ScaleX:
-      return o.scaleX();
-    case ScaleY:
-      return o.scaleY();
-    case Rotation:
-      return o.rotation();
-    default:
-      return o.alpha();
-  }
+using P = Tweenable::Property;
+constexpr P kProperty[PropCount] = {P::X,        P::Y,     P::ScaleX, P::ScaleY,
+                                    P::Rotation, P::Alpha, P::Alpha};
+
+double get(const Tweenable& o, int p) {
+  return o.tweenValue(kProperty[p]);
 }
 
-void set(DisplayObject& o, int p, double v) {
-  switch (p) {
-    case X:
-      o.setX(v);
-      break;
-    case Y:
-      o.setY(v);
-      break;
-    case ScaleX:
-      o.setScaleX(v);
-      break;
-    case ScaleY:
-      o.setScaleY(v);
-      break;
-    case Rotation:
-      o.setRotation(v);
-      break;
-    case Alpha:
-      o.setAlpha(v);
-      break;
-    case AutoAlpha:
-      o.setAlpha(v);
-      o.setVisible(v > 0);
-      break;
-  }
+void set(Tweenable& o, int p, double v) {
+  o.setTweenValue(kProperty[p], v);
+  if (p == AutoAlpha) o.setTweenVisible(v > 0);
 }
 
 void fill(std::optional<double> (&end)[PropCount], const TweenVars& v) {
@@ -88,7 +60,7 @@ Tween::Id add(std::shared_ptr<Job> job) {
   return id;
 }
 
-void begin(Job& j, DisplayObject& o) {
+void begin(Job& j, Tweenable& o) {
   j.started = true;
   for (int p = 0; p < PropCount; ++p) {
     if (!j.end[p]) continue;
@@ -109,7 +81,7 @@ void begin(Job& j, DisplayObject& o) {
 
 }  // namespace
 
-Tween::Id Tween::to(const DisplayObjectPtr& target, double seconds, const TweenVars& vars,
+Tween::Id Tween::to(const std::shared_ptr<Tweenable>& target, double seconds, const TweenVars& vars,
                     Ease ease, double delay, std::function<void()> onComplete) {
   auto j = std::make_shared<Job>();
   j->target = target;
@@ -122,20 +94,21 @@ Tween::Id Tween::to(const DisplayObjectPtr& target, double seconds, const TweenV
   return add(std::move(j));
 }
 
-Tween::Id Tween::from(const DisplayObjectPtr& target, double seconds, const TweenVars& fromVars,
-                      Ease ease, double delay, std::function<void()> onComplete) {
-  TweenVars now;
-  if (fromVars.x) now.x = target->x(), target->setX(*fromVars.x);
-  if (fromVars.y) now.y = target->y(), target->setY(*fromVars.y);
-  if (fromVars.scaleX) now.scaleX = target->scaleX(), target->setScaleX(*fromVars.scaleX);
-  if (fromVars.scaleY) now.scaleY = target->scaleY(), target->setScaleY(*fromVars.scaleY);
-  if (fromVars.rotation) now.rotation = target->rotation(), target->setRotation(*fromVars.rotation);
-  if (fromVars.alpha) now.alpha = target->alpha(), target->setAlpha(*fromVars.alpha);
-  if (fromVars.autoAlpha) {
-    now.autoAlpha = target->visible() ? target->alpha() : 0;
-    set(*target, AutoAlpha, *fromVars.autoAlpha);
+Tween::Id Tween::from(const std::shared_ptr<Tweenable>& target, double seconds,
+                      const TweenVars& fromVars, Ease ease, double delay,
+                      std::function<void()> onComplete) {
+  std::optional<double> from[PropCount], now[PropCount];
+  fill(from, fromVars);
+  for (int p = 0; p < PropCount; ++p) {
+    if (!from[p]) continue;
+    now[p] = p == AutoAlpha && !target->tweenVisible() ? 0 : get(*target, p);
+    set(*target, p, *from[p]);
   }
-  return to(target, seconds, now, ease, delay, std::move(onComplete));
+  TweenVars nowVars;
+  nowVars.x = now[X], nowVars.y = now[Y], nowVars.scaleX = now[ScaleX],
+  nowVars.scaleY = now[ScaleY];
+  nowVars.rotation = now[Rotation], nowVars.alpha = now[Alpha], nowVars.autoAlpha = now[AutoAlpha];
+  return to(target, seconds, nowVars, ease, delay, std::move(onComplete));
 }
 
 Tween::Id Tween::delayedCall(double seconds, std::function<void()> fn) {
@@ -146,7 +119,7 @@ Tween::Id Tween::delayedCall(double seconds, std::function<void()> fn) {
   return add(std::move(j));
 }
 
-void Tween::killTweensOf(const DisplayObject* target) {
+void Tween::killTweensOf(const Tweenable* target) {
   for (auto& j : engine().jobs)
     if (!j->isCall && j->raw == target) j->dead = true;
 }
@@ -156,7 +129,7 @@ void Tween::kill(Id id) {
     if (j->id == id) j->dead = true;
 }
 
-bool Tween::isTweening(const DisplayObject* target) {
+bool Tween::isTweening(const Tweenable* target) {
   for (auto& j : engine().jobs)
     if (!j->dead && !j->isCall && j->raw == target) return true;
   return false;

@@ -219,4 +219,39 @@ bool DisplayObject::dispatchEvent(Event& event) {
   return !event.isDefaultPrevented();
 }
 
+double DisplayObject::tweenValue(Property p) const {
+  switch (p) {
+    case Property::X:
+      return _x;
+    case Property::Y:
+      return _y;
+    case Property::ScaleX:
+      return _scaleX;
+    case Property::ScaleY:
+      return _scaleY;
+    case Property::Rotation:
+      return _rotation;
+    case Property::Alpha:
+      break;
+  }
+  return _alpha;
+}
+
+void DisplayObject::setTweenValue(Property p, double v) {
+  switch (p) {
+    case Property::X:
+      return setX(v);
+    case Property::Y:
+      return setY(v);
+    case Property::ScaleX:
+      return setScaleX(v);
+    case Property::ScaleY:
+      return setScaleY(v);
+    case Property::Rotation:
+      return setRotation(v);
+    case Property::Alpha:
+      return setAlpha(v);
+  }
+}
+
 }  // namespace platform

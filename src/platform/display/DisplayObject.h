@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/anim/Tweenable.h"
 #include "platform/display/Matrix.h"
 #include "platform/events/EventDispatcher.h"
 
@@ -16,7 +17,9 @@ class Stage;
 // A node of the display tree. Positions are design units in the parent's space; rotation is in
 // degrees, clockwise, about the object's origin. The tree owns children through shared_ptr;
 // the parent link is a plain back pointer.
-class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public EventDispatcher,
+                      public Tweenable,
+                      public std::enable_shared_from_this<DisplayObject> {
  public:
   DisplayObject() = default;
   ~DisplayObject() override;
@@ -90,6 +93,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Draws own content (children excluded) with the canvas's current transform.
   virtual void renderContent(Canvas& canvas, double alpha) const {}
   virtual bool isContainer() const { return false; }
+
+  double tweenValue(Property p) const override;
+  void setTweenValue(Property p, double v) override;
+  bool tweenVisible() const override { return _visible; }
+  void setTweenVisible(bool v) override { setVisible(v); }
   virtual bool isInteractive() const { return false; }
 
   // Capture from the root down to the parent, target, then bubble up to the root.

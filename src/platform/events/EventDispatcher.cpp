@@ -2,41 +2,31 @@
 
 #include <algorithm>
 
+#include "platform/events/EventsState.h"
 #include "platform/events/Subscription.h"
 
 namespace platform {
 
 namespace {
+// Unique across dispatchers and runtimes, so an id handed to the wrong dispatcher removes nothing.
 ListenerId nextId = 1;
 
-// Dispatchers with frame listeners, in the order they registered. Entries are nulled (not
-// erased) while a broadcast runs so that the iteration stays valid.
-struct FrameRegistry {
-  std::vector<EventDispatcher*> list;
-  int broadcasting = 0;
-  bool dirty = false;
-};
-FrameRegistry& frameRegistry() {
-  static FrameRegistry r;
-  return r;
+void leave(FrameRegistry& r, EventDispatcher* d) {
+  auto it = std::find(r.list.begin(), r.list.end(), d);
+  if (it == r.list.end()) return;
+  if (r.broadcasting) {
+    *it = nullptr;
+    r.dirty = true;
+  } else {
+    r.list.erase(it);
+  }
 }
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
   *_lifetime = nullptr;
   for (auto& e : _entries) e->alive = false;
-  if (_inFrameRegistry) {
-    auto& r = frameRegistry();
-    auto it = std::find(r.list.begin(), r.list.end(), this);
-    if (it != r.list.end()) {
-      if (r.broadcasting) {
-        *it = nullptr;
-        r.dirty = true;
-      } else {
-        r.list.erase(it);
-      }
-    }
-  }
+  if (auto r = _frames.lock()) leave(*r, this);
 }
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener,
@@ -52,8 +42,8 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
   return id;
 }
 
-Subscription EventDispatcher::subscribe(const std::string& type, Listener listener,
-                                        bool useCapture, int priority) {
+Subscription EventDispatcher::subscribe(const std::string& type, Listener listener, bool useCapture,
+                                        int priority) {
   return Subscription(*this, addEventListener(type, std::move(listener), useCapture, priority));
 }
 
@@ -80,22 +70,17 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 
 void EventDispatcher::updateFrameRegistration() {
   bool want = hasEventListener(Event::ENTER_FRAME);
-  if (want == _inFrameRegistry) return;
-  auto& r = frameRegistry();
+  auto joined = _frames.lock();
+  if (want == (joined != nullptr)) return;
   if (want) {
-    r.list.push_back(this);
+    // The runtime current now delivers this dispatcher's frames from here on.
+    auto& frames = EventsState::current().frames;
+    frames->list.push_back(this);
+    _frames = frames;
   } else {
-    auto it = std::find(r.list.begin(), r.list.end(), this);
-    if (it != r.list.end()) {
-      if (r.broadcasting) {
-        *it = nullptr;
-        r.dirty = true;
-      } else {
-        r.list.erase(it);
-      }
-    }
+    leave(*joined, this);
+    _frames.reset();
   }
-  _inFrameRegistry = want;
 }
 
 void EventDispatcher::invokeListeners(Event& event, Event::Phase phase) {
@@ -122,7 +107,7 @@ bool EventDispatcher::dispatchEvent(Event& event) {
 }
 
 void EventDispatcher::broadcastEnterFrame() {
-  auto& r = frameRegistry();
+  auto& r = *EventsState::current().frames;
   ++r.broadcasting;
   // Dispatchers that register during the broadcast wait for the next frame.
   size_t n = r.list.size();
@@ -141,7 +126,7 @@ void EventDispatcher::broadcastEnterFrame() {
 }
 
 bool EventDispatcher::hasEnterFrameListeners() {
-  auto& r = frameRegistry();
+  auto& r = *EventsState::current().frames;
   return std::any_of(r.list.begin(), r.list.end(), [](auto* d) { return d != nullptr; });
 }
 

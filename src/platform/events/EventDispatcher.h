@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/events/Event.h"
+#include "platform/events/FrameRegistry.h"
 
 namespace platform {
 
@@ -30,8 +31,8 @@ class EventDispatcher {
   void removeAllListeners();
   bool hasEventListener(const std::string& type) const;
   // The same as addEventListener, held by a handle that removes the listener when dropped.
-  class Subscription subscribe(const std::string& type, Listener listener,
-                               bool useCapture = false, int priority = 0);
+  class Subscription subscribe(const std::string& type, Listener listener, bool useCapture = false,
+                               int priority = 0);
   // Expires when this dispatcher is destroyed; what a Subscription watches.
   std::weak_ptr<EventDispatcher*> lifetime() { return _lifetime; }
 
@@ -40,7 +41,8 @@ class EventDispatcher {
   // action was prevented.
   virtual bool dispatchEvent(Event& event);
 
-  // Calls the ENTER_FRAME listeners of every dispatcher that has one, once each.
+  // Calls the ENTER_FRAME listeners of every dispatcher of the current runtime that has one,
+  // once each.
   static void broadcastEnterFrame();
   static bool hasEnterFrameListeners();
 
@@ -62,7 +64,8 @@ class EventDispatcher {
   void updateFrameRegistration();
 
   std::vector<std::shared_ptr<Entry>> _entries;
-  bool _inFrameRegistry = false;
+  // The frame registry this dispatcher is listed in, while it has frame listeners.
+  std::weak_ptr<FrameRegistry> _frames;
   std::shared_ptr<EventDispatcher*> _lifetime = std::make_shared<EventDispatcher*>(this);
 };
 

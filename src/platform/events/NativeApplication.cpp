@@ -1,10 +1,11 @@
 #include "platform/events/NativeApplication.h"
 
+#include "platform/events/EventsState.h"
+
 namespace platform {
 
 NativeApplication& NativeApplication::instance() {
-  static NativeApplication app;
-  return app;
+  return EventsState::current().application;
 }
 
 void NativeApplication::exit(int code) {

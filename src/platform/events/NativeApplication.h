@@ -8,6 +8,7 @@ namespace platform {
 // screen can prevent a key's default action (the Back key closing the program).
 class NativeApplication : public EventDispatcher {
  public:
+  // The application object of the current runtime.
   static NativeApplication& instance();
 
   // Asks the host to end the program after the current frame.

@@ -4,18 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "platform/events/EventsState.h"
+
 namespace platform {
 
-namespace {
-std::condition_variable& wakeup() {
-  static std::condition_variable cv;
-  return cv;
-}
-}  // namespace
-
 RunLoop& RunLoop::main() {
-  static RunLoop loop;
-  return loop;
+  return EventsState::current().mainLoop;
 }
 
 void RunLoop::post(Task task) {
@@ -23,7 +17,7 @@ void RunLoop::post(Task task) {
     std::lock_guard<std::mutex> lock(_mutex);
     _tasks.push_back(std::move(task));
   }
-  wakeup().notify_all();
+  _wakeup.notify_all();
 }
 
 RunLoop::PollerId RunLoop::addPoller(Task poller) {
@@ -63,7 +57,7 @@ void RunLoop::runPending() {
 void RunLoop::waitForWork(double seconds) {
   std::unique_lock<std::mutex> lock(_mutex);
   if (!_tasks.empty()) return;
-  wakeup().wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !_tasks.empty(); });
+  _wakeup.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !_tasks.empty(); });
 }
 
 bool RunLoop::hasPendingTasks() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -14,6 +15,11 @@ class RunLoop {
   using Task = std::function<void()>;
   using PollerId = uint64_t;
 
+  RunLoop() = default;
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // The loop of the current runtime.
   static RunLoop& main();
 
   // Thread-safe: runs `task` on the UI thread at the next drain.
@@ -39,6 +45,7 @@ class RunLoop {
 
  private:
   std::mutex _mutex;
+  std::condition_variable _wakeup;
   std::vector<Task> _tasks;
   std::vector<std::pair<PollerId, Task>> _pollers;
   PollerId _nextPoller = 1;

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "platform/io/WorkerPool.h"
-
 namespace platform {
 
 void HeadlessHost::step() {
-  WorkerPool::shared().waitIdle();
+  runtime().io.workers.waitIdle();
   Host::step();
 }
 

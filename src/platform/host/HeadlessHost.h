@@ -8,7 +8,9 @@ namespace platform {
 // drawn only when a snapshot asks for one, so a whole session plays in milliseconds.
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(int screenWidth = 640, int screenHeight = 960) : Host(screenWidth, screenHeight) {
+  HeadlessHost(int screenWidth = 640, int screenHeight = 960,
+               std::unique_ptr<Runtime> runtime = nullptr)
+      : Host(screenWidth, screenHeight, std::move(runtime)) {
     _drawEveryFrame = false;
   }
 

@@ -12,25 +12,25 @@
 
 namespace platform {
 
-namespace {
-Host* currentHost = nullptr;
-}
-
-Host::Host(int screenWidth, int screenHeight)
-    : _stage(std::make_shared<Stage>()), _frameWidth(screenWidth), _frameHeight(screenHeight) {
+Host::Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime)
+    : _runtime(runtime ? std::move(runtime) : std::make_unique<Runtime>()),
+      _stage(std::make_shared<Stage>()),
+      _frameWidth(screenWidth),
+      _frameHeight(screenHeight) {
+  _runtime->host = this;
   // Pictures are large and come and go: mapped blocks go back to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   _stage->setStageSize(screenWidth, screenHeight);
   _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
-  currentHost = this;
 }
 
 Host::~Host() {
-  if (currentHost == this) currentHost = nullptr;
+  _runtime->host = nullptr;
 }
 
 Host* Host::current() {
-  return currentHost;
+  Runtime* r = Runtime::tryCurrent();
+  return r ? r->host : nullptr;
 }
 
 void Host::step() {
@@ -39,8 +39,9 @@ void Host::step() {
   BitmapData::trimDecoded();
   _time += FRAME_SECONDS;
   ++_frames;
-  RunLoop::main().setNow(_time);
-  RunLoop::main().runPending();
+  RunLoop& loop = _runtime->events.mainLoop;
+  loop.setNow(_time);
+  loop.runPending();
   Tween::tick(FRAME_SECONDS);
   EventDispatcher::broadcastEnterFrame();
   if (_drawEveryFrame && _stage->needsRedraw()) {
@@ -88,9 +89,10 @@ void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
   e.shiftKey = (modifiers & KeyboardEvent::SHIFT) != 0;
   e.ctrlKey = (modifiers & KeyboardEvent::CONTROL) != 0;
   if (NativeTextInput::routeKey(e)) return;
-  NativeApplication::instance().dispatchEvent(e);
+  NativeApplication& application = _runtime->events.application;
+  application.dispatchEvent(e);
   if (keyCode == KeyboardEvent::BACK && _backKeyExits && !e.isDefaultPrevented())
-    NativeApplication::instance().exit();
+    application.exit();
 }
 
 void Host::typeText(const std::string& utf8) {
@@ -102,7 +104,7 @@ void Host::releaseFreedMemory() {
 }
 
 bool Host::exitRequested() const {
-  return NativeApplication::instance().exitRequested();
+  return _runtime->events.application.exitRequested();
 }
 
 }  // namespace platform

@@ -6,24 +6,28 @@
 #include <vector>
 
 #include "platform/display/Stage.h"
+#include "platform/host/Runtime.h"
 
 namespace platform {
 
-// What both hosts share: the stage, the frame step at 60 frames a second, input in design
-// units and the frame buffer.
+// What both hosts share: the runtime, the stage, the frame step at 60 frames a second, input in
+// design units and the frame buffer.
 class Host {
  public:
   static constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-  Host(int screenWidth, int screenHeight);
+  // Owns `runtime` (a fresh one when none is given) until the host is destroyed.
+  Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime = nullptr);
   virtual ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
   // Hands freed memory back to the system; worth it after start-up's short-lived buffers.
   static void releaseFreedMemory();
-  // The host running now (the last one made), or nullptr.
+  // The host of the current runtime, or nullptr.
   static Host* current();
+
+  Runtime& runtime() { return *_runtime; }
 
   Stage& stage() { return *_stage; }
   const std::shared_ptr<Stage>& stagePtr() const { return _stage; }
@@ -83,6 +87,8 @@ class Host {
   }
 
  private:
+  // First in, last out: the stage and everything on it go while the runtime still stands.
+  std::unique_ptr<Runtime> _runtime;
   std::shared_ptr<Stage> _stage;
   double _time = 0;
   uint64_t _frames = 0, _drawn = 0;

@@ -11,12 +11,6 @@
 namespace platform {
 
 namespace {
-SDL_Cursor* systemCursor(SDL_SystemCursor id) {
-  static SDL_Cursor* cache[SDL_NUM_SYSTEM_CURSORS] = {};
-  if (!cache[id]) cache[id] = SDL_CreateSystemCursor(id);
-  return cache[id];
-}
-
 uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
   switch (k.sym) {
     case SDLK_ESCAPE:
@@ -53,8 +47,8 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
 }  // namespace
 
 SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
-                 const std::string& title)
-    : Host(screenWidth, screenHeight) {
+                 const std::string& title, std::unique_ptr<Runtime> runtime)
+    : Host(screenWidth, screenHeight, std::move(runtime)) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
   _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
@@ -65,6 +59,8 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
 }
 
 SdlHost::~SdlHost() {
+  for (SDL_Cursor* c : _cursors)
+    if (c) SDL_FreeCursor(c);
   if (_window) SDL_DestroyWindow(_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -154,7 +150,10 @@ void SdlHost::applyCursor() {
   int c = stage().cursor() == Stage::Cursor::Hand ? 1 : 0;
   if (c == _lastCursor) return;
   _lastCursor = c;
-  SDL_SetCursor(systemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW));
+  SDL_Cursor*& cursor = _cursors[c];
+  if (!cursor)
+    cursor = SDL_CreateSystemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  SDL_SetCursor(cursor);
 }
 
 bool SdlHost::pump() {
@@ -190,9 +189,9 @@ bool SdlHost::pump() {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          NativeApplication::instance().setActive(true);
+          runtime().events.application.setActive(true);
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          NativeApplication::instance().setActive(false);
+          runtime().events.application.setActive(false);
         else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
           _presentAll = true, stage().markDirty();
         else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -228,7 +227,7 @@ void SdlHost::runFor(double seconds) {
 
 int SdlHost::run() {
   runFor(-1);
-  return NativeApplication::instance().exitCode();
+  return runtime().events.application.exitCode();
 }
 
 }  // namespace platform

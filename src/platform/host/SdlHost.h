@@ -5,6 +5,7 @@
 #include "platform/host/Host.h"
 
 struct SDL_Window;
+struct SDL_Cursor;
 
 namespace platform {
 
@@ -15,7 +16,7 @@ class SdlHost : public Host {
   // `screenWidth` x `screenHeight` is the device screen the stage stands for; the window shows
   // it at `windowWidth` x `windowHeight` (the screen zoomed to fit the desktop).
   SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
-          const std::string& title);
+          const std::string& title, std::unique_ptr<Runtime> runtime = nullptr);
   ~SdlHost() override;
 
   // False when no window could be made (no display).
@@ -48,6 +49,8 @@ class SdlHost : public Host {
   SDL_Window* _window = nullptr;
   // The window lost what it showed (exposed, resized): the next present sends the whole frame.
   bool _presentAll = true;
+  // The arrow and the hand, made on first use.
+  SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;
   bool _closed = false;
   bool _backKeyFromBackspace = false;

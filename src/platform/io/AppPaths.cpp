@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/io/IoState.h"
+
 namespace platform {
 
 namespace {
@@ -44,8 +46,7 @@ AppPaths::AppPaths()
     : _applicationFolder(defaultApplicationFolder()), _storageFolder(defaultStorageFolder()) {}
 
 AppPaths& AppPaths::shared() {
-  static AppPaths paths;
-  return paths;
+  return IoState::current().paths;
 }
 
 namespace {

@@ -2,19 +2,15 @@
 
 #include <cctype>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/display/BitmapData.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/io/IoState.h"
 #include "platform/io/XmlParser.h"
 
 namespace platform {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool keepBytes(std::string_view data, LoadedFile& out) {
   out.bytes = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
@@ -66,8 +62,7 @@ DecoderRegistry::DecoderRegistry() {
 }
 
 DecoderRegistry& DecoderRegistry::shared() {
-  static DecoderRegistry registry;
-  return registry;
+  return IoState::current().decoders;
 }
 
 void DecoderRegistry::setDecoder(LoadKind kind, Decoder decoder) {
@@ -85,7 +80,7 @@ bool DecoderRegistry::hasDecoder(LoadKind kind) const {
 }
 
 void DecoderRegistry::mapExtension(std::string extension, LoadKind kind) {
-  _extensions[lower(extension)] = kind;
+  _extensions[StringHelpers::lower(extension)] = kind;
 }
 
 LoadKind DecoderRegistry::kindForPath(std::string_view path) const {
@@ -93,7 +88,7 @@ LoadKind DecoderRegistry::kindForPath(std::string_view path) const {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return LoadKind::Bytes;
-  auto it = _extensions.find(lower(name.substr(dot + 1)));
+  auto it = _extensions.find(StringHelpers::lower(name.substr(dot + 1)));
   return it == _extensions.end() ? LoadKind::Bytes : it->second;
 }
 

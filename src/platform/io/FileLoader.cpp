@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/io/AppPaths.h"
+#include "platform/io/IoState.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
 
@@ -42,6 +43,9 @@ struct FileLoader::Job {
   bool fromMemory = false;
   std::string ownedData;
   std::string_view data;
+
+  // Where reports go: the loop of the pool the job runs on, fixed before the job is queued.
+  RunLoop* loop = nullptr;
 
   std::atomic<bool> cancelled{false};
   std::atomic<uint64_t> loaded{0};
@@ -83,7 +87,7 @@ namespace {
 template <class TablePtr, class JobPtr>
 void queueProgress(const JobPtr& job, const TablePtr& table) {
   if (job->progressQueued.exchange(true)) return;
-  RunLoop::main().post([job, table] {
+  job->loop->post([job, table] {
     job->progressQueued = false;
     auto t = table.lock();
     if (!t || !t->live(*job)) return;
@@ -101,8 +105,7 @@ FileLoader::~FileLoader() {
 }
 
 FileLoader& FileLoader::shared() {
-  static FileLoader loader(WorkerPool::shared(), AppPaths::shared(), DecoderRegistry::shared());
-  return loader;
+  return IoState::current().files;
 }
 
 FileLoader::Handle FileLoader::load(const std::string& path, LoadKind kind, Callbacks callbacks,
@@ -142,6 +145,7 @@ FileLoader::Handle FileLoader::start(std::shared_ptr<Job> job, LoadKind kind, Ca
   job->kind = kind == LoadKind::Auto ? _registry.kindForPath(job->path) : kind;
   job->decoder = _registry.decoder(job->kind);
   job->callbacks = std::move(callbacks);
+  job->loop = &_pool.loop();
   _table->pending[job->handle] = job;
   std::weak_ptr<Table> table = _table;
   _pool.executeThenPost([job, table]() -> RunLoop::Task {

@@ -18,7 +18,7 @@ class AppPaths;
 class WorkerPool;
 
 // Loads files asynchronously: reading and decoding run on a WorkerPool, and every report comes
-// back on the UI thread through RunLoop::main(). Each load reports progress zero or more times,
+// back on the UI thread through the pool's loop. Each load reports progress zero or more times,
 // then exactly one of completion or failure; loads finish in any order. Use from the UI thread.
 class FileLoader {
  public:
@@ -36,8 +36,10 @@ class FileLoader {
   FileLoader(const FileLoader&) = delete;
   FileLoader& operator=(const FileLoader&) = delete;
 
-  // The loader on the shared pool, paths and registry.
+  // The loader of the current runtime, on its pool, paths and registry.
   static FileLoader& shared();
+  // Expires when this loader is destroyed: lets a holder of handles outlive it safely.
+  std::weak_ptr<const void> lifetime() const { return _table; }
 
   // `path` is resolved against the application folder. Never touches the file itself.
   Handle load(const std::string& path, LoadKind kind, Callbacks callbacks,

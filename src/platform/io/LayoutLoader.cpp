@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
@@ -54,14 +55,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-bool endsWith(const std::string& s, const char* suffix) {
-  std::string e = suffix;
-  if (s.size() < e.size()) return false;
-  for (size_t i = 0; i < e.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - e.size() + i])) != e[i]) return false;
-  return true;
 }
 
 // The parsed document and the pictures it names, decoded once.
@@ -125,7 +118,7 @@ class LayoutDocument : public LayoutDefinition {
       data = readFile(_assetsFolder + "/" + src);
     if (data.empty()) return {};
     Picture p;
-    if (endsWith(src, ".svg")) {
+    if (StringHelpers::endsWithNoCase(src, ".svg")) {
       // Small vector art is rasterised at twice its size so it stays sharp when the stage is
       // stretched to a large screen.
       int area = w * h;
@@ -170,7 +163,7 @@ class LayoutDocument : public LayoutDefinition {
       auto b = Bitmap::create(p.data, flag(n, "smoothing", true));
       common(n, *b);
       double sx = p.scale, sy = p.scale;
-      if (!endsWith(n.attribute("src").as_string(), ".svg")) {
+      if (!StringHelpers::endsWithNoCase(n.attribute("src").as_string(), ".svg")) {
         if (w > 0) sx = double(w) / p.data->width();
         if (h > 0) sy = double(h) / p.data->height();
       }

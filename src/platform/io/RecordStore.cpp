@@ -11,17 +11,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/StringHelpers.h"
+
 namespace platform {
 
 namespace {
 
 constexpr const char* kTemporarySuffix = ".json.tmp";
 constexpr int kMaxDamagedCopies = 10000;
-
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 }  // namespace
 
@@ -120,7 +117,7 @@ void RecordStore::removeStaleTemporaries() {
   bool removed = false;
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (!endsWith(name, kTemporarySuffix)) continue;
+    if (!StringHelpers::endsWith(name, kTemporarySuffix)) continue;
     // unlinkat without AT_REMOVEDIR leaves directories alone.
     if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0) removed = true;
   }

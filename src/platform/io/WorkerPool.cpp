@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/io/IoState.h"
+
 namespace platform {
 
-WorkerPool::WorkerPool(size_t threads) {
+WorkerPool::WorkerPool(size_t threads, RunLoop& loop) : _loop(loop) {
   threads = std::max<size_t>(1, threads);
   _threads.reserve(threads);
   for (size_t i = 0; i < threads; ++i) _threads.emplace_back([this] { run(); });
@@ -25,10 +27,7 @@ size_t WorkerPool::defaultThreadCount() {
 }
 
 WorkerPool& WorkerPool::shared() {
-  // The loop must outlive the pool: workers may still post to it while the pool shuts down.
-  RunLoop::main();
-  static WorkerPool pool;
-  return pool;
+  return IoState::current().workers;
 }
 
 void WorkerPool::execute(Job job) {
@@ -41,9 +40,9 @@ void WorkerPool::execute(Job job) {
 }
 
 void WorkerPool::executeThenPost(JobWithResult job) {
-  execute([job = std::move(job)] {
+  execute([this, job = std::move(job)] {
     RunLoop::Task result = job();
-    if (result) RunLoop::main().post(std::move(result));
+    if (result) _loop.post(std::move(result));
   });
 }
 

@@ -13,14 +13,15 @@
 namespace platform {
 
 // A few threads for reading and decoding files, so the UI thread never waits on I/O.
-// Results travel back as tasks posted to the UI thread's RunLoop.
+// Results travel back as tasks posted to the UI thread's RunLoop, the one current when the pool
+// was made (workers never look up what is current).
 class WorkerPool {
  public:
   using Job = std::function<void()>;
   // Runs on a worker; the task it returns (when not empty) is posted to the UI thread.
   using JobWithResult = std::function<RunLoop::Task()>;
 
-  explicit WorkerPool(size_t threads = defaultThreadCount());
+  explicit WorkerPool(size_t threads = defaultThreadCount(), RunLoop& loop = RunLoop::main());
   // Jobs not yet started are dropped; running ones finish first.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -28,8 +29,9 @@ class WorkerPool {
 
   // Hardware concurrency, kept between 2 and 8.
   static size_t defaultThreadCount();
-  // The pool the application's loaders share.
+  // The pool of the current runtime, which its loaders share.
   static WorkerPool& shared();
+  RunLoop& loop() const { return _loop; }
 
   size_t threadCount() const { return _threads.size(); }
   // Thread-safe.
@@ -42,6 +44,8 @@ class WorkerPool {
  private:
   void run();
 
+  // Outlives the pool: workers may still post to it while the pool shuts down.
+  RunLoop& _loop;
   std::mutex _mutex;
   std::condition_variable _wakeup;
   std::condition_variable _idle;

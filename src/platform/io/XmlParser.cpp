@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/StringHelpers.h"
+
 namespace platform {
 
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The value of `encoding="..."` in a leading `<?xml ...?>` declaration, lower-cased.
 std::string declaredEncoding(std::string_view data) {
@@ -34,7 +30,7 @@ std::string declaredEncoding(std::string_view data) {
   char quote = declaration[at++];
   size_t close = declaration.find(quote, at);
   if (close == std::string_view::npos) return {};
-  return lower(declaration.substr(at, close - at));
+  return StringHelpers::lower(declaration.substr(at, close - at));
 }
 
 }  // namespace

@@ -5,17 +5,16 @@
 
 #include "platform/display/Stage.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/NativeState.h"
 
 namespace platform {
 
 namespace {
 std::string& themeName() {
-  static std::string t = "device:default:light";
-  return t;
+  return NativeState::current().alertTheme;
 }
 Stage*& surfaceStage() {
-  static Stage* s = nullptr;
-  return s;
+  return NativeState::current().alertSurface;
 }
 
 constexpr double kBoxWidth = 560;

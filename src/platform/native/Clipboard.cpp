@@ -2,18 +2,18 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/native/NativeState.h"
+
 namespace platform {
 
 namespace {
 
 Clipboard::Backend& backend() {
-  static Clipboard::Backend b;
-  return b;
+  return NativeState::current().clipboardBackend;
 }
 
 std::string& memory() {
-  static std::string m;
-  return m;
+  return NativeState::current().clipboardText;
 }
 
 bool systemClipboard() {

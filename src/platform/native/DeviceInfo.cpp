@@ -1,11 +1,12 @@
 #include "platform/native/DeviceInfo.h"
 
+#include "platform/native/NativeState.h"
+
 namespace platform {
 
 namespace {
 DeviceInfo::BackButtonObserver& observer() {
-  static DeviceInfo::BackButtonObserver o;
-  return o;
+  return NativeState::current().backButtonObserver;
 }
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/native/NativeState.h"
+
 namespace platform {
 
 namespace {
@@ -83,8 +85,7 @@ const std::vector<DeviceProfile>& table() {
 }
 
 DeviceProfile& currentProfile() {
-  static DeviceProfile p = table().front();
-  return p;
+  return NativeState::current().profile;
 }
 
 }  // namespace

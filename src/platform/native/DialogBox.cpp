@@ -6,14 +6,14 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/native/DialogIcon.h"
+#include "platform/native/NativeState.h"
 
 namespace platform {
 
 namespace {
 
 std::vector<DialogBox*>& openList() {
-  static std::vector<DialogBox*> v;
-  return v;
+  return NativeState::current().dialogBoxes;
 }
 
 constexpr double kBoxWidth = 560;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/Base64.h"
@@ -95,8 +96,7 @@ std::string base64Lines(std::string_view bytes) {
 }
 
 std::string contentTypeOf(const std::string& file) {
-  std::string ext = std::filesystem::path(file).extension().string();
-  for (auto& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::string ext = StringHelpers::lower(std::filesystem::path(file).extension().string());
   if (ext == ".json") return "application/json";
   if (ext == ".txt" || ext == ".log") return "text/plain";
   if (ext == ".png") return "image/png";

@@ -7,13 +7,13 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
+#include "platform/native/NativeState.h"
 
 namespace platform {
 
 namespace {
 std::vector<ModalPanel*>& openPanels() {
-  static std::vector<ModalPanel*> v;
-  return v;
+  return NativeState::current().modalPanels;
 }
 // Above every listener of the application: a modal panel sees its keys first.
 constexpr int kKeyPriority = 1 << 20;

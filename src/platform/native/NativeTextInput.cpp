@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <vector>
 
 #include "platform/display/Canvas.h"
@@ -15,6 +14,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/native/Clipboard.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/NativeState.h"
 #include "platform/text/FontRegistry.h"
 
 namespace platform {
@@ -22,76 +22,11 @@ namespace platform {
 namespace {
 
 NativeTextInput*& focusedInput() {
-  static NativeTextInput* f = nullptr;
-  return f;
+  return NativeState::current().focusedInput;
 }
 
 constexpr double kPadding = 4;       // between the view port's edge and the text
 constexpr double kBlinkHalf = 0.53;  // seconds the caret is shown, then hidden
-
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    char32_t cp = n == 0 ? c : n == 1 ? c & 0x1F : n == 2 ? c & 0x0F : c & 0x07;
-    bool ok = n >= 0;
-    for (int k = 1; ok && k <= n; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    out += cp;
-    i += n + 1;
-  }
-  return out;
-}
-
-std::string encodeUtf8(std::u32string_view s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// One line: breaks become spaces, other control characters go.
-std::u32string singleLine(std::u32string s) {
-  std::u32string out;
-  for (char32_t c : s) {
-    if (c == U'\n' || c == U'\r' || c == U'\t')
-      out += U' ';
-    else if (c >= 0x20 && c != 0x7F)
-      out += c;
-  }
-  return out;
-}
-
-bool isWordChar(char32_t c) {
-  return std::iswalnum(wint_t(c)) || c == U'_' || c >= 0x80;
-}
 
 void setRgb(cairo_t* cr, uint32_t rgb, double a = 1) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
@@ -111,12 +46,6 @@ NativeTextInput::NativeTextInput() {
 
 NativeTextInput::~NativeTextInput() {
   if (focusedInput() == this) focusedInput() = nullptr;
-  if (_listenedStage) {
-    _listenedStage->removeEventListener(_stageAdded);
-    _listenedStage->removeEventListener(_stageDown);
-    _listenedStage->removeEventListener(_dragMove);
-    _listenedStage->removeEventListener(_dragUp);
-  }
 }
 
 bool NativeTextInput::isSupported() {
@@ -143,8 +72,8 @@ void NativeTextInput::setStage(Stage* s) {
   InteractiveObject::setStage(s);
   if (old == s) return;
   if (_listenedStage) {
-    _listenedStage->removeEventListener(_stageAdded);
-    _listenedStage->removeEventListener(_stageDown);
+    _stageAdded.reset();
+    _stageDown.reset();
     stopDrag();
     _listenedStage = nullptr;
   }
@@ -154,14 +83,14 @@ void NativeTextInput::setStage(Stage* s) {
   }
   _listenedStage = s;
   // Native fields float above the display: whatever is put on the stage goes below them.
-  _stageAdded = s->addEventListener(Event::ADDED, [this](Event& e) {
+  _stageAdded = s->subscribe(Event::ADDED, [this](Event& e) {
     auto* added = static_cast<DisplayObject*>(e.target());
     if (!added || added->parent() != _listenedStage || added == this) return;
     if (dynamic_cast<NativeTextInput*>(added)) return;
     _listenedStage->setChildIndex(this, _listenedStage->numChildren() - 1);
   });
   // A press anywhere else takes the focus away.
-  _stageDown = s->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event& e) {
+  _stageDown = s->subscribe(MouseEvent::MOUSE_DOWN, [this](Event& e) {
     if (hasFocus() && e.target() != this) releaseFocus();
   });
 }
@@ -176,14 +105,8 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 
 // ---- properties ----
 
-std::string NativeTextInput::text() const {
-  return encodeUtf8(_text);
-}
-
 void NativeTextInput::setText(std::string_view utf8) {
-  _text = singleLine(decodeUtf8(utf8));
-  if (_maxChars > 0 && int(_text.size()) > _maxChars) _text.resize(size_t(_maxChars));
-  _anchor = _active = length();
+  _model.setText(utf8);
   _layout.reset();
   keepCaretVisible();
   changed();
@@ -226,10 +149,6 @@ void NativeTextInput::setDisplayAsPassword(bool v) {
   _layout.reset();
   changed();
 }
-void NativeTextInput::setMaxChars(int n) {
-  _maxChars = std::max(0, n);
-}
-
 void NativeTextInput::changed() {
   _pictureDirty = true;
   invalidate();
@@ -238,17 +157,11 @@ void NativeTextInput::changed() {
 // ---- selection and focus ----
 
 void NativeTextInput::selectRange(int a, int b) {
-  _anchor = std::clamp(a, 0, length());
-  _active = std::clamp(b, 0, length());
+  _model.select(a, b);
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
   keepCaretVisible();
   changed();
-}
-
-std::string NativeTextInput::selectedText() const {
-  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
-  return encodeUtf8(std::u32string_view(_text).substr(size_t(lo), size_t(hi - lo)));
 }
 
 void NativeTextInput::assignFocus() {
@@ -257,7 +170,7 @@ void NativeTextInput::assignFocus() {
   focusedInput() = this;
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
-  _frameListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { updateBlink(); });
+  _frameListener = subscribe(Event::ENTER_FRAME, [this](Event&) { updateBlink(); });
   changed();
   auto keep = shared_from_this();
   FocusEvent in(FocusEvent::FOCUS_IN);
@@ -273,8 +186,7 @@ void NativeTextInput::assignFocus() {
 void NativeTextInput::releaseFocus() {
   if (!hasFocus()) return;
   focusedInput() = nullptr;
-  removeEventListener(_frameListener);
-  _frameListener = 0;
+  _frameListener.reset();
   stopDrag();
   changed();
   auto keep = weak_from_this().lock();
@@ -324,94 +236,21 @@ void NativeTextInput::dispose() {
 
 // ---- editing ----
 
-bool NativeTextInput::allowed(char32_t c) const {
-  if (_restrict.empty()) return true;
-  std::u32string r = decodeUtf8(_restrict);
-  bool startsExcluding = !r.empty() && r[0] == U'^';
-  bool result = startsExcluding;  // no rule matched: everything in after a leading "^"
-  bool including = true;
-  for (size_t i = 0; i < r.size(); ++i) {
-    char32_t a = r[i];
-    if (a == U'^') {
-      including = !including;
-      continue;
-    }
-    if (a == U'\\' && i + 1 < r.size()) a = r[++i];
-    char32_t b = a;
-    if (i + 2 < r.size() && r[i + 1] == U'-') {
-      b = r[i + 2];
-      if (b == U'\\' && i + 3 < r.size()) b = r[++i + 2];
-      i += 2;
-    }
-    if (c >= a && c <= b) result = including;
-  }
-  return result;
-}
-
-std::u32string NativeTextInput::capitalised(std::u32string s) const {
-  if (_autoCapitalize == "all") {
-    for (auto& c : s) c = char32_t(std::towupper(wint_t(c)));
-    return s;
-  }
-  bool word = _autoCapitalize == "word", sentence = _autoCapitalize == "sentence";
-  if (!word && !sentence) return s;
-  int lo = std::min(_anchor, _active);
-  for (size_t i = 0; i < s.size(); ++i) {
-    // What precedes this character: the typed text before it, or the field's text.
-    std::u32string before = _text.substr(0, size_t(lo)) + s.substr(0, i);
-    size_t k = before.size();
-    while (k > 0 && before[k - 1] == U' ') --k;
-    bool start = k == 0;
-    if (!start && word) start = k < before.size();
-    if (!start && sentence)
-      start = k < before.size() &&
-              (before[k - 1] == U'.' || before[k - 1] == U'!' || before[k - 1] == U'?');
-    if (start) s[i] = char32_t(std::towupper(wint_t(s[i])));
-  }
-  return s;
-}
-
-void NativeTextInput::replaceSelection(std::u32string s, bool fromUser) {
-  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
-  if (_maxChars > 0) {
-    int room = std::max(0, _maxChars - (length() - (hi - lo)));
-    if (int(s.size()) > room) s.resize(size_t(room));
-  }
-  if (s.empty() && lo == hi) return;
-  _text.replace(size_t(lo), size_t(hi - lo), s);
-  _anchor = _active = lo + int(s.size());
+void NativeTextInput::edited() {
   _layout.reset();
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
   keepCaretVisible();
   changed();
-  if (fromUser) {
-    auto keep = shared_from_this();
-    Event change(Event::CHANGE);
-    dispatchEvent(change);
-  }
+  auto keep = shared_from_this();
+  Event change(Event::CHANGE);
+  dispatchEvent(change);
 }
 
 void NativeTextInput::typeText(std::string_view utf8) {
   if (!_editable) return;
-  std::u32string in = singleLine(decodeUtf8(utf8)), ok;
-  for (char32_t c : in)
-    if (allowed(c)) ok += c;
-  if (ok.empty()) return;
-  replaceSelection(capitalised(std::move(ok)), true);
-}
-
-int NativeTextInput::wordLeft(int i) const {
-  while (i > 0 && !isWordChar(_text[size_t(i - 1)])) --i;
-  while (i > 0 && isWordChar(_text[size_t(i - 1)])) --i;
-  return i;
-}
-
-int NativeTextInput::wordRight(int i) const {
-  int n = length();
-  while (i < n && !isWordChar(_text[size_t(i)])) ++i;
-  while (i < n && isWordChar(_text[size_t(i)])) ++i;
-  return i;
+  std::u32string typed = _model.typed(utf8);
+  if (!typed.empty() && _model.replaceSelection(std::move(typed))) edited();
 }
 
 bool NativeTextInput::handleKey(KeyboardEvent& e) {
@@ -425,49 +264,34 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
   dispatchEvent(own);
   if (own.isDefaultPrevented()) return true;
 
-  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
-  auto moveTo = [&](int to, bool collapseTo) {
-    if (e.shiftKey)
-      selectRange(_anchor, to);
-    else
-      selectRange(collapseTo ? to : to, to);
-  };
+  const int lo = _model.selectionStart(), hi = _model.selectionEnd(), active = _model.active();
+  auto moveTo = [&](int to) { selectRange(e.shiftKey ? _model.anchor() : to, to); };
   switch (k) {
     case KeyboardEvent::LEFT:
       if (!e.shiftKey && lo != hi && !e.ctrlKey)
-        moveTo(lo, true);
+        moveTo(lo);
       else
-        moveTo(e.ctrlKey ? wordLeft(_active) : std::max(0, _active - 1), false);
+        moveTo(e.ctrlKey ? _model.wordLeft(active) : std::max(0, active - 1));
       return true;
     case KeyboardEvent::RIGHT:
       if (!e.shiftKey && lo != hi && !e.ctrlKey)
-        moveTo(hi, true);
+        moveTo(hi);
       else
-        moveTo(e.ctrlKey ? wordRight(_active) : std::min(length(), _active + 1), false);
+        moveTo(e.ctrlKey ? _model.wordRight(active) : std::min(length(), active + 1));
       return true;
     case KeyboardEvent::HOME:
     case KeyboardEvent::UP:
-      moveTo(0, false);
+      moveTo(0);
       return true;
     case KeyboardEvent::END:
     case KeyboardEvent::DOWN:
-      moveTo(length(), false);
+      moveTo(length());
       return true;
     case KeyboardEvent::BACKSPACE:
-      if (!_editable) return true;
-      if (lo == hi && lo > 0) {
-        _anchor = e.ctrlKey ? wordLeft(lo) : lo - 1;
-        _active = lo;
-      }
-      replaceSelection({}, true);
+      if (_editable && _model.eraseBackward(e.ctrlKey)) edited();
       return true;
     case KeyboardEvent::DELETE:
-      if (!_editable) return true;
-      if (lo == hi && hi < length()) {
-        _anchor = lo;
-        _active = e.ctrlKey ? wordRight(hi) : hi + 1;
-      }
-      replaceSelection({}, true);
+      if (_editable && _model.eraseForward(e.ctrlKey)) edited();
       return true;
     default:
       break;
@@ -484,7 +308,7 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       case 'X':
         if (!_password && lo != hi && _editable) {
           Clipboard::setText(selectedText());
-          replaceSelection({}, true);
+          if (_model.replaceSelection({})) edited();
         }
         break;
       case 'V':
@@ -518,26 +342,24 @@ void NativeTextInput::onPointerDown(double localX) {
   assignFocus();
   int i = indexAt(localX);
   selectRange(i, i);
-  if (!_listenedStage || _dragMove) return;
-  _dragMove = _listenedStage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) {
+  if (!_listenedStage || _dragMove.active()) return;
+  _dragMove = _listenedStage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) {
     auto& m = static_cast<MouseEvent&>(e);
     Point p = globalToLocal({m.stageX, m.stageY});
-    selectRange(_anchor, indexAt(p.x));
+    selectRange(_model.anchor(), indexAt(p.x));
   });
-  _dragUp = _listenedStage->addEventListener(MouseEvent::MOUSE_UP, [this](Event&) { stopDrag(); });
+  _dragUp = _listenedStage->subscribe(MouseEvent::MOUSE_UP, [this](Event&) { stopDrag(); });
 }
 
 void NativeTextInput::stopDrag() {
-  if (!_listenedStage) return;
-  _listenedStage->removeEventListener(_dragMove);
-  _listenedStage->removeEventListener(_dragUp);
-  _dragMove = _dragUp = 0;
+  _dragMove.reset();
+  _dragUp.reset();
 }
 
 // ---- layout and drawing ----
 
 std::u32string NativeTextInput::displayText() const {
-  return _password ? std::u32string(_text.size(), U'\u2022') : _text;
+  return _password ? std::u32string(_model.chars().size(), U'\u2022') : _model.chars();
 }
 
 PangoLayout* NativeTextInput::layout() const {
@@ -555,18 +377,11 @@ PangoLayout* NativeTextInput::layout() const {
   pango_layout_set_font_description(l, d);
   pango_font_description_free(d);
   pango_layout_set_single_paragraph_mode(l, TRUE);
-  std::string t = encodeUtf8(displayText());
+  std::string t = TextEditModel::encodeUtf8(displayText());
   pango_layout_set_text(l, t.data(), int(t.size()));
   _layout.reset(l);
   return l;
 }
-
-namespace {
-// Byte offset of character `index` in the UTF-8 text of `s`.
-int byteOffset(std::u32string_view s, int index) {
-  return int(encodeUtf8(s.substr(0, size_t(std::clamp(index, 0, int(s.size()))))).size());
-}
-}  // namespace
 
 double NativeTextInput::glyphAspect() const {
   const Stage* s = stage();
@@ -578,7 +393,7 @@ double NativeTextInput::glyphAspect() const {
 
 double NativeTextInput::caretX(int index) const {
   PangoRectangle pos;
-  pango_layout_index_to_pos(layout(), byteOffset(displayText(), index), &pos);
+  pango_layout_index_to_pos(layout(), TextEditModel::byteOffset(displayText(), index), &pos);
   return glyphAspect() * pos.x / PANGO_SCALE;
 }
 
@@ -604,7 +419,7 @@ void NativeTextInput::keepCaretVisible() {
     _scrollX = 0;
     return;
   }
-  double cx = caretX(_active);
+  double cx = caretX(_model.active());
   if (cx - _scrollX > inner) _scrollX = cx - inner;
   if (cx - _scrollX < 0) _scrollX = cx;
   _scrollX = std::clamp(_scrollX, 0.0, w - inner);
@@ -614,8 +429,7 @@ int NativeTextInput::indexAt(double localX) const {
   double x = (localX - textOffset()) / glyphAspect();
   int byteIndex = 0, trailing = 0;
   pango_layout_xy_to_index(layout(), int(std::lround(x * PANGO_SCALE)), 0, &byteIndex, &trailing);
-  std::string t = encodeUtf8(displayText());
-  int chars = int(decodeUtf8(std::string_view(t).substr(0, size_t(byteIndex))).size());
+  int chars = TextEditModel::charIndex(displayText(), byteIndex);
   return std::clamp(chars + trailing, 0, length());
 }
 
@@ -634,7 +448,7 @@ void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live
   double top = std::round((_height - lineH) / 2 * scaleY) / scaleY;
   double left = textOffset();
   bool focused = live && hasFocus();
-  int lo = std::min(_anchor, _active), hi = std::max(_anchor, _active);
+  const int lo = _model.selectionStart(), hi = _model.selectionEnd();
   if (focused && lo != hi) {
     double x0 = caretX(lo), x1 = caretX(hi);
     setRgb(cr, 0x3D7BFD, 0.32);
@@ -649,7 +463,7 @@ void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live
   pango_cairo_show_layout(cr, l);
   cairo_restore(cr);
   if (focused && lo == hi && _caretOn) {
-    double cx = std::round((left + caretX(_active)) * scaleX) / scaleX;
+    double cx = std::round((left + caretX(_model.active())) * scaleX) / scaleX;
     double w = std::max(1.0 / scaleX, 1.5);
     setRgb(cr, 0x3D7BFD);
     cairo_rectangle(cr, cx - w / 2, top + lineH * 0.08, w, lineH * 0.84);

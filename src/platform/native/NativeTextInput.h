@@ -8,7 +8,8 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/InteractiveObject.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
+#include "platform/native/TextEditModel.h"
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
@@ -22,7 +23,7 @@ class Stage;
 // sits on top of every other child, and stays there as others are added. It has a caret,
 // a selection (shift with the arrows, Home and End, or a drag of the pointer), the clipboard
 // (Ctrl+A, C, X, V) and takes the text typed while it has the focus, which the host hands to
-// routeKey and routeText.
+// routeKey and routeText. What editing does to the text is the TextEditModel's; this is its view.
 //
 // Events dispatched on the field: "change" after an edit by the user, "focusIn", "focusOut",
 // "keyDown" before a key is handled (preventing it skips the edit), and on touch devices
@@ -46,10 +47,10 @@ class NativeTextInput : public InteractiveObject {
   void setViewPort(const Rectangle& r);
   Rectangle viewPort() const { return {x(), y(), _width, _height}; }
 
-  std::string text() const;
+  std::string text() const { return _model.text(); }
   // Replaces the text (no "change"); the caret goes to the end. Line breaks become spaces.
   void setText(std::string_view utf8);
-  int length() const { return int(_text.size()); }
+  int length() const { return _model.length(); }
 
   const std::string& fontFamily() const { return _fontFamily; }
   void setFontFamily(std::string f);
@@ -73,15 +74,15 @@ class NativeTextInput : public InteractiveObject {
   bool editable() const { return _editable; }
   void setEditable(bool v) { _editable = v; }
   // 0: no limit.
-  int maxChars() const { return _maxChars; }
-  void setMaxChars(int n);
+  int maxChars() const { return _model.maxChars(); }
+  void setMaxChars(int n) { _model.setMaxChars(n); }
   // Characters the user may type: ranges like "a-z0-9@.", "^" starts a list of exclusions,
   // "\\" escapes; empty lets everything in.
-  const std::string& restrict() const { return _restrict; }
-  void setRestrict(std::string r) { _restrict = std::move(r); }
+  const std::string& restrict() const { return _model.restrict(); }
+  void setRestrict(std::string r) { _model.setRestrict(std::move(r)); }
   // "none", "word", "sentence" or "all": what typing capitalises.
-  const std::string& autoCapitalize() const { return _autoCapitalize; }
-  void setAutoCapitalize(std::string a) { _autoCapitalize = std::move(a); }
+  const std::string& autoCapitalize() const { return _model.autoCapitalize(); }
+  void setAutoCapitalize(std::string a) { _model.setAutoCapitalize(std::move(a)); }
   // Kept for the soft keyboards of touch devices.
   bool autoCorrect() const { return _autoCorrect; }
   void setAutoCorrect(bool v) { _autoCorrect = v; }
@@ -93,11 +94,11 @@ class NativeTextInput : public InteractiveObject {
   void setSoftKeyboardType(std::string t) { _softKeyboardType = std::move(t); }
   bool multiline() const { return false; }
 
-  int selectionAnchorIndex() const { return _anchor; }
-  int selectionActiveIndex() const { return _active; }
+  int selectionAnchorIndex() const { return _model.anchor(); }
+  int selectionActiveIndex() const { return _model.active(); }
   // Both are clamped to the text.
   void selectRange(int anchorIndex, int activeIndex);
-  std::string selectedText() const;
+  std::string selectedText() const { return _model.selectedText(); }
 
   // Takes the keyboard focus (only on a stage).
   void assignFocus();
@@ -135,9 +136,8 @@ class NativeTextInput : public InteractiveObject {
   void setStage(Stage* stage) override;
 
  private:
-  void replaceSelection(std::u32string s, bool fromUser);
-  bool allowed(char32_t c) const;
-  std::u32string capitalised(std::u32string s) const;
+  // After the model changed the text: a new layout, the caret shown, "change" sent.
+  void edited();
   std::u32string displayText() const;
   PangoLayout* layout() const;
   void changed();
@@ -152,11 +152,8 @@ class NativeTextInput : public InteractiveObject {
   void onPointerDown(double localX);
   void stopDrag();
   void updateBlink();
-  int wordLeft(int i) const;
-  int wordRight(int i) const;
 
-  std::u32string _text;
-  int _anchor = 0, _active = 0;
+  TextEditModel _model;
   double _width = 100, _height = 24;
   std::string _fontFamily = "Times New Roman";
   double _fontSize = 12;
@@ -164,14 +161,12 @@ class NativeTextInput : public InteractiveObject {
   uint32_t _color = 0x000000;
   std::optional<uint32_t> _background;
   bool _password = false, _editable = true, _autoCorrect = false;
-  int _maxChars = 0;
-  std::string _restrict, _autoCapitalize = "none", _locale = "en", _returnKeyLabel = "default",
-                         _softKeyboardType = "default";
+  std::string _locale = "en", _returnKeyLabel = "default", _softKeyboardType = "default";
 
   double _scrollX = 0;
   bool _caretOn = true;
   double _blinkStart = 0;
-  ListenerId _frameListener = 0, _stageAdded = 0, _stageDown = 0, _dragMove = 0, _dragUp = 0;
+  Subscription _frameListener, _stageAdded, _stageDown, _dragMove, _dragUp;
   Stage* _listenedStage = nullptr;
 
   struct LayoutDeleter {

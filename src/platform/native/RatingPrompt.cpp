@@ -4,14 +4,14 @@
 
 #include "platform/io/PercentEncoding.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/NativeState.h"
 #include "platform/net/UrlOpener.h"
 
 namespace platform {
 
 namespace {
 RatingPrompt::Clock& clock() {
-  static RatingPrompt::Clock c;
-  return c;
+  return NativeState::current().ratingClock;
 }
 constexpr double kDay = 86400;
 }  // namespace

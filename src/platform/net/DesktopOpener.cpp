@@ -9,36 +9,21 @@
 #include <vector>
 
 #include "platform/events/RunLoop.h"
+#include "platform/net/NetState.h"
 
 extern char** environ;
 
 namespace platform {
 
-namespace {
-
-DesktopOpener::Handler& handler() {
-  static DesktopOpener::Handler h;
-  return h;
-}
-
-std::vector<pid_t>& children() {
-  static std::vector<pid_t> pids;
-  return pids;
-}
-
-RunLoop::PollerId reaper = 0;
-
-}  // namespace
-
 bool DesktopOpener::open(const std::string& target) {
   if (target.empty() || target[0] == '-') return false;
   if (target.find('\0') != std::string::npos) return false;
-  if (handler()) return handler()(target);
+  if (auto& handler = NetState::current().desktopHandler) return handler(target);
   return spawn(target);
 }
 
 void DesktopOpener::setHandler(Handler h) {
-  handler() = std::move(h);
+  NetState::current().desktopHandler = std::move(h);
 }
 
 bool DesktopOpener::spawn(const std::string& target) {
@@ -65,20 +50,24 @@ bool DesktopOpener::spawn(const std::string& target) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
 
-  children().push_back(pid);
-  if (!reaper) reaper = RunLoop::main().addPoller([] { reapChildren(); });
+  NetState& state = NetState::current();
+  state.children.push_back(pid);
+  if (!state.reaper) {
+    state.reaperLoop = &RunLoop::main();
+    state.reaper = state.reaperLoop->addPoller([&state] { reapChildren(state); });
+  }
   return true;
 }
 
-void DesktopOpener::reapChildren() {
-  std::erase_if(children(), [](pid_t pid) {
+void DesktopOpener::reapChildren(NetState& state) {
+  std::erase_if(state.children, [](pid_t pid) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
     return r == pid || r < 0;
   });
-  if (children().empty() && reaper) {
-    RunLoop::main().removePoller(reaper);
-    reaper = 0;
+  if (state.children.empty() && state.reaper) {
+    state.reaperLoop->removePoller(state.reaper);
+    state.reaper = 0;
   }
 }
 

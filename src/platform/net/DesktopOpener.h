@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class NetState;
+
 // Hands a file or an address to the desktop's opener (xdg-open), started without a shell so
 // nothing in the argument is ever interpreted.
 class DesktopOpener {
@@ -22,7 +24,7 @@ class DesktopOpener {
   static bool spawn(const std::string& target);
 
  private:
-  static void reapChildren();
+  static void reapChildren(NetState& state);
 };
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 #include <strings.h>
 #include <algorithm>
 
+#include "platform/base/StringHelpers.h"
 #include "platform/resources/EmbeddedResources.h"
+#include "platform/text/TextState.h"
 
 namespace platform {
 
@@ -40,6 +42,10 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 FontRegistry& FontRegistry::instance() {
+  return TextState::current().fonts;
+}
+
+FontRegistry& FontRegistry::embedded() {
   // Never destroyed: Pango and cairo keep fonts of it until the process ends.
   static FontRegistry* registry = new FontRegistry();
   return *registry;
@@ -49,12 +55,10 @@ FontRegistry::FontRegistry() {
   // An empty configuration: no configuration files, no font directories, no rules.
   _config = FcConfigCreate();
   for (const std::string& name : EmbeddedResources::names()) {
-    if (name.rfind("fonts/", 0) != 0) continue;
-    if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".ttf") != 0 &&
-                            name.compare(name.size() - 4, 4, ".otf") != 0))
-      continue;
+    if (!StringHelpers::startsWith(name, "fonts/")) continue;
+    if (!StringHelpers::endsWith(name, ".ttf") && !StringHelpers::endsWith(name, ".otf")) continue;
     std::vector<std::string> aliases;
-    if (name.rfind("fonts/LiberationSerif", 0) == 0) aliases.push_back(kSerif);
+    if (StringHelpers::startsWith(name, "fonts/LiberationSerif")) aliases.push_back(kSerif);
     addFont(EmbeddedResources::get(name), aliases);
   }
 

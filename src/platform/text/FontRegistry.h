@@ -16,14 +16,17 @@ namespace platform {
 // everywhere. The embedded serif answers to "Times New Roman" as well as to its own name, the
 // capital face to "Cinzel"; any other face falls back to the serif.
 //
-// Made on first use (the first text laid out), which registers the embedded fonts; call
-// instance() at start-up to pay fontconfig's start-up cost there instead. One font map and
-// one Pango context serve the whole process; use them from the interface thread only.
+// Made with the first runtime, which registers the embedded fonts and pays fontconfig's
+// start-up cost. One font map and one Pango context serve the whole process; use them from the
+// interface thread only.
 class FontRegistry {
  public:
   static constexpr const char* kSerif = "Times New Roman";
 
+  // The font set of the current runtime.
   static FontRegistry& instance();
+  // The built-in set, made on first use.
+  static FontRegistry& embedded();
 
   // Registers the fonts of a font file held in memory, under their own family names and
   // `aliases`. False when the bytes hold no font.

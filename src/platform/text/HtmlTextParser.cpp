@@ -9,21 +9,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/base/StringHelpers.h"
+
 namespace platform {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string r(s);
-  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
-  return r;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 void appendUtf8(std::string& out, uint32_t cp) {
   if (cp == 0) return;
@@ -48,7 +38,7 @@ std::string sanitize(std::string_view in) {
 }
 
 std::optional<double> parseNumber(std::string_view s) {
-  s = trim(s);
+  s = StringHelpers::trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -58,7 +48,7 @@ std::optional<double> parseNumber(std::string_view s) {
 }
 
 std::optional<uint32_t> parseColor(std::string_view s) {
-  s = trim(s);
+  s = StringHelpers::trim(s);
   if (s.size() != 7 || s.front() != '#') return std::nullopt;
   uint32_t v = 0;
   auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), v, 16);
@@ -151,7 +141,7 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
   if (j >= n || !std::isalpha(static_cast<unsigned char>(s[j]))) return std::string_view::npos;
   size_t start = j;
   while (j < n && isNameChar(s[j])) ++j;
-  tag.name = lower(s.substr(start, j - start));
+  tag.name = StringHelpers::lower(s.substr(start, j - start));
   while (j < n) {
     char c = s[j];
     if (c == '>') return j + 1;
@@ -166,7 +156,7 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
     }
     size_t a = j;
     while (j < n && isNameChar(s[j])) ++j;
-    std::string key = lower(s.substr(a, j - a));
+    std::string key = StringHelpers::lower(s.substr(a, j - a));
     while (j < n && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
     std::string value;
     if (j < n && s[j] == '=') {
@@ -285,11 +275,11 @@ TextFormat changeOf(const Tag& tag, const TextFormat& current) {
   TextFormat f;
   if (tag.name == "font") {
     if (auto* face = tag.attribute("face")) {
-      std::string_view v = trim(*face);
+      std::string_view v = StringHelpers::trim(*face);
       if (!v.empty()) f.font = std::string(v);
     }
     if (auto* size = tag.attribute("size")) {
-      std::string_view v = trim(*size);
+      std::string_view v = StringHelpers::trim(*size);
       if (auto n = parseNumber(v)) {
         // "+2" and "-2" are relative to the size in force.
         bool relative = !v.empty() && (v.front() == '+' || v.front() == '-');
@@ -301,7 +291,8 @@ TextFormat changeOf(const Tag& tag, const TextFormat& current) {
   } else if (tag.name == "textformat") {
     if (auto* leading = tag.attribute("leading")) f.leading = parseNumber(*leading);
   } else if (tag.name == "p") {
-    if (auto* align = tag.attribute("align")) f.align = TextFormat::parseAlign(trim(*align));
+    if (auto* align = tag.attribute("align"))
+      f.align = TextFormat::parseAlign(StringHelpers::trim(*align));
   } else if (tag.name == "b") {
     f.bold = true;
   } else if (tag.name == "i") {

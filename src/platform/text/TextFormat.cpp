@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/StringHelpers.h"
+
 namespace platform {
 
 TextFormat TextFormat::defaults() {
@@ -36,8 +38,7 @@ bool TextFormat::isComplete() const {
 }
 
 std::optional<TextFormat::Align> TextFormat::parseAlign(std::string_view s) {
-  std::string v(s);
-  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string v = StringHelpers::lower(s);
   if (v == "left") return Align::Left;
   if (v == "center" || v == "centre") return Align::Center;
   if (v == "right") return Align::Right;

@@ -1,0 +1,10 @@
+// Linked into the program in sanitizer builds only: the same leak suppressions as the tests, for
+// the caches that system libraries keep for the life of the process. Without them the leak
+// report at exit turns a clean run into a failure and loses what the run printed.
+extern "C" const char* __lsan_default_options() {
+  return "suppressions=" SOLTARIN_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
+extern "C" const char* __ubsan_default_options() {
+  return "print_stacktrace=1:halt_on_error=1";
+}

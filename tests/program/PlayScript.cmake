@@ -1,0 +1,17 @@
+# Plays SCRIPT with the whole program, headless, into OUT. Passes when the program ends with
+# code 0 and lists every screenshot the script takes: a fault while the program ends (the
+# sanitizers report it at exit) fails the run and loses the list.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${PROGRAM} --headless --script ${SCRIPT} --out ${OUT}
+                RESULT_VARIABLE code OUTPUT_VARIABLE listed ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "exit code ${code}\n${errors}")
+endif()
+file(STRINGS ${SCRIPT} shots REGEX "^shot ")
+foreach(line ${shots})
+  string(REGEX REPLACE "^shot +" "" name "${line}")
+  if(NOT listed MATCHES "${name}\\.png" OR NOT EXISTS ${OUT}/${name}.png)
+    message(FATAL_ERROR "screenshot ${name} missing\n${listed}")
+  endif()
+endforeach()
