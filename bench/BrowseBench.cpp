@@ -4,7 +4,9 @@
 // does for fixed scenes); and the one-time costs of opening a card and of the 44 thumbnails.
 // Needs the artwork of the build folder (the "assets" target).
 #include <benchmark/benchmark.h>
+
 #include <cairo.h>
+#include "BenchApp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -67,47 +69,13 @@ double sum(const std::vector<double>& v) {
 
 // The application booted to its main menu with the browse screen made, on a headless host of
 // the given frame size.
-class App {
- public:
-  App(int w, int h) : host(std::make_unique<HeadlessHost>(w, h)) {
-    services = std::make_unique<larkmoss::tools::ServiceOwner>();
-    app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host->stage());
-    auto& application = app::ApplicationManager::instance();
-    application.initialWidth = 640;
-    application.initialHeight = 960;
-    application.stage = host->stagePtr();
-    AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
-    auto& loader = larkmoss::tools::AssetLoader::getInstance();
-    bool listed = false, loaded = false;
-    loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
-    for (int i = 0; i < 500 && !listed; ++i) host->step();
-    if (!listed || loader.errorsOccurred) return;
-    loader.loadForPhase(
-        "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
-    for (int i = 0; i < 5000 && !loaded; ++i) host->step();
-    if (!loaded || !loader.getBitmap("Card-44")) return;
-    auto& strings = app::StringsManager::instance();
-    strings.overrideStrings(strings.currentLocale);
-    app::CardsFactory::instance().updateListOfCards();
-    app::ThumbnailsFactory::instance().generateThumbnails();
-    root = Sprite::create();
-    host->stage().addChild(root);
-    app::ScreenIntro::instance().addToContainer(root, true);
+struct App : BenchApp<HeadlessHost> {
+  App(int w, int h) : BenchApp(nullptr, w, h) {
+    if (!ok) return;
     app::ScreenBrowseCards::instance().addToContainer(root, false);
     host->step();
-    ok = true;
+    ok = larkmoss::tools::AssetLoader::getInstance().getBitmap("Card-44") != nullptr;
   }
-  // The services go before the host and its runtime.
-  ~App() {
-    root.reset();
-    services.reset();
-  }
-
-  bool ok = false;
-  std::unique_ptr<HeadlessHost> host;
-  std::unique_ptr<larkmoss::tools::ServiceOwner> services;
-  std::shared_ptr<Sprite> root;
 };
 
 // The pictures that a frame of `stage` draws, as the renderer culls and places them.

@@ -4,8 +4,10 @@
 // to a file and flushing them to the disk). Needs the artwork of the build folder (the
 // "assets" target).
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <unistd.h>
+#include "BenchApp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,13 +64,6 @@ double maximum(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-void reset() {
-  larkmoss::tools::SingletonRegistry::resetAll();
-  larkmoss::tools::AssetLoader::resetInstance();
-  Tween::reset();
-  RunLoop::main().reset();
-}
-
 // A storage folder of its own holding a status record of `kEntries` readings of every type,
 // with topics of ordinary length, some accented.
 class Storage {
@@ -111,45 +106,22 @@ class Storage {
 };
 
 // The application booted to its main menu with the journal screen made, the record read.
-class App {
- public:
-  explicit App(int w = 450, int h = 974) {
-    reset();
-    DeviceProfile::setCurrent(*DeviceProfile::byName("linux"));
-    app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-    host = std::make_unique<HeadlessHost>(w, h);
-    larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host->stage());
-    app::ApplicationManager::instance().initApplication(host->stagePtr(), Sprite::create(), 640,
-                                                        960);
-    AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
-    auto& loader = larkmoss::tools::AssetLoader::getInstance();
-    bool listed = false, loaded = false;
-    loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
-    for (int i = 0; i < 500 && !listed; ++i) host->step();
-    if (!listed || loader.errorsOccurred) return;
-    loader.loadForPhase(
-        "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
-    for (int i = 0; i < 5000 && !loaded; ++i) host->step();
-    if (!loaded || !loader.getSwf("ScreenJournal")) return;
-    auto& strings = app::StringsManager::instance();
-    strings.overrideStrings(strings.currentLocale);
-    app::CardsFactory::instance().updateListOfCards();
-    app::ThumbnailsFactory::instance().generateThumbnails();
-    root = Sprite::create();
-    host->stage().addChild(root);
-    app::ScreenIntro::instance().addToContainer(root, true);
+struct App : BenchApp<HeadlessHost> {
+  explicit App(int w = 450, int h = 974)
+      : BenchApp(
+            [folder = AppPaths::shared().storageFolder()](HeadlessHost& h) {
+              // The host's runtime keeps folders of its own: the record's goes there.
+              AppPaths::shared().setStorageFolder(folder);
+              app::ApplicationManager::instance().initApplication(h.stagePtr(), Sprite::create(),
+                                                                  640, 960);
+            },
+            w, h) {
+    if (!ok) return;
     app::ScreenJournal::instance().addToContainer(root, false);
     host->step();
-    ok = app::ApplicationManager::instance().journal.entries.size() == size_t(kEntries);
+    ok = larkmoss::tools::AssetLoader::getInstance().getSwf("ScreenJournal") &&
+         app::ApplicationManager::instance().journal.entries.size() == size_t(kEntries);
   }
-  ~App() {
-    root.reset();
-    reset();
-  }
-
-  bool ok = false;
-  std::unique_ptr<HeadlessHost> host;
-  std::shared_ptr<Sprite> root;
 };
 
 // Start-up's reading of the record into the journal, against parsing its text alone.

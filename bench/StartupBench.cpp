@@ -10,9 +10,9 @@
 
 #include "app/Launcher.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchApp.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/Screen/ScreenBrowseCards.h"
@@ -34,57 +35,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void reset() {
-  larkmoss::tools::SingletonRegistry::resetAll();
-  larkmoss::tools::AssetLoader::resetInstance();
-  Tween::reset();
-  RunLoop::main().reset();
-}
-
 // A window host showing the browse screen, its strip dragged back and forth; returns the
 // median and 95th percentile of a whole frame (step: logic, drawing, presenting) in ms.
 bool measure(int w, int h, int frames, bool whole, double& median, double& p95) {
-  reset();
-  DeviceProfile::setCurrent(*DeviceProfile::byName("linux"));
-  app::ApplicationManager::setEnvironment(std::make_shared<app::DeviceEnvironment>());
-  auto host = std::make_unique<SdlHost>(w, h, w, h, "frame bench");
+  BenchApp<SdlHost> bench(nullptr, w, h, w, h, "frame bench");
+  auto& host = bench.host;
   if (host->frameWidth() != w || host->frameHeight() != h) {
     std::fprintf(stderr, "the window is %dx%d, not %dx%d\n", host->frameWidth(),
                  host->frameHeight(), w, h);
     return false;
   }
-  larkmoss::tools::NativeServicesManager::instance().initNativeServices(&host->stage());
-  auto& application = app::ApplicationManager::instance();
-  application.initialWidth = 640;
-  application.initialHeight = 960;
-  application.stage = host->stagePtr();
-  AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
-  auto& loader = larkmoss::tools::AssetLoader::getInstance();
-  bool listed = false, loaded = false;
-  loader.loadAssetsList("Assets/Assets.xml", [&] { listed = true; });
-  // The window host does not wait for the file workers: give them real time.
-  auto until = [&](bool& done) {
-    for (auto t0 = Clock::now(); !done && Clock::now() - t0 < std::chrono::seconds(30);) {
-      host->step();
-      RunLoop::main().waitForWork(0.005);
-    }
-    return done;
-  };
-  if (!until(listed)) return false;
-  loader.loadForPhase(
-      "Boot", [&] { loaded = true; }, nullptr, nullptr, nullptr);
-  if (!until(loaded)) {
+  if (!bench.ok) {
     std::fprintf(stderr, "the catalogue did not load\n");
     return false;
   }
-  auto& strings = app::StringsManager::instance();
-  strings.overrideStrings(strings.currentLocale);
-  app::CardsFactory::instance().updateListOfCards();
-  app::ThumbnailsFactory::instance().generateThumbnails();
-  auto root = Sprite::create();
-  host->stage().addChild(root);
-  app::ScreenIntro::instance().addToContainer(root, true);
-  app::ScreenBrowseCards::instance().addToContainer(root, false);
+  app::ScreenBrowseCards::instance().addToContainer(bench.root, false);
   app::ScreenBrowseCards::instance().showScreen();
   for (int i = 0; i < 60; ++i) host->step();
 
@@ -106,9 +71,6 @@ bool measure(int w, int h, int frames, bool whole, double& median, double& p95) 
   std::sort(times.begin(), times.end());
   median = times[times.size() / 2];
   p95 = times[std::min(times.size() - 1, times.size() * 95 / 100)];
-  root.reset();
-  host.reset();
-  reset();
   return true;
 }
 

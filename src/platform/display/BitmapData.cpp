@@ -91,6 +91,10 @@ void BitmapData::_ensure() const {
 void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   if (!_source || !_pixels.empty() || pixels.size() != size_t(_width) * _height) return;
   _pixels = std::move(pixels);
+  if (!_source->releasable()) {
+    _source.reset();  // from now on an ordinary picture
+    return;
+  }
   auto& d = decodedPictures();
   _lastUse = ++d.clock;
   std::lock_guard lock(d.lock);
@@ -120,10 +124,11 @@ const uint32_t* BitmapData::data() const {
   return _pixels.data();
 }
 
-void BitmapData::trimDecoded(size_t budgetBytes) {
+size_t BitmapData::trimDecoded(size_t budgetBytes) {
   auto& d = decodedPictures();
   std::lock_guard lock(d.lock);
-  if (d.bytes <= budgetBytes) return;
+  if (d.bytes <= budgetBytes) return 0;
+  const size_t before = d.bytes;
   std::sort(d.pictures.begin(), d.pictures.end(),
             [](const BitmapData* a, const BitmapData* b) { return a->_lastUse < b->_lastUse; });
   size_t released = 0;
@@ -134,6 +139,7 @@ void BitmapData::trimDecoded(size_t budgetBytes) {
     ++released;
   }
   d.pictures.erase(d.pictures.begin(), d.pictures.begin() + long(released));
+  return before - d.bytes;
 }
 
 size_t BitmapData::decodedBytes() {

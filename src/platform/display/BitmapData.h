@@ -21,6 +21,9 @@ class PictureSource {
   // A smaller copy straight from the compressed form, at least `width` x `height` and cheaper
   // than a full decode; empty when the source cannot (the caller then scales the full pixels).
   virtual std::vector<uint32_t> decodeAtLeast(int& width, int& height) const { return {}; }
+  // Whether the decoded pixels may be dropped again: cheap to decode back (a JPEG or PNG), as
+  // against a drawing that is costly to rasterise and kept once made.
+  virtual bool releasable() const { return true; }
   // The compressed form itself, so derived copies can be checked against it.
   virtual std::string_view compressed() const = 0;
 };
@@ -93,7 +96,8 @@ class BitmapData {
   // form when the source can, so no full-size intermediate is made.
   std::shared_ptr<BitmapData> downscaled(int width, int height) const;
   // Releases the least recently used decoded pictures of compressed ones beyond `budgetBytes`.
-  static void trimDecoded(size_t budgetBytes = kDecodedBudget);
+  // Returns the bytes released.
+  static size_t trimDecoded(size_t budgetBytes = kDecodedBudget);
   static size_t decodedBytes();
   static constexpr size_t kDecodedBudget = size_t(12) << 20;
 

@@ -18,8 +18,6 @@ Host::Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime)
       _frameWidth(screenWidth),
       _frameHeight(screenHeight) {
   _runtime->host = this;
-  // Pictures are large and come and go: mapped blocks go back to the system when freed.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   _stage->setStageSize(screenWidth, screenHeight);
   _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
 }
@@ -36,7 +34,8 @@ Host* Host::current() {
 void Host::step() {
   // No pixel pointer of the last frame is held any more: decoded pictures beyond the budget
   // can go back to their compressed form.
-  BitmapData::trimDecoded();
+  // Released pixels go back to the system rather than staying in the allocator.
+  if (BitmapData::trimDecoded() > 0) releaseFreedMemory();
   _time += FRAME_SECONDS;
   ++_frames;
   RunLoop& loop = _runtime->events.mainLoop;

@@ -85,11 +85,13 @@ std::shared_ptr<BitmapData> ImageDecoder::decode(std::string_view data, std::str
 
 namespace {
 
-std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& outWidth,
-                                 int& outHeight, std::string* error) {
+// Reads the header, and with `pixels` the picture at scaleEighths / 8 of its size. False (with
+// `error`) for data it cannot read.
+bool jpegRead(std::string_view data, int scaleEighths, int& outWidth, int& outHeight,
+              std::vector<uint32_t>* pixels, std::string* error) {
   if (data.empty()) {
     if (error) *error = "empty file";
-    return {};
+    return false;
   }
   auto context = std::make_unique<JpegContext>();
   jpeg_decompress_struct cinfo;
@@ -102,7 +104,7 @@ std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& o
   if (setjmp(context->jump)) {
     jpeg_destroy_decompress(&cinfo);
     jpegFailed(error, context->message);
-    return {};
+    return false;
   }
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
                static_cast<unsigned long>(data.size()));
@@ -110,7 +112,13 @@ std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& o
   if (!sizeAllowed(cinfo.image_width, cinfo.image_height)) {
     jpeg_destroy_decompress(&cinfo);
     jpegFailed(error, "picture too large");
-    return {};
+    return false;
+  }
+  if (!pixels) {
+    outWidth = int(cinfo.image_width);
+    outHeight = int(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
   }
   cinfo.scale_num = unsigned(std::clamp(scaleEighths, 1, 8));
   cinfo.scale_denom = 8;
@@ -129,7 +137,19 @@ std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& o
   jpeg_destroy_decompress(&cinfo);
   outWidth = int(width);
   outHeight = int(height);
-  return std::move(context->pixels);
+  *pixels = std::move(context->pixels);
+  return true;
+}
+
+std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& outWidth,
+                                 int& outHeight, std::string* error) {
+  std::vector<uint32_t> pixels;
+  jpegRead(data, scaleEighths, outWidth, outHeight, &pixels, error);
+  return pixels;
+}
+
+bool jpegHeader(std::string_view data, int& width, int& height, std::string* error) {
+  return jpegRead(data, 8, width, height, nullptr, error);
 }
 
 std::vector<uint32_t> pngPixels(std::string_view data, int& outWidth, int& outHeight,
@@ -173,32 +193,6 @@ bool looksWhole(std::string_view data) {
     return end >= 4 && uint8_t(data[end - 2]) == 0xFF && uint8_t(data[end - 1]) == 0xD9;
   }
   return data.size() >= 20 && data.substr(data.size() - 8, 4) == "IEND";
-}
-
-bool jpegHeader(std::string_view data, int& width, int& height, std::string* error) {
-  auto context = std::make_unique<JpegContext>();
-  jpeg_decompress_struct cinfo;
-  cinfo.err = jpeg_std_error(&context->manager);
-  context->manager.error_exit = jpegErrorExit;
-  context->manager.emit_message = jpegEmitMessage;
-  context->message[0] = 0;
-  jpeg_create_decompress(&cinfo);
-  if (setjmp(context->jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    jpegFailed(error, context->message);
-    return false;
-  }
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(data.data()),
-               static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&cinfo, TRUE);
-  width = int(cinfo.image_width);
-  height = int(cinfo.image_height);
-  jpeg_destroy_decompress(&cinfo);
-  if (!sizeAllowed(width, height)) {
-    if (error) *error = "JPEG: picture too large";
-    return false;
-  }
-  return true;
 }
 
 bool pngHeader(std::string_view data, int& width, int& height, bool& alpha, std::string* error) {
@@ -369,6 +363,7 @@ class VectorPicture final : public PictureSource {
  public:
   VectorPicture(std::string bytes, int width, int height)
       : _bytes(std::move(bytes)), _width(width), _height(height) {}
+  bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override {
     RsvgHandle* handle = openSvg(_bytes, nullptr);
     if (!handle) return {};
