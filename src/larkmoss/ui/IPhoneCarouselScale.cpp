@@ -57,6 +57,7 @@ void IPhoneCarouselScale::start(platform::Stage* pStage) {
   _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
   _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _wheel = subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
   for (int i = 0; i < START_LAYOUT_PASSES; ++i) _updateElements(false);
 }
 
@@ -76,6 +77,7 @@ void IPhoneCarouselScale::stop() {
 void IPhoneCarouselScale::_removeListeners() {
   if (!_started) return;
   _started = false;
+  _wheel.reset();
   if (_stage) {
     _stage->removeEventListener(_downId);
     _stage->removeEventListener(_upId);
@@ -228,6 +230,17 @@ void IPhoneCarouselScale::_onMouseUp(Event& e) {
   // The owner may stop or even drop the carousel from the callback: call it last, from a copy.
   auto callback = _clickCallback;
   callback(clicked);
+}
+
+void IPhoneCarouselScale::_onWheel(Event& e) {
+  auto& m = static_cast<MouseEvent&>(e);
+  // A plain wheel has only the vertical axis: over a strip it scrolls the strip.
+  const double delta = m.deltaX != 0 ? m.deltaX : m.deltaY;
+  if (_mouseDown || !_myScrollElement || delta == 0) return;
+  e.stopPropagation();
+  // A push of speed, as a drag leaves: the frame step glides and springs as after a throw.
+  _velocity += delta * SPEED_SPRINGNESS;
+  _moving = true;
 }
 
 void IPhoneCarouselScale::_onEnterFrame() {

@@ -8,6 +8,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 
 namespace larkmoss::ui {
 
@@ -74,6 +75,7 @@ class IPhoneCarouselScale : public platform::Sprite {
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
+  void _onWheel(platform::Event& e);
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -98,6 +100,7 @@ class IPhoneCarouselScale : public platform::Sprite {
 
   platform::Stage* _stage = nullptr;
   platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _frameId = 0;
+  platform::Subscription _wheel;
 };
 
 }  // namespace larkmoss::ui

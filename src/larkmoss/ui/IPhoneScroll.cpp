@@ -1,5 +1,6 @@
 #include "larkmoss/ui/IPhoneScroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/events/MouseEvent.h"
@@ -37,6 +38,7 @@ void IPhoneScroll::start() {
   _upId = _stage->addEventListener(MouseEvent::MOUSE_UP, [this](Event& e) { _onMouseUp(e); });
   _moveId = _stage->addEventListener(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _frameId = _stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _wheel = _myScrollElement->subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
 }
 
 void IPhoneScroll::stop() {
@@ -59,6 +61,7 @@ void IPhoneScroll::_removeListeners() {
   _started = false;
   if (auto source = _pressSource.lock()) source->removeEventListener(_downId);
   _pressSource.reset();
+  _wheel.reset();
   if (_stage) {
     _stage->removeEventListener(_upId);
     _stage->removeEventListener(_moveId);
@@ -118,6 +121,21 @@ void IPhoneScroll::_onMouseMove(Event& e) {
 void IPhoneScroll::_onMouseUp(Event&) {
   if (_mouseDown && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   _mouseDown = false;
+}
+
+void IPhoneScroll::_onWheel(Event& e) {
+  auto& m = static_cast<MouseEvent&>(e);
+  if (_mouseDown || !_myScrollElement || m.deltaY == 0) return;
+  e.stopPropagation();
+  // The content follows the wheel as it follows a finger, up to a short way past either end;
+  // the frame step then springs it back inside its bounds.
+  const double top = 0;
+  const double bottom = std::min(0.0, _canvasHeight - _textHeight);
+  double offset = _myScrollElement->y() - _initialPos + m.deltaY;
+  offset = std::clamp(offset, bottom - WHEEL_OVERSHOOT, top + WHEEL_OVERSHOOT);
+  _myScrollElement->setY(std::floor(_initialPos + offset + 0.5));
+  _velocity = 0;
+  _moving = true;
 }
 
 void IPhoneScroll::_onEnterFrame() {

@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/events/Subscription.h"
 
 namespace larkmoss::ui {
 
@@ -22,6 +23,8 @@ class IPhoneScroll : public platform::Sprite {
   static constexpr double BOUNCING_SPRINGESS = 0.2;
   static constexpr double STOP_SPEED = 0.5;
   static constexpr double ARROW_SPEED = 40;
+  // How far a wheel may push the content past an end before the spring takes it back.
+  static constexpr double WHEEL_OVERSHOOT = 60;
 
   IPhoneScroll(platform::DisplayObjectContainerPtr pContent, platform::Stage* pStage,
                double pZoneHeight, bool pMouseChildren = false);
@@ -51,6 +54,7 @@ class IPhoneScroll : public platform::Sprite {
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
+  void _onWheel(platform::Event& e);
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -66,6 +70,7 @@ class IPhoneScroll : public platform::Sprite {
   platform::Point _mouseDownPoint, _lastMouseDownPoint;
 
   platform::ListenerId _downId = 0, _upId = 0, _moveId = 0, _frameId = 0;
+  platform::Subscription _wheel;
   // The object the press listener sits on; the content may be dropped while it is there.
   std::weak_ptr<platform::DisplayObject> _pressSource;
 };
