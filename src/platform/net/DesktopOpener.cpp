@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/events/RunLoop.h"
@@ -21,9 +22,14 @@ DesktopOpener::Handler& handler() {
   return h;
 }
 
-std::vector<pid_t>& children() {
-  static std::vector<pid_t> pids;
-  return pids;
+struct Child {
+  pid_t pid;
+  std::function<void(bool)> exited;
+};
+
+std::vector<Child>& children() {
+  static std::vector<Child> list;
+  return list;
 }
 
 RunLoop::PollerId reaper = 0;
@@ -41,12 +47,15 @@ void DesktopOpener::setHandler(Handler h) {
   handler() = std::move(h);
 }
 
-bool DesktopOpener::spawn(const std::string& target) {
+bool DesktopOpener::spawn(const std::string& target, std::function<void(bool)> pExited) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // The opener's complaints are not the application's: a failure is reported once, by the caller.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
@@ -65,17 +74,23 @@ bool DesktopOpener::spawn(const std::string& target) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return false;
 
-  children().push_back(pid);
+  children().push_back({pid, std::move(pExited)});
   if (!reaper) reaper = RunLoop::main().addPoller([] { reapChildren(); });
   return true;
 }
 
 void DesktopOpener::reapChildren() {
-  std::erase_if(children(), [](pid_t pid) {
+  std::vector<std::function<void()>> ended;
+  std::erase_if(children(), [&](Child& child) {
     int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || r < 0;
+    pid_t r = waitpid(child.pid, &status, WNOHANG);
+    if (r != child.pid && r >= 0) return false;
+    bool ok = r == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child.exited) ended.push_back([f = std::move(child.exited), ok] { f(ok); });
+    return true;
   });
+  // Called after the list is settled: a callback may start another opener.
+  for (auto& f : ended) f();
   if (children().empty() && reaper) {
     RunLoop::main().removePoller(reaper);
     reaper = 0;
