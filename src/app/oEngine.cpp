@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
+#include "app/Tools/WebAddressFailure.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
@@ -123,6 +124,7 @@ void oEngine::addedToStage() {
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
   larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
+  WebAddressFailure::install();
   // Fitted to the screen's proportions: full width, centred, unless that overflows the height.
   if (_splashScreen->bitmapData()) {
     double h = _splashScreen->bitmapData()->height();

@@ -24,6 +24,8 @@ namespace {
 constexpr uint32_t kTop = 0xFFC00000;
 constexpr uint32_t kBottom = 0xFF0000C0;
 constexpr uint32_t kBack = 0xFF00A000;
+// On a square display the largest true 2:3 picture inside the 213 x 320 box.
+const platform::Rectangle kFitted{-106.5, -159.75, 213, 319.5};
 
 class ThumbnailsTest : public CardsFixture {
  protected:
@@ -55,7 +57,7 @@ TEST_F(ThumbnailsTest, EveryCardIsDrawnDownOnceIntoAnOpaqueThumbnail) {
     EXPECT_EQ(pixels.height(), 320);
     EXPECT_FALSE(pixels.transparent());
     EXPECT_EQ(t->cardData.number, n);
-    EXPECT_EQ(t->getBounds(t.get()), (platform::Rectangle{-106.5, -160, 213, 320}));
+    EXPECT_EQ(t->getBounds(t.get()), kFitted);
   }
   EXPECT_EQ(factory.getThumbnail(12), factory.getThumbnail(12));
   EXPECT_FALSE(factory.getThumbnail(45));
@@ -111,7 +113,7 @@ TEST_F(ThumbnailsTest, ReversedFrontTurnsWithinTheSameBox) {
   auto t = app::CardThumbnail::create();
   auto pixels = ThumbnailsFactory::instance().getThumbnail(3)->bitmap()->bitmapData();
   t->setBitmap(platform::Bitmap::create(pixels), nullptr, true);
-  EXPECT_EQ(t->getBounds(t.get()), (platform::Rectangle{-106.5, -160, 213, 320}));
+  EXPECT_EQ(t->getBounds(t.get()), kFitted);
   EXPECT_EQ(shownAt(t, 100, 20), kBottom);
   EXPECT_EQ(shownAt(t, 100, 300), kTop);
 }
@@ -161,7 +163,7 @@ TEST_F(ThumbnailsTest, PreviewTurnsBetweenItsBackAndItsFace) {
   EXPECT_FALSE(preview->cardFront->visible());
   EXPECT_TRUE(preview->cardBack->visible());
   EXPECT_EQ(preview->cardBack->getBounds(preview.get()),
-            (platform::Rectangle{-106.5, -160, 213, 320}));
+            kFitted);
   // The face is the upside-down copy.
   EXPECT_EQ(preview->cardFront->bitmap()->bitmapData(),
             ThumbnailsFactory::instance().getClonedThumbnail(-12)->bitmap()->bitmapData());

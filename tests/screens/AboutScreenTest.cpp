@@ -4,7 +4,10 @@
 
 #include "ScreensFixture.h"
 #include "app/Cards/Card.h"
+#include "app/Tools/WebAddressFailure.h"
+#include "larkmoss/tools/AlertManager.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/native/AlertDialog.h"
 
 using app::Card;
 using app::Overlay;
@@ -146,3 +149,56 @@ TEST_F(AboutScreenTest, HomeClosesItAndTheNextOpeningStartsAFreshPanelAtItsTop) 
 }
 
 }  // namespace
+
+TEST_F(AboutScreenTest, WheelScrollsTheTextWithinItsBoundsAndSpringsBackAtItsEnds) {
+  ASSERT_TRUE(boot());
+  pressMenuButton("btnAbout");
+  const auto& text = about().card()->cardText;
+  const int top = text->topTextScroller();
+  auto y = [&] { return text->textScroller()->y(); };
+  // Over the text, in the middle of its zone.
+  host().pointerMove(320, 480);
+  host().step();
+
+  host().wheel(0, -2);
+  EXPECT_EQ(y(), top - 80) << "two notches toward the user move the text up 80 units";
+  host().advance(2);
+  EXPECT_EQ(y(), top - 80) << "and it stays where the wheel left it";
+
+  // Past the top it springs back.
+  host().wheel(0, 5);
+  EXPECT_GT(y(), top);
+  host().advance(3);
+  EXPECT_NEAR(y(), top, 2);
+
+  // Past the end likewise: it rests with the end of the text at the bottom of its zone.
+  for (int i = 0; i < 200; ++i) host().wheel(0, -1);
+  const double end = top + text->textZoneHeight() - text->cardTextBitmapHeight();
+  EXPECT_LT(y(), end);
+  host().advance(3);
+  EXPECT_NEAR(y(), end, 2);
+}
+
+TEST_F(AboutScreenTest, AWebAddressThatCannotBeOpenedIsNamedInADialog) {
+  ASSERT_TRUE(app::Settings::loadFromText(R"({"officialPage": "https://author.test/deck/"})"));
+  ASSERT_TRUE(boot());
+  app::WebAddressFailure::install();
+  // No browser: the opener cannot be started.
+  platform::UrlOpener::setHandler([](const std::string&) { return false; });
+  pressMenuButton("btnAbout");
+  testing::internal::CaptureStderr();
+  pressToolbarButton("btnWeb", 100, 560);
+  host().advance(0.5);
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  platform::UrlOpener::setFailureHandler(nullptr);
+
+  EXPECT_EQ(larkmoss::tools::AlertManager::instance().openAlerts(), 1);
+  std::shared_ptr<platform::AlertDialog> dialog;
+  for (int i = host().stage().numChildren() - 1; i >= 0 && !dialog; --i)
+    dialog = std::dynamic_pointer_cast<platform::AlertDialog>(host().stage().childAt(i));
+  ASSERT_TRUE(dialog);
+  EXPECT_NE(dialog->message().find("could not be opened"), std::string::npos);
+  EXPECT_NE(dialog->message().find("https://author.test/deck/"), std::string::npos);
+  EXPECT_EQ(terminal, "This web address could not be opened: https://author.test/deck/\n");
+  EXPECT_TRUE(about().visible()) << "the screen stays as it was";
+}

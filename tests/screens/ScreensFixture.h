@@ -60,6 +60,7 @@ class ScreensFixture : public testing::Test {
     application.initialWidth = 640;
     application.initialHeight = 960;
     application.stage = _host->stagePtr();
+    if (fitScreen) _fitToScreen(*p);
 
     platform::AppPaths::shared().setApplicationFolder(SOLTARIN_BINARY_DIR);
     auto& loader = larkmoss::tools::AssetLoader::getInstance();
@@ -77,6 +78,10 @@ class ScreensFixture : public testing::Test {
     app::CardsFactory::instance().updateListOfCards();
     app::ThumbnailsFactory::instance().generateThumbnails();
     _root = platform::Sprite::create();
+    if (fitScreen && p->notch) {
+      _root->setScaleY(application.YScale);
+      _root->setY(application.safeTopMargin);
+    }
     _host->stage().addChild(_root);
     app::ScreenIntro::instance().addToContainer(_root, true);
     app::ScreenDrawCard::instance().addToContainer(_root, false);
@@ -89,6 +94,12 @@ class ScreensFixture : public testing::Test {
   }
 
   platform::HeadlessHost& host() { return *_host; }
+  const std::shared_ptr<platform::Sprite>& root() const { return _root; }
+
+  // Set before boot: the scaling fields are those start-up computes for the profile's screen
+  // (else the design space is taken as square), and a display with a notch squeezes the root
+  // container between its margins.
+  bool fitScreen = false;
 
   // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
   void shot(const std::string& name) {
@@ -132,6 +143,24 @@ class ScreensFixture : public testing::Test {
   std::vector<std::string> opened;
 
  private:
+  void _fitToScreen(const platform::DeviceProfile& pProfile) {
+    auto& am = app::ApplicationManager::instance();
+    am.screenWidth = _host->frameWidth();
+    am.screenHeight = _host->frameHeight();
+    am.YScale = 960.0 * (double(am.screenWidth) / 640) / am.screenHeight;
+    am.safeTopMargin = pProfile.notch ? 40 : 0;
+    am.safeBottomMargin = pProfile.notch ? 52 : 0;
+    am.appScreenZoneHeight = 960 - am.safeTopMargin - am.safeBottomMargin;
+    const int zone = int(am.screenHeight * (am.appScreenZoneHeight / 960.0));
+    am.deckScaleX = 1;
+    am.deckScaleY = 960.0 * (am.screenWidth / 640.0) / zone;
+    if (am.deckScaleY > 1) {
+      am.deckScaleX = 640.0 * (zone / 960.0) / am.screenWidth;
+      am.deckScaleY = 1;
+    }
+    if (pProfile.notch) am.YScale = am.appScreenZoneHeight / 960.0;
+  }
+
   std::optional<testsupport::FreshApp> _app;
   platform::HeadlessHost* _host = nullptr;
   std::shared_ptr<platform::Sprite> _root;

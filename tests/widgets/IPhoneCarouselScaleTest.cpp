@@ -459,3 +459,54 @@ TEST_F(CarouselTest, AHeldPressShowsTheHandCursorAnywhereUntilRelease) {
   release(100, 40);
   EXPECT_EQ(host.stage().cursor(), platform::Stage::Cursor::Auto);
 }
+
+TEST_F(CarouselTest, WheelOverTheStripGlidesItAsAfterAThrowAndSpringsAtItsEnds) {
+  struct Case {
+    const char* name;
+    double notchesX, notchesY;
+    bool movesLeft;
+  };
+  // A wheel turned toward the user, or a touchpad swept right-to-left, brings later cards in.
+  const Case cases[] = {
+      {"wheel toward the user", 0, -2, true},
+      {"wheel away from the user", 0, 2, false},
+      {"touchpad to the right", 1.5, 0, true},
+      {"horizontal wins over vertical", -2, -2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    buildAndStart(44, kBrowse);
+    // From the middle of the strip, so that either way is open.
+    drag(320, -2000, 20);
+    host.advanceFrames(100);
+    release(320 - 2000);
+    host.advanceFrames(300);
+    const double before = offset();
+    host.pointerMove(320, kY);
+    host.wheel(c.notchesX, c.notchesY);
+    host.step();
+    const double afterOne = offset();
+    host.advanceFrames(300);
+    const double rest = offset();
+    if (c.movesLeft) {
+      EXPECT_LT(afterOne, before);
+      EXPECT_LT(rest, afterOne - 50) << "glides on after the wheel";
+    } else {
+      EXPECT_GT(afterOne, before);
+      EXPECT_GT(rest, afterOne + 50);
+    }
+  }
+  // At the first end a wheel toward earlier cards springs back to it.
+  buildAndStart(44, kBrowse);
+  moveTo(320);
+  host.wheel(0, 5);
+  host.advanceFrames(3);
+  EXPECT_GT(offset(), 0);
+  host.advanceFrames(200);
+  EXPECT_EQ(offset(), 0);
+  // A stopped strip ignores the wheel.
+  carousel->stop();
+  host.wheel(0, -5);
+  host.advanceFrames(30);
+  EXPECT_EQ(offset(), 0);
+}

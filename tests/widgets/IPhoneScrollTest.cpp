@@ -231,3 +231,49 @@ TEST_F(ScrollTest, CleanupAndDestructionLetGoOfContentAndStage) {
   host.advanceFrames(10);
   EXPECT_EQ(offset(), 0);
 }
+
+TEST_F(ScrollTest, WheelMovesTheContentAtOnceAndSpringsBackFromPastAnEnd) {
+  // 2000 units in a 500-unit zone: offsets from 0 (top) to -1500 (bottom).
+  struct Case {
+    const char* name;
+    double startNotches;  // turned first, then left to settle
+    double notches;
+    double expectedAtOnce;  // one wheel step of 40 units a notch, at most 60 past an end
+    double expectedRest;
+  };
+  const Case cases[] = {
+      {"down a notch from the top", 0, -1, -40, -40},
+      {"a touchpad's half notch", 0, -0.5, -20, -20},
+      {"up past the top", -1, 3, 60, 0},
+      {"down past the bottom", -37, -5, -1560, -1500},
+      {"a long spin stops at the overshoot", 0, 200, 60, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    build(2000);
+    moveTo(200, 300);
+    host.wheel(0, c.startNotches);
+    host.advanceFrames(120);
+    host.wheel(0, c.notches);
+    EXPECT_EQ(offset(), c.expectedAtOnce);
+    host.advanceFrames(120);
+    // The spring rests a unit or two short of its end, as after a drag.
+    EXPECT_NEAR(offset(), c.expectedRest, 2);
+  }
+}
+
+TEST_F(ScrollTest, WheelElsewhereOrOnAStoppedScrollerMovesNothing) {
+  build(2000);
+  moveTo(560, 300);  // beside the content
+  host.wheel(0, -2);
+  host.advanceFrames(30);
+  EXPECT_EQ(offset(), 0);
+  moveTo(200, 300);
+  scroller->stop();
+  host.wheel(0, -2);
+  host.advanceFrames(30);
+  EXPECT_EQ(offset(), 0);
+  scroller->start();
+  host.wheel(0, -2);
+  EXPECT_EQ(offset(), -80);
+}

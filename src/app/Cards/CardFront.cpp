@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Cards/Card.h"
+#include "app/Cards/CardProportions.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/io/PictureDecodeAhead.h"
@@ -18,9 +19,10 @@ CardFront::CardFront(const Card& pCard) : container(platform::Sprite::create()) 
   // The face is decoded while the card waits to grow, not in the frame it first shows.
   platform::PictureDecodeAhead::start(pixels);
   picture = platform::Bitmap::create(pixels, true);
-  picture->setScaleX(double(Settings::CARD_WIDTH) / pixels->width());
-  picture->setScaleY(double(Settings::CARD_HEIGHT) / pixels->height());
-  picture->setPosition(-Settings::CARD_WIDTH / 2.0, -Settings::CARD_HEIGHT / 2.0);
+  const auto drawn = CardProportions::fit(Settings::CARD_WIDTH, Settings::CARD_HEIGHT);
+  picture->setScaleX(drawn.width / pixels->width());
+  picture->setScaleY(drawn.height / pixels->height());
+  picture->setPosition(-drawn.width / 2, -drawn.height / 2);
   container->addChild(picture);
 }
 

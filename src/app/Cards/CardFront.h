@@ -9,7 +9,7 @@ namespace app {
 
 class Card;
 
-// The picture side of a card: the card's picture at 640 x 960, centred on the origin. Never
+// The picture side of a card: the card's picture fitted in 640 x 960, centred on the origin. Never
 // turned here: an upside-down card is turned as a whole by its owner.
 class CardFront : public platform::Sprite {
  public:

@@ -1,5 +1,6 @@
 #include "app/Cards/CardThumbnail.h"
 
+#include "app/Cards/CardProportions.h"
 #include "app/Settings.h"
 
 namespace app {
@@ -14,13 +15,17 @@ void CardThumbnail::setBitmap(platform::BitmapPtr pBitmap, platform::BitmapPtr p
   if (_altBitmap) _container->removeChild(_altBitmap.get());
   _bitmap = std::move(pBitmap);
   _altBitmap = std::move(pAltBitmap);
+  const auto drawn = CardProportions::fit(Settings::THUMBNAIL_WIDTH, Settings::THUMBNAIL_HEIGHT);
   const auto* pixels = _bitmap ? _bitmap->bitmapData().get() : nullptr;
   if (pixels && pixels->width() > 0 && pixels->height() > 0) {
-    _bitmap->setScaleX(double(Settings::THUMBNAIL_WIDTH) / pixels->width());
-    _bitmap->setScaleY(double(Settings::THUMBNAIL_HEIGHT) / pixels->height());
+    _bitmap->setScaleX(drawn.width / pixels->width());
+    _bitmap->setScaleY(drawn.height / pixels->height());
     _bitmap->setPosition(-_bitmap->width() / 2, -_bitmap->height() / 2);
   }
   if (_altBitmap) {
+    // A 213 x 320 alternative covers the front as the front is drawn.
+    _altBitmap->setScaleX(drawn.width / Settings::THUMBNAIL_WIDTH);
+    _altBitmap->setScaleY(drawn.height / Settings::THUMBNAIL_HEIGHT);
     _altBitmap->setPosition(_bitmap ? _bitmap->x() : 0, _bitmap ? _bitmap->y() : 0);
     _container->addChild(_altBitmap);
   }

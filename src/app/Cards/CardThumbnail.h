@@ -9,7 +9,7 @@
 
 namespace app {
 
-// A small card picture, 213 x 320 and centred on its origin, with an optional alternative
+// A small card picture fitted in 213 x 320 and centred on its origin, with an optional alternative
 // picture beneath it (the dimmed back of a card already taken from a carousel).
 class CardThumbnail : public larkmoss::ui::CarouselItem {
  public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "app/Cards/CardProportions.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/Interface/Overlay.h"
@@ -344,11 +345,17 @@ void Reading::_onCarouselClick(int pElement) {
 void Reading::_putCardInSlot(const ReadingSlotPtr& pSlot, bool pImmediate) {
   auto preview = CardPreview::create(pSlot->cardNumber, true, true);
   preview->setAlpha(0);
-  double face = preview->cardFront ? preview->cardFront->width() : 0;
-  if (face <= 0) face = Settings::THUMBNAIL_WIDTH;
-  double width = pSlot->width();
+  double faceWidth = preview->cardFront ? preview->cardFront->width() : 0;
+  double faceHeight = preview->cardFront ? preview->cardFront->height() : 0;
+  if (faceWidth <= 0 || faceHeight <= 0) {
+    faceWidth = Settings::THUMBNAIL_WIDTH;
+    faceHeight = Settings::THUMBNAIL_HEIGHT;
+  }
+  double width = pSlot->width(), height = pSlot->height();
   if (!pImmediate && pSlot->scaleX() != 0) width /= pSlot->scaleX();
-  const double s = width / face;
+  if (!pImmediate && pSlot->scaleY() != 0) height /= pSlot->scaleY();
+  // Uniform, so that the face keeps the shape it is drawn in.
+  const double s = CardProportions::fitScale(faceWidth, faceHeight, width, height);
   preview->setScale(ARRIVAL_SCALE * s);
   preview->state = CardPreview::STATE_BACK_SHOWN;
   auto index = std::find(_slots.begin(), _slots.end(), pSlot) - _slots.begin();

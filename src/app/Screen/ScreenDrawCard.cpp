@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/Cards/CardProportions.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Interface/Overlay.h"
 #include "app/Interface/OverlayJournalEntry.h"
@@ -166,10 +167,11 @@ void ScreenDrawCard::drawCard(const ReadingSlotPtr& pModel) {
   _card = card;
   if (pModel->cardNumber < 0) card->setRotation(-180);
 
+  // Over the small card as it is drawn: one scale for both axes keeps the picture's shape.
   const double frontWidth = card->cardFront ? card->cardFront->width() : Settings::CARD_WIDTH;
   const double frontHeight = card->cardFront ? card->cardFront->height() : Settings::CARD_HEIGHT;
-  if (frontWidth > 0) card->setScaleX(pModel->width() / frontWidth);
-  if (frontHeight > 0) card->setScaleY(pModel->height() / frontHeight);
+  card->setScale(
+      CardProportions::fitScale(frontWidth, frontHeight, pModel->width(), pModel->height()));
   const Reading& reading = *_currentReading;
   card->setPosition(pModel->x() * reading.scaleX() + reading.x(),
                     pModel->y() * reading.scaleY() + reading.y());

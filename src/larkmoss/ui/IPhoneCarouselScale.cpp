@@ -59,6 +59,7 @@ void IPhoneCarouselScale::start(platform::Stage* pStage) {
   _stageListeners[2] =
       _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _stageListeners[3] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _wheel = subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
   for (int i = 0; i < START_LAYOUT_PASSES; ++i) _updateElements(false);
 }
 
@@ -77,6 +78,7 @@ void IPhoneCarouselScale::_removeListeners() {
   if (!_started) return;
   _started = false;
   for (auto& s : _stageListeners) s.reset();
+  _wheel.reset();
   _stage = nullptr;
 }
 
@@ -217,6 +219,16 @@ void IPhoneCarouselScale::_onMouseUp(Event& e) {
   // The owner may stop or even drop the carousel from the callback: call it last, from a copy.
   auto callback = _clickCallback;
   callback(clicked);
+}
+
+void IPhoneCarouselScale::_onWheel(Event& e) {
+  auto& m = static_cast<MouseEvent&>(e);
+  // A plain wheel has only the vertical axis: over a strip it scrolls the strip.
+  const double delta = m.deltaX != 0 ? m.deltaX : m.deltaY;
+  if (_motion.pressed() || !_myScrollElement || delta == 0) return;
+  e.stopPropagation();
+  // A push of speed, as a drag leaves: the frame step glides and springs as after a throw.
+  _motion.push(_motion.velocity() + delta * SPEED_SPRINGNESS);
 }
 
 void IPhoneCarouselScale::_onEnterFrame() {

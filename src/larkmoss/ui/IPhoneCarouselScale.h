@@ -76,6 +76,7 @@ class IPhoneCarouselScale : public platform::Sprite {
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
+  void _onWheel(platform::Event& e);
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -96,6 +97,7 @@ class IPhoneCarouselScale : public platform::Sprite {
 
   platform::Stage* _stage = nullptr;
   platform::Subscription _stageListeners[4];  // press, release, move, frame
+  platform::Subscription _wheel;
 };
 
 }  // namespace larkmoss::ui

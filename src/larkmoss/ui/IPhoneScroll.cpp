@@ -1,5 +1,6 @@
 #include "larkmoss/ui/IPhoneScroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/events/MouseEvent.h"
@@ -45,6 +46,7 @@ void IPhoneScroll::start() {
   _stageListeners[1] =
       _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _stageListeners[2] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
+  _wheel = _myScrollElement->subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
 }
 
 void IPhoneScroll::stop() {
@@ -65,6 +67,7 @@ void IPhoneScroll::_removeListeners() {
   _started = false;
   _pressListener.reset();
   for (auto& s : _stageListeners) s.reset();
+  _wheel.reset();
 }
 
 void IPhoneScroll::cleanup() {
@@ -107,6 +110,20 @@ void IPhoneScroll::_onMouseMove(Event& e) {
 void IPhoneScroll::_onMouseUp(Event&) {
   if (_motion.pressed() && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   _motion.release();
+}
+
+void IPhoneScroll::_onWheel(Event& e) {
+  auto& m = static_cast<MouseEvent&>(e);
+  if (_motion.pressed() || !_myScrollElement || m.deltaY == 0) return;
+  e.stopPropagation();
+  // The content follows the wheel as it follows a finger, up to a short way past either end;
+  // the frame step then springs it back inside its bounds.
+  const double top = 0;
+  const double bottom = std::min(0.0, _canvasHeight - _textHeight);
+  double offset = _myScrollElement->y() - _initialPos + m.deltaY;
+  offset = std::clamp(offset, bottom - WHEEL_OVERSHOOT, top + WHEEL_OVERSHOOT);
+  _myScrollElement->setY(std::floor(_initialPos + offset + 0.5));
+  _motion.push(0);
 }
 
 void IPhoneScroll::_onEnterFrame() {

@@ -23,6 +23,8 @@ class IPhoneScroll : public platform::Sprite {
   static constexpr double BOUNCING_SPRINGESS = 0.2;
   static constexpr double STOP_SPEED = 0.5;
   static constexpr double ARROW_SPEED = 40;
+  // How far a wheel may push the content past an end before the spring takes it back.
+  static constexpr double WHEEL_OVERSHOOT = 60;
 
   IPhoneScroll(platform::DisplayObjectContainerPtr pContent, platform::Stage* pStage,
                double pZoneHeight, bool pMouseChildren = false);
@@ -55,6 +57,7 @@ class IPhoneScroll : public platform::Sprite {
   void _onMouseDown(platform::Event& e);
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
+  void _onWheel(platform::Event& e);
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -68,6 +71,7 @@ class IPhoneScroll : public platform::Sprite {
   // The press listener sits on the content, which may be dropped while it is there.
   platform::Subscription _pressListener;
   platform::Subscription _stageListeners[3];  // release, move, frame
+  platform::Subscription _wheel;
 };
 
 }  // namespace larkmoss::ui

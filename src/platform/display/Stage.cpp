@@ -164,6 +164,18 @@ void Stage::pointerUp(double x, double y) {
   updateHover(hitTarget(x, y));
 }
 
+void Stage::pointerWheel(double deltaX, double deltaY) {
+  DisplayObject* target = hitTarget(_mouseX, _mouseY);
+  auto keep = lockOf(target);
+  MouseEvent e(MouseEvent::MOUSE_WHEEL, _mouseX, _mouseY, _pressed);
+  Point local = target->globalToLocal({_mouseX, _mouseY});
+  e.localX = local.x;
+  e.localY = local.y;
+  e.deltaX = deltaX;
+  e.deltaY = deltaY;
+  target->dispatchEvent(e);
+}
+
 bool Stage::needsRedraw() const {
   return _dirty || _renderedBitmapVersion != BitmapData::globalVersion();
 }

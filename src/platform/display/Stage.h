@@ -42,6 +42,8 @@ class Stage : public DisplayObjectContainer {
   void pointerDown(double x, double y);
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
+  // A wheel or touchpad scroll at the pointer's last position, deltas in design units.
+  void pointerWheel(double deltaX, double deltaY);
   bool pointerIsDown() const { return _pressed; }
   double mouseX() const { return _mouseX; }
   double mouseY() const { return _mouseY; }

@@ -13,6 +13,8 @@ class MouseEvent : public Event {
   static constexpr const char* CLICK = "click";
   static constexpr const char* ROLL_OVER = "rollOver";
   static constexpr const char* ROLL_OUT = "rollOut";
+  // A turn of the wheel or a two-finger scroll, dispatched to what is under the pointer.
+  static constexpr const char* MOUSE_WHEEL = "mouseWheel";
 
   MouseEvent(std::string type, double stageX, double stageY, bool buttonDown, bool bubbles = true)
       : Event(std::move(type), bubbles, false),
@@ -26,6 +28,10 @@ class MouseEvent : public Event {
   // Position in the coordinate space of the target, filled in by the stage.
   double localX = 0;
   double localY = 0;
+  // Wheel events: how far the content under the pointer is asked to move, in design units;
+  // positive deltaY moves it down (the wheel turned away from the user), positive deltaX right.
+  double deltaX = 0;
+  double deltaY = 0;
 };
 
 }  // namespace platform

@@ -73,6 +73,12 @@ bool Host::snapshot(const std::string& path) {
   return ok;
 }
 
+void Host::wheel(double notchesX, double notchesY) {
+  if (notchesX == 0 && notchesY == 0) return;
+  // A wheel turned right scrolls toward later content, which moves it left.
+  _stage->pointerWheel(-notchesX * WHEEL_STEP, notchesY * WHEEL_STEP);
+}
+
 void Host::pointerDown(double x, double y) {
   _stage->pointerDown(x, y);
 }

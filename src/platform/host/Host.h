@@ -43,6 +43,10 @@ class Host {
   void pointerDown(double x, double y);
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
+  // A wheel turned by `notchesX`, `notchesY` (fractions from a touchpad) at the pointer;
+  // positive Y is away from the user. One notch moves content WHEEL_STEP design units.
+  void wheel(double notchesX, double notchesY);
+  static constexpr double WHEEL_STEP = 40;
   // A key press from the application object; an unprevented Back key ends the program when
   // the device has one.
   // A focused native text input takes the key first. `modifiers`: KeyboardEvent::SHIFT, CONTROL.

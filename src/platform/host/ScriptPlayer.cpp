@@ -57,6 +57,10 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     if (cmd == "move") _host.pointerMove(a, b);
     if (cmd == "tap" || cmd == "release") _host.pointerUp(a, b);
     _runFrames(1);
+  } else if (cmd == "wheel") {
+    if (!(in >> a >> b)) return fail("wheel needs DX DY");
+    _host.wheel(a, b);
+    _runFrames(1);
   } else if (cmd == "drag") {
     if (!(in >> a >> b >> c >> d >> s)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
     int n = framesFor(s);

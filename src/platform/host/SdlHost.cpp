@@ -178,6 +178,13 @@ bool SdlHost::pump() {
         toDesign(ev.motion.x, ev.motion.y, x, y);
         pointerMove(x, y);
         break;
+      case SDL_MOUSEWHEEL: {
+        // Touchpads send fractions of a notch; the whole-notch fields round them away.
+        double dx = ev.wheel.preciseX, dy = ev.wheel.preciseY;
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+        wheel(dx, dy);
+        break;
+      }
       case SDL_KEYDOWN:
         // Backspace edits a focused text field instead of standing for the Back key.
         keyDown(keyCodeOf(ev.key.keysym, _backKeyFromBackspace && !NativeTextInput::focused()), 0,

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/events/RunLoop.h"
@@ -26,12 +27,15 @@ void DesktopOpener::setHandler(Handler h) {
   NetState::current().desktopHandler = std::move(h);
 }
 
-bool DesktopOpener::spawn(const std::string& target) {
+bool DesktopOpener::spawn(const std::string& target, std::function<void(bool)> pExited) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // The opener's complaints are not the application's: a failure is reported once, by the caller.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
@@ -51,7 +55,7 @@ bool DesktopOpener::spawn(const std::string& target) {
   if (rc != 0) return false;
 
   NetState& state = NetState::current();
-  state.children.push_back(pid);
+  state.children.push_back({pid, std::move(pExited)});
   if (!state.reaper) {
     state.reaperLoop = &RunLoop::main();
     state.reaper = state.reaperLoop->addPoller([&state] { reapChildren(state); });
@@ -60,11 +64,17 @@ bool DesktopOpener::spawn(const std::string& target) {
 }
 
 void DesktopOpener::reapChildren(NetState& state) {
-  std::erase_if(state.children, [](pid_t pid) {
+  std::vector<std::function<void()>> ended;
+  std::erase_if(state.children, [&](NetState::Child& child) {
     int status = 0;
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || r < 0;
+    pid_t r = waitpid(child.pid, &status, WNOHANG);
+    if (r != child.pid && r >= 0) return false;
+    bool ok = r == child.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (child.exited) ended.push_back([f = std::move(child.exited), ok] { f(ok); });
+    return true;
   });
+  // Called after the list is settled: a callback may start another opener.
+  for (auto& f : ended) f();
   if (state.children.empty() && state.reaper) {
     state.reaperLoop->removePoller(state.reaper);
     state.reaper = 0;

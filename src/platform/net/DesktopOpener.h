@@ -20,8 +20,10 @@ class DesktopOpener {
   static void setHandler(Handler handler);
 
   // Starts the opener on `target` as its one argument, whatever handler is set; the child is
-  // reaped from the UI loop. For openers that check their own targets (web addresses).
-  static bool spawn(const std::string& target);
+  // reaped from the UI loop. For openers that check their own targets (web addresses). The
+  // opener's output goes to /dev/null; `pExited`, when given, is called on the UI thread with
+  // whether it ended well (exit status 0).
+  static bool spawn(const std::string& target, std::function<void(bool)> pExited = nullptr);
 
  private:
   static void reapChildren(NetState& state);

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/events/LayerState.h"
@@ -21,7 +22,13 @@ class NetState : public LayerState<NetState> {
 
   DesktopOpener::Handler desktopHandler;
   UrlOpener::Handler urlHandler;
-  std::vector<pid_t> children;
+  UrlOpener::FailureHandler urlFailureHandler;
+  // Openers started and not yet reaped, with what to call when each ends.
+  struct Child {
+    pid_t pid;
+    std::function<void(bool)> exited;
+  };
+  std::vector<Child> children;
   RunLoop* reaperLoop = nullptr;
   RunLoop::PollerId reaper = 0;
 };

@@ -6,10 +6,26 @@
 
 namespace platform {
 
+namespace {
+
+void reportFailure(const std::string& url) {
+  if (auto& h = NetState::current().urlFailureHandler) h(url);
+}
+
+}  // namespace
+
 bool UrlOpener::open(const std::string& url) {
   if (!WebUrl::isHttpUrl(url)) return false;
-  if (auto& handler = NetState::current().urlHandler) return handler(url);
-  return DesktopOpener::spawn(url);
+  auto& handler = NetState::current().urlHandler;
+  bool started = handler ? handler(url) : DesktopOpener::spawn(url, [url](bool pOk) {
+    if (!pOk) reportFailure(url);
+  });
+  if (!started) reportFailure(url);
+  return started;
+}
+
+void UrlOpener::setFailureHandler(FailureHandler h) {
+  NetState::current().urlFailureHandler = std::move(h);
 }
 
 void UrlOpener::setHandler(Handler h) {

@@ -18,6 +18,11 @@ class UrlOpener {
   // Replaces the desktop's opener (tests record the addresses instead); an empty handler
   // restores it.
   static void setHandler(Handler handler);
+
+  // Told once, on the UI thread, about each accepted address that could not be opened: no
+  // opener, or one that ended in failure. A refused address (not http or https) is not told.
+  using FailureHandler = std::function<void(const std::string& url)>;
+  static void setFailureHandler(FailureHandler handler);
 };
 
 }  // namespace platform
