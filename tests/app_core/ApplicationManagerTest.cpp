@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -189,13 +193,63 @@ TEST_F(ApplicationManagerTest, EverythingSavedComesBackInTheNextRun) {
   }
 }
 
-TEST_F(ApplicationManagerTest, ASaveTheStorageRefusesIsReported) {
-  // A storage "folder" that is a plain file: nothing can be written below it, even by root.
+TEST_F(ApplicationManagerTest, AFolderWhereNothingCanBeSavedIsReportedOnce) {
+  // A storage "folder" that is a plain file, or a device: nothing can be written below it, even
+  // by root.
   { std::ofstream(storage + "/blocker") << "x"; }
-  platform::AppPaths::shared().setStorageFolder(storage + "/blocker");
-  ApplicationManager& m = start();
-  EXPECT_TRUE(m.firstRun);
-  EXPECT_FALSE(m.saveAppStatus());
+  for (std::string folder : {storage + "/blocker", std::string("/dev/null")}) {
+    SCOPED_TRACE(folder);
+    restart();
+    env->problems.clear();
+    platform::AppPaths::shared().setStorageFolder(folder);
+    ApplicationManager& m = start();
+    EXPECT_TRUE(m.firstRun);
+    // The first run's own save failed and said so.
+    ASSERT_EQ(env->problems.size(), 1u);
+    EXPECT_NE(env->problems[0].second.find(folder), std::string::npos) << env->problems[0].second;
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(1.0, "kept", 1, "1"));
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_EQ(env->problems.size(), 1u);
+    // The run goes on with what it has.
+    EXPECT_EQ(m.journal.entries.size(), 1u);
+  }
+  std::ifstream in(storage + "/blocker");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+}
+
+TEST_F(ApplicationManagerTest, ARecordThatCannotBeReadIsReportedAndNeverSavedOver) {
+  const std::string record = storage + "/AppStatus.json";
+  struct Case {
+    const char* name;
+    std::function<int()> make;
+  } cases[] = {
+      {"FIFO", [&] { return mkfifo(record.c_str(), 0600); }},  // opened blocking, it would hang
+      {"folder", [&] { return mkdir(record.c_str(), 0700); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    env->problems.clear();
+    std::filesystem::remove_all(record);
+    ASSERT_EQ(c.make(), 0);
+    ApplicationManager& m = start();
+    EXPECT_TRUE(m.recordUnreadable());
+    ASSERT_EQ(env->problems.size(), 1u);
+    EXPECT_NE(env->problems[0].second.find(record), std::string::npos) << env->problems[0].second;
+    // The run keeps its changes in memory; nothing reaches the record's place.
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(1.0, "kept", 1, "1"));
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_EQ(m.journal.entries.size(), 1u);
+    EXPECT_EQ(env->problems.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(lstat(record.c_str(), &info), 0);
+    EXPECT_TRUE(std::string(c.name) == "FIFO" ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(storage))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"AppStatus.json"});
+  }
 }
 
 TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {

@@ -31,6 +31,10 @@ class ApplicationEnvironment {
   // Kept by the server-message service; the record "AppStatus" carries it between runs.
   virtual std::optional<std::string> lastServerMessageDate() const = 0;
   virtual void setLastServerMessageDate(const std::optional<std::string>& pDate) = 0;
+
+  // Tells the user of a problem they must know of (the journal cannot be kept): a dialog in a
+  // window, a line on the error output of a run without one.
+  virtual void reportProblem(const std::string& pTitle, const std::string& pText) {}
 };
 
 }  // namespace app

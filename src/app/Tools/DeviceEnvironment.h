@@ -11,6 +11,9 @@ namespace app {
 // window.
 class DeviceEnvironment : public ApplicationEnvironment {
  public:
+  // `pWindowless`: a run without a window, whose problems go to the error output.
+  explicit DeviceEnvironment(bool pWindowless = false) : _windowless(pWindowless) {}
+
   std::string versionNumber() const override;
   std::string packageId() const override;
   std::string systemLocale() const override;
@@ -24,9 +27,11 @@ class DeviceEnvironment : public ApplicationEnvironment {
   void setLastServerMessageDate(const std::optional<std::string>& pDate) override {
     _serverMessageDate = pDate;
   }
+  void reportProblem(const std::string& pTitle, const std::string& pText) override;
 
  private:
   std::optional<std::string> _serverMessageDate;
+  bool _windowless;
 };
 
 }  // namespace app

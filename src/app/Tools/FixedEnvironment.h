@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Tools/ApplicationEnvironment.h"
 
@@ -21,6 +22,8 @@ class FixedEnvironment : public ApplicationEnvironment {
   bool shareService = false;
   int nativeServicesProbes = 0;
   std::optional<std::string> serverMessageDate;
+  // Title and text of each problem reported.
+  std::vector<std::pair<std::string, std::string>> problems;
 
   std::string versionNumber() const override { return version; }
   std::string packageId() const override { return id; }
@@ -34,6 +37,9 @@ class FixedEnvironment : public ApplicationEnvironment {
   std::optional<std::string> lastServerMessageDate() const override { return serverMessageDate; }
   void setLastServerMessageDate(const std::optional<std::string>& pDate) override {
     serverMessageDate = pDate;
+  }
+  void reportProblem(const std::string& pTitle, const std::string& pText) override {
+    problems.emplace_back(pTitle, pText);
   }
 };
 
