@@ -39,7 +39,7 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
     profile->language = o.locale;
   }
   DeviceProfile::setCurrent(*profile);
-  ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>());
+  ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>(o.headless));
   return true;
 }
 
@@ -74,6 +74,20 @@ std::shared_ptr<Main> Launcher::start(platform::Host& pHost, int desktopWidth, i
   auto main = Main::create();
   pHost.stage().addChild(main);
   return main;
+}
+
+int Launcher::headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,
+                                 double pSeconds) {
+  const oEngine& engine = *pMain.engine();
+  for (int frames = int(pSeconds / platform::Host::FRAME_SECONDS);
+       frames > 0 && !engine.running() && engine.missingAssets().empty() && !pHost.exitRequested();
+       --frames)
+    pHost.step();
+  const std::vector<std::string>& missing = engine.missingAssets();
+  if (missing.empty()) return 0;
+  pMessage = "cannot start: these files are missing or damaged:";
+  for (size_t i = 0; i < missing.size(); ++i) pMessage += (i ? ", " : " ") + missing[i];
+  return EXIT_CANNOT_START;
 }
 
 }  // namespace app

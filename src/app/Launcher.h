@@ -23,6 +23,14 @@ class Launcher {
   // is the real desktop a windowed device shows on (0: the profile's own screen).
   static std::shared_ptr<Main> start(platform::Host& pHost, int desktopWidth = 0,
                                      int desktopHeight = 0);
+
+  // The exit status of a run without a window that started `pMain`.
+  static constexpr int EXIT_CANNOT_START = 3;
+  // EXIT_CANNOT_START, with `pMessage` naming the files, when the start-up could not load what
+  // the screens are made from; 0 once the screens are up. A start-up still under way is given
+  // up to `pSeconds` more on `pHost` to end.
+  static int headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,
+                                double pSeconds = 30);
 };
 
 }  // namespace app
