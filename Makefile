@@ -27,7 +27,7 @@ test: deps
 	@cd $(TESTDIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
-	@cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLTARIN_FUZZ=ON -DSOLTARIN_WERROR=OFF \
 	  -DSOLTARIN_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets

@@ -1,5 +1,6 @@
 #include "app/Tools/ApplicationManager.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -177,7 +178,9 @@ void ApplicationManager::_reportStorageProblem(const std::string& pTitle,
                                                const std::string& pText) {
   if (_storageProblemReported) return;
   _storageProblemReported = true;
-  environment().reportProblem(pTitle, pText);
+  std::string text = pText;
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  environment().reportProblem(pTitle, text);
 }
 
 std::string ApplicationManager::getVersionNumber() const {
