@@ -20,10 +20,6 @@ namespace {
 constexpr const char* kTemporarySuffix = ".json.tmp";
 constexpr int kMaxDamagedCopies = 10000;
 
-std::string errnoText(int error) {
-  return std::error_code(error, std::generic_category()).message();
-}
-
 bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -108,7 +104,8 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
   const std::string temporary = _folder + "/" + name + kTemporarySuffix;
 
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return fail("cannot write in " + _folder + ": " + errnoText(errno));
+  if (fd < 0)
+    return fail("cannot write in " + _folder + ": " + std::generic_category().message(errno));
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -121,10 +118,11 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return fail("cannot write " + path + ": " + errnoText(error));
+    return fail("cannot write " + path + ": " + std::generic_category().message(error));
   }
   // The rename itself is durable only once the folder is.
-  if (!syncFolder()) return fail("cannot write " + path + ": " + errnoText(errno));
+  if (!syncFolder())
+    return fail("cannot write " + path + ": " + std::generic_category().message(errno));
   _lastError.clear();
   return true;
 }
