@@ -148,10 +148,7 @@ class TagEnds {
     _path.clear();
     size_t result = std::string_view::npos;
     while (j < n) {
-      if (!_ends.empty() && _ends[j] != kUnknown) {
-        result = _ends[j] == kNever ? std::string_view::npos : _ends[j];
-        break;
-      }
+      if (!_runsOut.empty() && _runsOut[j]) break;
       if (_s[j] == '>') {
         result = j;
         break;
@@ -161,15 +158,14 @@ class TagEnds {
     }
     if (!_path.empty() && result == std::string_view::npos) {
       // Only failures are worth keeping: a tag that ends is consumed and never scanned again.
-      if (_ends.empty()) _ends.assign(n, kUnknown);
-      for (size_t p : _path) _ends[p] = kNever;
+      if (_runsOut.empty()) _runsOut.assign(n, false);
+      for (size_t p : _path) _runsOut[p] = true;
     }
     return result;
   }
 
  private:
   static constexpr size_t kUnknown = size_t(-1);
-  static constexpr size_t kNever = size_t(-2);
 
   static bool space(char c) { return std::isspace(static_cast<unsigned char>(c)); }
 
@@ -208,7 +204,7 @@ class TagEnds {
   }
 
   std::string_view _s;
-  std::vector<size_t> _ends;       // per attribute start: kNever once known to run out
+  std::vector<bool> _runsOut;      // per attribute start: known to reach the end without '>'
   std::vector<size_t> _valueEnds;  // per position inside an unquoted value: where it ends
   std::vector<size_t> _path;
 };
