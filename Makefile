@@ -7,12 +7,15 @@ TESTDIR := build/test
 FUZZDIR := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps release run test bench fuzz clean
+.PHONY: all deps fuzz-deps release run test bench fuzz clean
 
 all: release
 
 deps:
 	@scripts/install-deps
+
+fuzz-deps:
+	@scripts/install-deps fuzz
 
 release: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLTARIN_TESTS=OFF >/dev/null
@@ -26,7 +29,7 @@ test: deps
 	@cmake --build $(TESTDIR) -j $(JOBS)
 	@cd $(TESTDIR) && ctest --output-on-failure -j $(JOBS)
 
-fuzz: deps
+fuzz: fuzz-deps
 	@cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLTARIN_FUZZ=ON -DSOLTARIN_WERROR=OFF \
 	  -DSOLTARIN_BENCH=OFF >/dev/null
