@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -250,6 +252,36 @@ TEST_F(ApplicationManagerTest, ARecordThatCannotBeReadIsReportedAndNeverSavedOve
       names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"AppStatus.json"});
   }
+}
+
+// The journal was lost when the record was another user's file or had mode 000: the run took it
+// for a first run and saved an empty record over it. Root reads any file, so the run is made by
+// a child that has given root up.
+TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRun) {
+  storeRecord({{"lastUsedEmail", "a@b.example"},
+               {"journalEntries", {{{"time", 5.0}, {"question", "mine"}, {"type", 2}}}}});
+  const std::string record = storage + "/AppStatus.json";
+  std::ifstream in(record, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(chmod(storage.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(record.c_str(), 0), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    ApplicationManager& m = start();
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(6.0, "new", 1, "1"));
+    bool saved = m.saveAppStatus();
+    // 0: unreadable, reported once, nothing saved.
+    _exit(!m.recordUnreadable() ? 1 : env->problems.size() != 1 ? 2 : saved ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(chmod(record.c_str(), 0600), 0);
+  std::ifstream again(record, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
 TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {
