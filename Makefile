@@ -1,20 +1,26 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds with sanitizers and runs every test
+# make fuzz  builds the fuzz targets with clang's libFuzzer and runs each FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
 RELEASE := build/release
 TESTDIR := build/test
+FUZZDIR := build/fuzz
+FUZZ_SECONDS ?= 60
 
 # What `make run` starts: the program and the local web server beside it.
 RUN_TARGETS := soltarin soltarin-server
 
-.PHONY: all deps configure release run test bench clean
+.PHONY: all deps fuzz-deps configure release run test bench fuzz clean
 
 all: release
 
 deps:
 	@scripts/install-deps
+
+fuzz-deps:
+	@scripts/install-deps fuzz
 
 # Once; afterwards the build itself notices changes to the CMake files.
 configure: deps
@@ -33,6 +39,13 @@ test: deps
 	@cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLTARIN_SANITIZE=ON -DSOLTARIN_BENCH=OFF >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 	@cd $(TESTDIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLTARIN_FUZZ=ON -DSOLTARIN_WERROR=OFF \
+	  -DSOLTARIN_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+	@scripts/fuzz $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: release
 	@scripts/bench $(RELEASE)

@@ -36,9 +36,17 @@ int main(int argc, char** argv) {
     HeadlessHost host(sw, sh, std::move(runtime));
     larkmoss::tools::ServiceOwner services;
     auto main = app::Launcher::start(host);
+    // A start that cannot load its files ends on a screen saying so; here it also has to show
+    // in the exit status and on the error output.
+    auto finish = [&] {
+      std::string failure;
+      int status = app::Launcher::headlessExitStatus(host, *main, failure);
+      if (status != 0) std::fprintf(stderr, "soltarin: %s\n", failure.c_str());
+      return status;
+    };
     if (options->script.empty()) {
       host.advance(5);
-      return 0;
+      return finish();
     }
     ScriptPlayer player(
         host, [&](int n) { host.advanceFrames(n); }, options->outDir);
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (auto& s : player.shots()) std::printf("%s\n", s.c_str());
-    return 0;
+    return finish();
   }
 
   int dw = 1280, dh = 1024;

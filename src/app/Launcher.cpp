@@ -49,7 +49,7 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
   // The Android store builds ask for server messages over plain HTTP.
   const auto& platformInfo = larkmoss::tools::PlatformManager::instance();
   Settings::setPlainHttpServer(platformInfo.isAndroid() || platformInfo.isAmazon());
-  ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>());
+  ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>(o.headless));
   ServicesSetup::install();
   return true;
 }
@@ -98,6 +98,20 @@ std::shared_ptr<Main> Launcher::restart(platform::Host& pHost, std::shared_ptr<M
   platform::NativeApplication::instance().resetExit();
   platform::NativeApplication::instance().removeAllListeners();
   return start(pHost, desktopWidth, desktopHeight);
+}
+
+int Launcher::headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,
+                                 double pSeconds) {
+  const oEngine& engine = *pMain.engine();
+  for (int frames = int(pSeconds / platform::Host::FRAME_SECONDS);
+       frames > 0 && !engine.running() && engine.missingAssets().empty() && !pHost.exitRequested();
+       --frames)
+    pHost.step();
+  const std::vector<std::string>& missing = engine.missingAssets();
+  if (missing.empty()) return 0;
+  pMessage = "cannot start: these files are missing or damaged:";
+  for (size_t i = 0; i < missing.size(); ++i) pMessage += (i ? ", " : " ") + missing[i];
+  return EXIT_CANNOT_START;
 }
 
 }  // namespace app

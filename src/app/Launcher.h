@@ -27,6 +27,14 @@ class Launcher {
   // on the same host, with the same settings and data folder: what a user's relaunch sees.
   static std::shared_ptr<Main> restart(platform::Host& pHost, std::shared_ptr<Main> pMain,
                                        int desktopWidth = 0, int desktopHeight = 0);
+
+  // The exit status of a run without a window that started `pMain`.
+  static constexpr int EXIT_CANNOT_START = 3;
+  // EXIT_CANNOT_START, with `pMessage` naming the files, when the start-up could not load what
+  // the screens are made from; 0 once the screens are up. A start-up still under way is given
+  // up to `pSeconds` more on `pHost` to end.
+  static int headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,
+                                double pSeconds = 30);
 };
 
 }  // namespace app

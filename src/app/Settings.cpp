@@ -11,6 +11,7 @@
 
 #include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
+#include "platform/io/RegularFile.h"
 
 namespace app {
 
@@ -173,9 +174,9 @@ bool Settings::loadDefault() {
 }
 
 bool Settings::load(const std::string& pPath) {
-  std::ifstream in(pPath, std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text, error;
+  if (platform::RegularFile::read(pPath, text, error) != platform::RegularFile::Status::Ok)
+    return false;
   return loadFromText(text);
 }
 

@@ -1,4 +1,10 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -190,13 +196,93 @@ TEST_F(ApplicationManagerTest, EverythingSavedComesBackInTheNextRun) {
   }
 }
 
-TEST_F(ApplicationManagerTest, ASaveTheStorageRefusesIsReported) {
-  // A storage "folder" that is a plain file: nothing can be written below it, even by root.
+TEST_F(ApplicationManagerTest, AFolderWhereNothingCanBeSavedIsReportedOnce) {
+  // A storage "folder" that is a plain file, or a device: nothing can be written below it, even
+  // by root.
   { std::ofstream(storage + "/blocker") << "x"; }
-  platform::AppPaths::shared().setStorageFolder(storage + "/blocker");
-  ApplicationManager& m = start();
-  EXPECT_TRUE(m.firstRun);
-  EXPECT_FALSE(m.saveAppStatus());
+  for (std::string folder : {storage + "/blocker", std::string("/dev/null")}) {
+    SCOPED_TRACE(folder);
+    restart();
+    env->problems.clear();
+    platform::AppPaths::shared().setStorageFolder(folder);
+    ApplicationManager& m = start();
+    EXPECT_TRUE(m.firstRun);
+    // The first run's own save failed and said so.
+    ASSERT_EQ(env->problems.size(), 1u);
+    EXPECT_NE(env->problems[0].second.find(folder), std::string::npos) << env->problems[0].second;
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(1.0, "kept", 1, "1"));
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_EQ(env->problems.size(), 1u);
+    // The run goes on with what it has.
+    EXPECT_EQ(m.journal.entries.size(), 1u);
+  }
+  std::ifstream in(storage + "/blocker");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "x");
+}
+
+TEST_F(ApplicationManagerTest, ARecordThatCannotBeReadIsReportedAndNeverSavedOver) {
+  const std::string record = storage + "/AppStatus.json";
+  struct Case {
+    const char* name;
+    std::function<int()> make;
+  } cases[] = {
+      {"FIFO", [&] { return mkfifo(record.c_str(), 0600); }},  // opened blocking, it would hang
+      {"folder", [&] { return mkdir(record.c_str(), 0700); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    env->problems.clear();
+    std::filesystem::remove_all(record);
+    ASSERT_EQ(c.make(), 0);
+    ApplicationManager& m = start();
+    EXPECT_TRUE(m.recordUnreadable());
+    ASSERT_EQ(env->problems.size(), 1u);
+    EXPECT_NE(env->problems[0].second.find(record), std::string::npos) << env->problems[0].second;
+    // The run keeps its changes in memory; nothing reaches the record's place.
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(1.0, "kept", 1, "1"));
+    EXPECT_FALSE(m.saveAppStatus());
+    EXPECT_EQ(m.journal.entries.size(), 1u);
+    EXPECT_EQ(env->problems.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(lstat(record.c_str(), &info), 0);
+    EXPECT_TRUE(std::string(c.name) == "FIFO" ? S_ISFIFO(info.st_mode) : S_ISDIR(info.st_mode));
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(storage))
+      names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"AppStatus.json"});
+  }
+}
+
+// The journal was lost when the record was another user's file or had mode 000: the run took it
+// for a first run and saved an empty record over it. Root reads any file, so the run is made by
+// a child that has given root up.
+TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRun) {
+  storeRecord({{"lastUsedEmail", "a@b.example"},
+               {"journalEntries", {{{"time", 5.0}, {"question", "mine"}, {"type", 2}}}}});
+  const std::string record = storage + "/AppStatus.json";
+  std::ifstream in(record, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(chmod(storage.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(record.c_str(), 0), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    ApplicationManager& m = start();
+    m.journal.entries.push_back(std::make_shared<JournalEntry>(6.0, "new", 1, "1"));
+    bool saved = m.saveAppStatus();
+    // 0: unreadable, reported once, nothing saved.
+    _exit(!m.recordUnreadable() ? 1 : env->problems.size() != 1 ? 2 : saved ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(chmod(record.c_str(), 0600), 0);
+  std::ifstream again(record, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
 }
 
 TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {

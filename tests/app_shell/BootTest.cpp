@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
+#include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Shape.h"
 #include "platform/events/NativeApplication.h"
@@ -195,6 +198,83 @@ TEST_F(BootTest, OffDesktopTheQualityFollowsActivation) {
     EXPECT_EQ(host->stage().quality(), r.background) << r.device;
     app.setActive(true);
     EXPECT_EQ(host->stage().quality(), platform::StageQuality::Low) << r.device;
+    main.reset();
+  }
+}
+
+namespace {
+// The installation of the build, copied so that files can be taken out of it.
+void copyInstallation(const fs::path& to) {
+  fs::copy(fs::path(SOLTARIN_BINARY_DIR) / "Assets", to / "Assets", fs::copy_options::recursive);
+}
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+// The error screen was shown, but a run without a window ended with status 0 and said nothing.
+TEST_F(BootTest, ADamagedInstallationEndsAHeadlessRunWithAStatusNamingTheFiles) {
+  copyInstallation(dir);
+  fs::remove(dir / "Assets" / "Card-07.jpg");
+  std::ofstream(dir / "Assets" / "Card-12.jpg") << "not a picture";
+  auto* host = &hostFor("linux");
+  auto main = boot(*host, "linux");
+  std::string message;
+  // The start-up is given the time it needs, however short the script was.
+  EXPECT_EQ(app::Launcher::headlessExitStatus(*host, *main, message),
+            app::Launcher::EXIT_CANNOT_START);
+  EXPECT_NE(message.find("Assets/Card-07.jpg"), std::string::npos) << message;
+  EXPECT_NE(message.find("Assets/Card-12.jpg"), std::string::npos) << message;
+  EXPECT_EQ(count(message, "Assets/"), 2) << message;
+  EXPECT_FALSE(main->engine()->running());
+
+  // A whole installation: status 0 and nothing to say.
+  main.reset();
+  auto* host2 = &hostFor("linux");
+  auto whole = boot(*host2, "linux", true);
+  message.clear();
+  EXPECT_EQ(app::Launcher::headlessExitStatus(*host2, *whole, message), 0);
+  EXPECT_TRUE(whole->engine()->running());
+  EXPECT_EQ(message, "");
+}
+
+// A record in the data folder that exists but cannot be read: the user is told once, in the
+// window's dialog or on the error output of a run without one, and the record stays as it was.
+TEST_F(BootTest, AnUnreadableRecordIsToldOnceAndLeftAsItWas) {
+  const fs::path record = dir / "data" / "AppStatus.json";
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    fs::remove_all(record);
+    ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+    auto* host = &hostFor("windows");
+    platform::LaunchOptions o;
+    o.device = "windows";
+    o.appDir = SOLTARIN_BINARY_DIR;
+    o.dataDir = (dir / "data").string();
+    o.headless = headless;
+    std::string error;
+    ASSERT_TRUE(app::Launcher::configure(o, error)) << error;
+    testing::internal::CaptureStderr();
+    auto main = app::Launcher::start(*host);
+    auto engine = main->engine();
+    bool started = runUntil(*host, [&] { return engine->running(); });
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    auto& am = app::ApplicationManager::instance();
+    EXPECT_TRUE(am.recordUnreadable());
+    EXPECT_FALSE(am.saveAppStatus());
+    const int alerts = larkmoss::tools::AlertManager::instance().openAlerts();
+    if (headless) {
+      EXPECT_EQ(alerts, 0);
+      EXPECT_EQ(count(said, "soltarin: Your journal cannot be read"), 1) << said;
+      EXPECT_NE(said.find(record.string()), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(alerts, 1);
+      EXPECT_EQ(count(said, "Your journal"), 0) << said;
+    }
+    EXPECT_TRUE(fs::is_fifo(record));
     main.reset();
   }
 }

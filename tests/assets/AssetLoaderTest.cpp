@@ -272,3 +272,53 @@ TEST(AssetLoaderLifetime, ALoaderOutlivingItsRuntimeLetsGoSafely) {
   services.reset();
   EXPECT_FALSE(listed);
 }
+
+// A catalogue of 600,000 entries (50 MB) took 37 s and 609 MB before the first screen: each entry
+// is loaded and kept. Beyond the bounds the catalogue counts as damaged and nothing is queued.
+TEST_F(AssetLoaderTest, CataloguesBeyondTheBoundsAreRefusedAsDamaged) {
+  auto entries = [&](int n) {
+    std::string files;
+    files.reserve(size_t(n) * 90);
+    for (int i = 0; i < n; ++i) files += entry("f" + std::to_string(i), "Assets/f.png");
+    return files;
+  };
+  struct Case {
+    const char* name;
+    int entries;
+    bool usable;
+  } cases[] = {
+      {"at the bound", AssetLoader::MAX_CATALOGUE_ENTRIES, true},
+      {"one entry more", AssetLoader::MAX_CATALOGUE_ENTRIES + 1, false},
+      {"600,000 entries", 600000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetLoader::resetInstance();
+    catalogue(entries(c.entries));
+    auto& loader = AssetLoader::getInstance();
+    bool arrived = false;
+    loader.loadAssetsList("Assets/Assets.xml", [&] { arrived = true; });
+    runUntil([&] { return arrived; });
+    EXPECT_EQ(loader.errorsOccurred, !c.usable);
+    ASSERT_TRUE(loader.assetsListXML);
+    EXPECT_EQ(loader.entriesToLoad("Boot").size(), c.usable ? size_t(c.entries) : 0u);
+    EXPECT_EQ(loader.getAssetsListInfo("Boot").numOfFiles, c.usable ? c.entries : 0);
+  }
+  // The bound on entries holds however short they are, and so does the one on bytes.
+  std::string doc;
+  for (int i = 0; i <= AssetLoader::MAX_CATALOGUE_ENTRIES; ++i) doc += "<file/>";
+  pugi::xml_document tiny;
+  ASSERT_TRUE(tiny.load_string(("<files>" + doc + "</files>").c_str()));
+  std::string error;
+  EXPECT_FALSE(AssetLoader::isUsableCatalogue(tiny, error));
+  EXPECT_NE(error.find("1024"), std::string::npos) << error;
+  catalogue(entry("a", "Assets/a.png") + "<!--" +
+            std::string(size_t(AssetLoader::MAX_CATALOGUE_BYTES), ' ') + "-->");
+  AssetLoader::resetInstance();
+  auto& loader = AssetLoader::getInstance();
+  bool arrived = false;
+  loader.loadAssetsList("Assets/Assets.xml", [&] { arrived = true; });
+  runUntil([&] { return arrived; });
+  EXPECT_TRUE(loader.errorsOccurred);
+  EXPECT_TRUE(loader.entriesToLoad("Boot").empty());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,4 +94,46 @@ TEST_F(HostTest, FramesAreDrawnOnlyWhenSomethingChanged) {
   EXPECT_EQ(host.drawnFrames(), 31u);
   host.advanceFrames(30);
   EXPECT_EQ(host.drawnFrames(), 31u);
+}
+
+TEST_F(HostTest, ScriptNumbersOutOfRangeAreLineErrorsAndRunNothing) {
+  HeadlessHost host;
+  int64_t frames = 0;
+  int keys = 0;
+  NativeApplication::instance().addEventListener(KeyboardEvent::KEY_DOWN, [&](Event&) { ++keys; });
+  ScriptPlayer player(
+      host, [&](int n) { frames += n; }, ".");
+  const char* refused[] = {
+      "wait 1e9",           "wait -1",     "wait 1e999",
+      "wait nan",           "wait 3600.5", "drag 0 0 1 1 1e9",
+      "drag 0 0 1e300 1 1", "tap 1e300 0", "move 0 -1e6",
+      "key 99999999999",    "key -1",      "key 4294967296",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(player.play(line));
+    EXPECT_EQ(player.error().rfind("line 1: ", 0), 0u) << player.error();
+  }
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(keys, 0);
+  // The bounds themselves are allowed: an hour is 216,000 frames.
+  ASSERT_TRUE(player.play("wait 3600\nkey 4294967295\ntap -100000 100000")) << player.error();
+  EXPECT_EQ(frames, 216000 + 1 + 2);
+  EXPECT_EQ(keys, 1);
+}
+
+TEST_F(HostTest, AScriptThatIsNoFileIsRefusedAtOnce) {
+  HeadlessHost host;
+  auto dir =
+      std::filesystem::temp_directory_path() / ("soltarin-script-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "folder.script");
+  ASSERT_EQ(mkfifo((dir / "pipe.script").c_str(), 0600), 0);  // no writer: it would block
+  for (const char* name : {"pipe.script", "folder.script", "none.script"}) {
+    SCOPED_TRACE(name);
+    ScriptPlayer player(
+        host, [](int) {}, dir.string());
+    EXPECT_FALSE(player.playFile((dir / name).string()));
+    EXPECT_NE(player.error().find(name), std::string::npos) << player.error();
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/FileLoader.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
 
@@ -344,4 +346,28 @@ TEST_F(FileLoaderTest, AnAddedKindDecodesOnAWorkerAndFinishesOnTheUiThread) {
   EXPECT_EQ(finishedOn, ui);
   EXPECT_EQ(bad.failures, 1);
   EXPECT_NE(bad.error.find("not a layout"), std::string::npos);
+}
+
+TEST_F(FileLoaderTest, FilesLargerThanTheBoundFailWithoutBeingRead) {
+  _dir.write("ten.txt", "0123456789");
+  _dir.write("huge.bin", "");
+  // Sparse: past the default bound without using the disk.
+  std::filesystem::resize_file(_dir.file("huge.bin"), RegularFile::DEFAULT_MAX_BYTES + 1);
+  FileLoader loader(_pool, _paths);
+  Outcome fits, over, huge;
+  LoadOptions ten, nine;
+  ten.maxBytes = 10;
+  nine.maxBytes = 9;
+  loader.load("ten.txt", LoadKind::Text, record(fits), ten);
+  loader.load("ten.txt", LoadKind::Text, record(over), nine);
+  loader.load("huge.bin", LoadKind::Bytes, record(huge));
+  ASSERT_TRUE(
+      RunLoopDriver::runUntil([&] { return fits.ended() && over.ended() && huge.ended(); }));
+  EXPECT_EQ(fits.completions, 1);
+  EXPECT_EQ(fits.file.text, "0123456789");
+  EXPECT_EQ(over.failures, 1);
+  EXPECT_EQ(huge.failures, 1);
+  // Refused before any byte was read: no progress was ever reported.
+  EXPECT_TRUE(huge.progress.empty());
+  EXPECT_NE(huge.error.find("huge.bin"), std::string::npos) << huge.error;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Stage.h"
@@ -151,4 +154,103 @@ TEST_F(LayoutFixture, BadDocumentsAndSourcesAreRefused) {
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->instantiate()->numChildren(), 0);
   fs::remove(dir.parent_path() / "outside.svg");
+}
+
+namespace {
+std::string nested(int depth,
+                   const std::string& inner = "<rect name='core' width='1' height='1'/>") {
+  std::string xml = "<layout>";
+  for (int i = 0; i < depth - 1; ++i) xml += "<sprite>";
+  xml += inner;
+  for (int i = 0; i < depth - 1; ++i) xml += "</sprite>";
+  return xml + "</layout>";
+}
+}  // namespace
+
+TEST_F(LayoutFixture, NestingBeyondWhatEditorsMakeIsALoadError) {
+  std::string error;
+  // 256 levels below the root load and keep their innermost child.
+  auto def = LayoutLoader::parse(nested(256), dir.string(), error);
+  ASSERT_NE(def, nullptr) << error;
+  auto root = def->instantiate();
+  DisplayObject* o = root.get();
+  int depth = 0;
+  while (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
+    if (c->numChildren() == 0) break;
+    o = c->getChildAt(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, 256);
+  EXPECT_EQ(o->name(), "core");
+  // One more, and the 100,000 levels that overflowed the stack: refused, with a reason.
+  for (int levels : {257, 100000}) {
+    SCOPED_TRACE(levels);
+    error.clear();
+    EXPECT_EQ(LayoutLoader::parse(nested(levels), dir.string(), error), nullptr);
+    EXPECT_NE(error.find("nested more than 256"), std::string::npos) << error;
+  }
+}
+
+TEST_F(LayoutFixture, NumbersNoEditorWritesReadAsAbsent) {
+  const char* huge[] = {"9e9", "-9e9", "1e300", "nan", "inf", "-inf", "1e999"};
+  for (const char* v : huge) {
+    SCOPED_TRACE(v);
+    std::string a = std::string("='") + v + "'";
+    std::string xml = "<layout><image name='art' src='art/dot.svg' width" + a + " height" + a +
+                      " x" + a + " y" + a + " scaleX" + a + " rotation" + a +
+                      "/>"
+                      "<clip name='c' frames" +
+                      a + "><rect name='fill' width" + a +
+                      " height='2'/>"
+                      "<motion target='fill' property='scaleX' from" +
+                      a + " to='1' fromFrame" + a + " toFrame" + a +
+                      "/></clip>"
+                      "<text name='t' width" +
+                      a + " size" + a + " leading" + a + ">x</text></layout>";
+    std::string error;
+    auto def = LayoutLoader::parse(xml, dir.string(), error);
+    ASSERT_NE(def, nullptr) << error;
+    auto clip = def->instantiate();
+    auto* art = child<Bitmap>(*clip, "art");
+    ASSERT_NE(art, nullptr);  // at its own size, as without the attributes
+    EXPECT_EQ(art->x(), 0);
+    EXPECT_EQ(art->rotation(), 0);
+    EXPECT_EQ(art->width(), 10);
+    auto* c = child<MovieClip>(*clip, "c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->totalFrames(), 1);
+    auto* t = child<TextField>(*clip, "t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 100);
+  }
+  // Within range but past what the picture sizes allow: the picture is left out, and the sides'
+  // product (10^10) is no longer an int overflow.
+  std::string error;
+  auto def = LayoutLoader::parse(
+      "<layout><image name='art' src='art/dot.svg' width='100000' height='100000'/></layout>",
+      dir.string(), error);
+  ASSERT_NE(def, nullptr) << error;
+  EXPECT_EQ(def->instantiate()->getChildByName("art"), nullptr);
+}
+
+// The pictures are read on a file worker that the headless host waits for at each frame: a
+// FIFO there would stop the program for good.
+TEST_F(LayoutFixture, PicturesThatAreNoRegularFilesAreLeftOutAtOnce) {
+  ASSERT_EQ(mkfifo((dir / "art" / "pipe.png").c_str(), 0600), 0);
+  fs::create_directories(dir / "art" / "folder.png");
+  {
+    std::ofstream big(dir / "art" / "big.svg");
+    big << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+  }
+  fs::resize_file(dir / "art" / "big.svg", (uint64_t(64) << 20) + 1);
+  std::string error;
+  auto def = LayoutLoader::parse(
+      "<layout><image name='pipe' src='art/pipe.png'/><image name='folder' "
+      "src='art/folder.png'/><image name='big' src='art/big.svg'/><image name='art' "
+      "src='art/dot.svg'/></layout>",
+      dir.string(), error);
+  ASSERT_NE(def, nullptr) << error;
+  auto clip = def->instantiate();
+  EXPECT_EQ(clip->numChildren(), 1);
+  EXPECT_NE(clip->getChildByName("art"), nullptr);
 }

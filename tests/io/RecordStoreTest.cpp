@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "TempDir.h"
@@ -214,4 +215,113 @@ TEST(RecordStore, SurvivesAKillAtAnyMomentOfASave) {
   }
   // Not asserted (it depends on the scheduler), but tells whether kills hit the inside of saves.
   RecordProperty("KilledWithTemporaryFile", killedMidSave);
+}
+
+namespace {
+
+// Reads the record as another user would when the test runs as root, whom permissions never
+// stop: in a child that has given up root. Returns what the child's store said.
+struct ForeignReading {
+  bool readable;
+  bool written;
+};
+ForeignReading readAsAnotherUser(const std::string& folder) {
+  int fds[2];
+  if (pipe(fds) != 0) return {true, true};
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    RecordStore store(folder);
+    ForeignReading r{store.readRecord("AppStatus").readable, store.write("AppStatus", kNew)};
+    _exit(::write(fds[1], &r, sizeof r) == ssize_t(sizeof r) ? 0 : 3);
+  }
+  close(fds[1]);
+  ForeignReading r{true, true};
+  if (read(fds[0], &r, sizeof r) != ssize_t(sizeof r)) r = {true, true};
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return r;
+}
+
+}  // namespace
+
+// Whatever holds the record's place and cannot be read may be the only copy of the journal: it
+// is reported, never read as "no record", and never replaced.
+TEST(RecordStore, ARecordThatExistsButCannotBeReadIsLeftInPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> make;
+  };
+  const Case cases[] = {
+      // No writer: a blocking open would wait for ever.
+      {"FIFO",
+       [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("AppStatus.json").c_str(), 0600), 0); }},
+      {"folder",
+       [](const TempDir& d) { ASSERT_EQ(mkdir(d.file("AppStatus.json").c_str(), 0700), 0); }},
+      // Larger than any record is written; sparse, so it costs no disk.
+      {"too large",
+       [](const TempDir& d) {
+         d.write("AppStatus.json", kOld.dump());
+         ASSERT_EQ(
+             truncate(d.file("AppStatus.json").c_str(), off_t(RecordStore::MAX_RECORD_BYTES + 1)),
+             0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir);
+    struct stat before {};
+    ASSERT_EQ(lstat(dir.file("AppStatus.json").c_str(), &before), 0);
+    RecordStore store(dir.path());
+    RecordStore::Reading reading = store.readRecord("AppStatus");
+    EXPECT_FALSE(reading.readable);
+    EXPECT_NE(reading.problem.find(dir.file("AppStatus.json")), std::string::npos)
+        << reading.problem;
+    EXPECT_EQ(reading.record, json::object());
+    EXPECT_FALSE(store.write("AppStatus", kNew));
+    EXPECT_FALSE(store.lastError().empty());
+    // A fresh store (the next run) finds the same thing and refuses the same way.
+    RecordStore next(dir.path());
+    EXPECT_FALSE(next.write("AppStatus", kNew));
+    struct stat after {};
+    ASSERT_EQ(lstat(dir.file("AppStatus.json").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+  }
+}
+
+TEST(RecordStore, ARecordWithoutReadPermissionIsNeitherLostNorReplaced) {
+  TempDir dir;
+  ASSERT_TRUE(RecordStore(dir.path()).write("AppStatus", kOld));
+  const std::string before = dir.read("AppStatus.json");
+  // Another user's file, or mode 000 as an unlucky chmod leaves it.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir.file("AppStatus.json").c_str(), 0), 0);
+  ForeignReading r = readAsAnotherUser(dir.path());
+  EXPECT_FALSE(r.readable);
+  EXPECT_FALSE(r.written);
+  ASSERT_EQ(chmod(dir.file("AppStatus.json").c_str(), 0600), 0);
+  EXPECT_EQ(dir.read("AppStatus.json"), before);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+}
+
+TEST(RecordStore, AFolderWhereNothingCanBeStoredFailsEveryWriteAndSaysWhy) {
+  TempDir dir;
+  dir.write("a-file", "not a folder");
+  for (std::string folder : {dir.file("a-file"), std::string("/dev/null")}) {
+    SCOPED_TRACE(folder);
+    RecordStore store(folder);
+    // Nothing can be there: no record, and nothing to protect.
+    RecordStore::Reading reading = store.readRecord("AppStatus");
+    EXPECT_TRUE(reading.readable);
+    EXPECT_EQ(reading.record, json::object());
+    EXPECT_FALSE(store.write("AppStatus", kNew));
+    EXPECT_NE(store.lastError().find(folder), std::string::npos) << store.lastError();
+  }
+  EXPECT_EQ(dir.read("a-file"), "not a folder");
 }

@@ -6,6 +6,7 @@
 
 #include "platform/text/HtmlTextParser.h"
 #include "platform/text/HtmlTextWriter.h"
+#include "support/Growth.h"
 
 using namespace platform;
 
@@ -183,4 +184,49 @@ TEST(HtmlTextParser, PlainTextBreaksLinesAndKeepsMarkupAsText) {
   EXPECT_EQ(ps[0].text(), "<b>a</b>\nb\nc\n");
   ASSERT_EQ(ps[0].runs.size(), 1u);
   EXPECT_EQ(ps[0].runs[0].format, kBase);
+}
+
+// Markup that never closes used to be scanned to the end of the text once for every '<' in it.
+TEST(HtmlTextParser, ReadingTimeGrowsWithTheTextNotItsSquare) {
+  struct Case {
+    const char* name;
+    const char* unit;  // repeated
+    const char* text;  // of one unit, as the whole text reads
+  } cases[] = {
+      {"unterminated tags", "<a", "<a"},
+      {"unquoted values", "<a=x", "<a=x"},
+      {"unterminated quotes", "<a x=\"", "<a x=\""},
+      {"quotes that pair across tags", "<a x='y\"", "<a x='y\""},
+      {"stray ampersands", "&", "&"},
+      {"entity-like runs", "&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       "&aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto text = [&](int n) {
+      std::string s;
+      for (int i = 0; i < n; ++i) s += c.unit;
+      return s;
+    };
+    // The markup characters are text, every one of them.
+    std::string expected;
+    for (int i = 0; i < 3; ++i) expected += c.text;
+    EXPECT_EQ(textOf(text(3)), expected);
+    const std::string small = text(1000), large = text(16000);
+    double k = testsupport::growth(
+        [&](int n) { HtmlTextParser::parse(n == 1 ? small : large, kBase); }, 1, 16);
+    EXPECT_LT(k, 64) << "16 times the text took " << k << " times as long";
+  }
+  // Thousands of open tags and closing tags that match none of them.
+  auto tags = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "<b>";
+    for (int i = 0; i < n; ++i) s += "</i>x";
+    return s;
+  };
+  const std::string small = tags(500), large = tags(8000);
+  EXPECT_EQ(HtmlTextParser::parse(small, kBase)[0].runs[0].format.bold, true);
+  double k = testsupport::growth(
+      [&](int n) { HtmlTextParser::parse(n == 1 ? small : large, kBase); }, 1, 16);
+  EXPECT_LT(k, 64) << "16 times the tags took " << k << " times as long";
 }

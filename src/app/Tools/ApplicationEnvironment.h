@@ -27,6 +27,10 @@ class ApplicationEnvironment {
 
   virtual void initNativeServices() = 0;
   virtual bool shareServiceSupported() const = 0;
+
+  // Tells the user of a problem they must know of (the journal cannot be kept): a dialog in a
+  // window, a line on the error output of a run without one.
+  virtual void reportProblem(const std::string& pTitle, const std::string& pText) {}
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/Tools/ApplicationManager.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -55,7 +56,15 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
   if (screenWidth > 0 && screenHeight > 0 && initialWidth > 0)
     YScale = initialHeight * (double(screenWidth) / initialWidth) / screenHeight;
 
-  const nlohmann::json stored = _store().read(STATUS_RECORD);
+  platform::RecordStore::Reading reading = _store().readRecord(STATUS_RECORD);
+  const nlohmann::json stored = std::move(reading.record);
+  if (!reading.readable) {
+    _recordUnreadable = true;
+    _reportStorageProblem("Your journal cannot be read",
+                          reading.problem +
+                              ". The file is left as it is and nothing is saved over it: the "
+                              "changes of this session are kept only until Soltarin closes.");
+  }
   std::optional<std::string> email = storedText(stored, "lastUsedEmail");
   larkmoss::tools::WebServices::instance().lastServerMessageDate =
       storedText(stored, "lastServerMessageDate");
@@ -157,7 +166,24 @@ nlohmann::json ApplicationManager::statusRecord() const {
 }
 
 bool ApplicationManager::saveAppStatus() {
-  return _store().write(STATUS_RECORD, statusRecord());
+  platform::RecordStore& store = _store();
+  if (store.write(STATUS_RECORD, statusRecord())) return true;
+  // A record that could not be read is refused by the store and was reported already.
+  if (!_recordUnreadable)
+    _reportStorageProblem("Your journal cannot be saved",
+                          store.lastError() +
+                              ". Nothing can be saved there: the changes of this session are "
+                              "kept only until Soltarin closes.");
+  return false;
+}
+
+void ApplicationManager::_reportStorageProblem(const std::string& pTitle,
+                                               const std::string& pText) {
+  if (_storageProblemReported) return;
+  _storageProblemReported = true;
+  std::string text = pText;
+  if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+  environment().reportProblem(pTitle, text);
 }
 
 std::string ApplicationManager::getVersionNumber() const {

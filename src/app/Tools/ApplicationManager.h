@@ -39,8 +39,12 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
                        const platform::DisplayObjectContainerPtr& pContainer, int pAreaWidth,
                        int pAreaHeight);
   // Writes all four entries of the record and has them on the device when it returns; false
-  // (the previous record kept) when the storage refused them.
+  // (the previous record kept) when the storage refused them. A record found but not readable
+  // at start-up is never written over: the run keeps its changes in memory. The first problem
+  // is reported to the user, once a run.
   bool saveAppStatus();
+  // Whether the record found at start-up could not be read (and so is not saved over).
+  bool recordUnreadable() const { return _recordUnreadable; }
 
   std::string getVersionNumber() const;
   std::string getPackageID() const;
@@ -78,8 +82,11 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   void _computeScales();
   void _readJournal(const nlohmann::json& pStored);
   platform::RecordStore& _store();
+  void _reportStorageProblem(const std::string& pTitle, const std::string& pText);
 
   std::unique_ptr<platform::RecordStore> _appStatus;
+  bool _recordUnreadable = false;
+  bool _storageProblemReported = false;
 };
 
 }  // namespace app

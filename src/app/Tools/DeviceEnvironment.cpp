@@ -1,7 +1,10 @@
 #include "app/Tools/DeviceEnvironment.h"
 
+#include <cstdio>
+
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/host/Host.h"
@@ -49,6 +52,15 @@ void DeviceEnvironment::initNativeServices() {
 
 bool DeviceEnvironment::shareServiceSupported() const {
   return NativeServicesManager::instance().shareServiceSupported;
+}
+
+void DeviceEnvironment::reportProblem(const std::string& pTitle, const std::string& pText) {
+  auto& alerts = larkmoss::tools::AlertManager::instance();
+  int before = alerts.openAlerts();
+  if (!_windowless) alerts.showSimpleModal(pTitle, pText, "OK");
+  // Without a window, or without a dialog to show it in, the line is all the user sees.
+  if (alerts.openAlerts() == before)
+    std::fprintf(stderr, "soltarin: %s: %s\n", pTitle.c_str(), pText.c_str());
 }
 
 }  // namespace app

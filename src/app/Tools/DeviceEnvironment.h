@@ -11,6 +11,9 @@ namespace app {
 // window.
 class DeviceEnvironment : public ApplicationEnvironment {
  public:
+  // `pWindowless`: a run without a window, whose problems go to the error output.
+  explicit DeviceEnvironment(bool pWindowless = false) : _windowless(pWindowless) {}
+
   std::string versionNumber() const override;
   std::string packageId() const override;
   std::string systemLocale() const override;
@@ -20,6 +23,10 @@ class DeviceEnvironment : public ApplicationEnvironment {
   int windowHeight() const override;
   void initNativeServices() override;
   bool shareServiceSupported() const override;
+  void reportProblem(const std::string& pTitle, const std::string& pText) override;
+
+ private:
+  bool _windowless;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Tools/ApplicationEnvironment.h"
 
@@ -20,6 +21,8 @@ class FixedEnvironment : public ApplicationEnvironment {
   int outerWindowHeight = 0;
   bool shareService = false;
   int nativeServicesProbes = 0;
+  // Title and text of each problem reported.
+  std::vector<std::pair<std::string, std::string>> problems;
 
   std::string versionNumber() const override { return version; }
   std::string packageId() const override { return id; }
@@ -30,6 +33,9 @@ class FixedEnvironment : public ApplicationEnvironment {
   int windowHeight() const override { return outerWindowHeight; }
   void initNativeServices() override { ++nativeServicesProbes; }
   bool shareServiceSupported() const override { return shareService; }
+  void reportProblem(const std::string& pTitle, const std::string& pText) override {
+    problems.emplace_back(pTitle, pText);
+  }
 };
 
 }  // namespace app

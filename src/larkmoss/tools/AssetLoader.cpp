@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -79,6 +80,8 @@ void AssetLoader::registerAsset(const std::string& name, std::shared_ptr<AssetFi
 void AssetLoader::loadAssetsList(const std::string& pFileName, Callback pCallback) {
   errorsOccurred = false;
   auto done = _guard.guard([this, pCallback](std::shared_ptr<pugi::xml_document> doc) {
+    std::string error;
+    if (doc && !isUsableCatalogue(*doc, error)) doc.reset();
     assetsListXML = doc ? doc : std::make_shared<pugi::xml_document>();
     if (!doc) errorsOccurred = true;
     if (pCallback) pCallback();
@@ -86,7 +89,9 @@ void AssetLoader::loadAssetsList(const std::string& pFileName, Callback pCallbac
   platform::FileLoader::Callbacks cb;
   cb.onComplete = [done](platform::LoadedFile& f) mutable { done(f.xml); };
   cb.onFailure = [done](const std::string&) mutable { done(nullptr); };
-  _pending.push_back(_files->load(pFileName, platform::LoadKind::Xml, cb));
+  platform::LoadOptions options;
+  options.maxBytes = MAX_CATALOGUE_BYTES;
+  _pending.push_back(_files->load(pFileName, platform::LoadKind::Xml, cb, options));
 }
 
 void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadCompletedCallBack,
@@ -120,6 +125,20 @@ void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadComple
     return;
   }
 
+  for (auto& file : entriesToLoad(pPhase, pSkipExistingFiles)) filesToLoad.push_back(file);
+
+  if (!filesToLoad.empty()) {
+    numberOfFilesToLoad = int(filesToLoad.size());
+    startFiles();
+  } else {
+    completePhase();
+  }
+}
+
+std::vector<std::shared_ptr<AssetFile>> AssetLoader::entriesToLoad(const std::string& pPhase,
+                                                                   bool pSkipExistingFiles) const {
+  std::vector<std::shared_ptr<AssetFile>> entries;
+  if (!assetsListXML) return entries;
   for (pugi::xpath_node xn : assetsListXML->select_nodes("//file")) {
     pugi::xml_node n = xn.node();
     std::string required = n.attribute("required").as_string();
@@ -132,19 +151,32 @@ void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadComple
     std::string path = n.attribute("path").as_string();
     std::string preferred = n.attribute("preferredCachePath").as_string();
     if (!preferred.empty() && existsInStorage(preferred)) path = "Cache://" + preferred;
-    filesToLoad.push_back(
+    entries.push_back(
         std::make_shared<AssetFile>(name, expand(path), n.attribute("MD5CheckSum").as_string(),
                                     toInt(n.attribute("size").as_string()), classname,
                                     n.attribute("isMusicLooping").as_string(),
                                     toInt(n.attribute("timestamp").as_string()), pPhase));
   }
+  return entries;
+}
 
-  if (!filesToLoad.empty()) {
-    numberOfFilesToLoad = int(filesToLoad.size());
-    startFiles();
-  } else {
-    completePhase();
+bool AssetLoader::isUsableCatalogue(const pugi::xml_document& pCatalogue, std::string& pError) {
+  // Counted without building the whole node set, and given up as soon as there are too many.
+  int entries = 0;
+  for (pugi::xml_node n = pCatalogue.first_child(); n;) {
+    if (n.type() == pugi::node_element && std::string_view(n.name()) == "file" &&
+        ++entries > MAX_CATALOGUE_ENTRIES) {
+      pError = "more than " + std::to_string(MAX_CATALOGUE_ENTRIES) + " entries";
+      return false;
+    }
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) n = n.parent();
+    if (n) n = n.next_sibling();
   }
+  return true;
 }
 
 void AssetLoader::completePhase() {
@@ -336,7 +368,10 @@ AssetsListInfo AssetLoader::getAssetsListInfo(const std::string& pPhase) const {
     pugi::xml_node n = xn.node();
     if (std::string(n.attribute("required").as_string()) != pPhase) continue;
     ++info.numOfFiles;
-    info.totalSize += toInt(n.attribute("size").as_string());
+    // Sizes are the catalogue's word: a total beyond the largest number stays there.
+    int64_t size = toInt(n.attribute("size").as_string());
+    if (__builtin_add_overflow(info.totalSize, size, &info.totalSize))
+      info.totalSize = size > 0 ? INT64_MAX : INT64_MIN;
     info.maxTimestamp = std::max(info.maxTimestamp, toInt(n.attribute("timestamp").as_string()));
   }
   return info;

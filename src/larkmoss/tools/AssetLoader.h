@@ -21,6 +21,11 @@ class AssetLoader {
 
  public:
   static constexpr int MAX_SIMULTANEOUS_FILES_LOADING = 10;
+  // Every entry is loaded before the screens are made and kept for the whole run, so a
+  // catalogue is a list of tens of files; one far beyond these bounds is refused as damaged
+  // rather than loaded for minutes into gigabytes.
+  static constexpr int MAX_CATALOGUE_ENTRIES = 1024;
+  static constexpr uint64_t MAX_CATALOGUE_BYTES = uint64_t(1) << 20;
   using Callback = std::function<void()>;
   using TextCallback = std::function<void(const std::string&)>;
   using ProgressCallback = std::function<void(double)>;
@@ -55,6 +60,11 @@ class AssetLoader {
   void setOnLoadCompletedCallBack(Callback pCallback);
   void cleanPhase(const std::string& pPhase);
   AssetsListInfo getAssetsListInfo(const std::string& pPhase) const;
+  // The entries of the catalogue that loadForPhase would queue now, in catalogue order.
+  std::vector<std::shared_ptr<AssetFile>> entriesToLoad(const std::string& pPhase,
+                                                        bool pSkipExistingFiles = false) const;
+  // False (with `pError`) for a document that is no catalogue this loader takes.
+  static bool isUsableCatalogue(const pugi::xml_document& pCatalogue, std::string& pError);
   void abortLoading();
   void setCachePath(const std::string& pPath);
   void setEmbeddedPath(const std::string& pPath);

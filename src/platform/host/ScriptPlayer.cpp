@@ -1,10 +1,11 @@
 #include "platform/host/ScriptPlayer.h"
 
+#include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "platform/events/KeyboardEvent.h"
+#include "platform/io/RegularFile.h"
 
 namespace platform {
 
@@ -12,14 +13,12 @@ ScriptPlayer::ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::
     : _host(host), _runFrames(std::move(runFrames)), _outDir(std::move(outDir)) {}
 
 bool ScriptPlayer::playFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    _error = "cannot read script " + path;
+  std::string text, error;
+  if (RegularFile::read(path, MAX_SCRIPT_BYTES, text, error) != RegularFile::Status::Ok) {
+    _error = "cannot read script: " + error;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return play(ss.str());
+  return play(text);
 }
 
 bool ScriptPlayer::play(const std::string& script) {
@@ -35,8 +34,21 @@ bool ScriptPlayer::play(const std::string& script) {
 }
 
 namespace {
+// Only called with seconds checked to lie in [0, MAX_SECONDS].
 int framesFor(double seconds) {
   return std::max(1, int(std::ceil(seconds / Host::FRAME_SECONDS - 1e-9)));
+}
+
+bool isCoordinate(double v) {
+  return std::isfinite(v) && std::fabs(v) <= ScriptPlayer::MAX_COORDINATE;
+}
+
+bool isDuration(double v) {
+  return std::isfinite(v) && v >= 0 && v <= ScriptPlayer::MAX_SECONDS;
+}
+
+std::string maxSeconds() {
+  return std::to_string(int(ScriptPlayer::MAX_SECONDS));
 }
 }  // namespace
 
@@ -52,6 +64,7 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
   double a, b, c, d, s;
   if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
     if (!(in >> a >> b)) return fail(cmd + " needs X Y");
+    if (!isCoordinate(a) || !isCoordinate(b)) return fail(cmd + ": X Y out of range");
     if (cmd == "tap" || cmd == "press") _host.pointerDown(a, b);
     if (cmd == "tap") _runFrames(1);
     if (cmd == "move") _host.pointerMove(a, b);
@@ -63,6 +76,9 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     _runFrames(1);
   } else if (cmd == "drag") {
     if (!(in >> a >> b >> c >> d >> s)) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+    if (!isCoordinate(a) || !isCoordinate(b) || !isCoordinate(c) || !isCoordinate(d))
+      return fail("drag: coordinates out of range");
+    if (!isDuration(s)) return fail("drag: SECONDS must be from 0 to " + maxSeconds());
     int n = framesFor(s);
     _host.pointerDown(a, b);
     _runFrames(1);
@@ -85,9 +101,8 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     else if (k == "backspace")
       code = KeyboardEvent::BACKSPACE;
     else {
-      char* end = nullptr;
-      code = uint32_t(std::strtoul(k.c_str(), &end, 10));
-      if (!end || *end) return fail("unknown key " + k);
+      auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), code, 10);
+      if (ec != std::errc() || end != k.data() + k.size()) return fail("unknown key " + k);
     }
     _host.keyDown(code);
     _runFrames(1);
@@ -102,7 +117,8 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     _restart();
     _runFrames(1);
   } else if (cmd == "wait") {
-    if (!(in >> s) || s < 0) return fail("wait needs SECONDS");
+    if (!(in >> s)) return fail("wait needs SECONDS");
+    if (!isDuration(s)) return fail("wait: SECONDS must be from 0 to " + maxSeconds());
     _runFrames(framesFor(s));
   } else if (cmd == "shot") {
     std::string name;

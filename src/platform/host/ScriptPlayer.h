@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace platform {
 // Coordinates are design units; `shot` writes OUT/NAME.png. '#' starts a comment.
 class ScriptPlayer {
  public:
+  // Bounds of what a line may ask for: far off the stage, an hour of frames, a long script.
+  static constexpr double MAX_COORDINATE = 100000;
+  static constexpr double MAX_SECONDS = 3600;
+  static constexpr uint64_t MAX_SCRIPT_BYTES = uint64_t(4) << 20;
+
   // `runFrames` advances the host by that many frames (virtual or real time).
   ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::string outDir);
   // What `restart` does: ends the application and starts it again. Without one, a script that

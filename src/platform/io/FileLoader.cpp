@@ -12,6 +12,7 @@
 
 #include "platform/io/AppPaths.h"
 #include "platform/io/IoState.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
 
@@ -181,22 +182,24 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
     job->total = data.size();
     queueProgress(job, table);
   } else {
-    // Non-blocking, so a FIFO in the way cannot hold a worker; no effect on regular files.
-    Descriptor fd{::open(job->path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (fd.fd < 0) return failure("cannot open " + job->path + ": " + errnoText(errno));
-    struct stat info {};
-    if (::fstat(fd.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      int error = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? errno : EINVAL;
-      return failure("cannot read " + job->path + ": " + errnoText(error));
-    }
-    const uint64_t total = uint64_t(std::max<off_t>(0, info.st_size));
+    const uint64_t limit =
+        job->options.maxBytes ? job->options.maxBytes : RegularFile::DEFAULT_MAX_BYTES;
+    std::string error;
+    uint64_t total = 0;
+    int opened = -1;
+    if (RegularFile::open(job->path, limit, opened, total, error) != RegularFile::Status::Ok)
+      return failure(error);
+    Descriptor fd{opened};
     job->total = total;
     // One spare byte, so the read that finds the end needs no growth.
     buffer.resize(size_t(total) + 1);
     size_t got = 0;
     for (;;) {
       if (job->cancelled) return nullptr;
-      if (got == buffer.size()) buffer.resize(buffer.size() + kChunk);  // the file grew
+      if (got == buffer.size()) {  // the file grew
+        if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
+        buffer.resize(std::min<uint64_t>(limit + 1, buffer.size() + kChunk));
+      }
       ssize_t n = ::read(fd.fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -208,6 +211,7 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
       job->loaded = got;
       queueProgress(job, table);
     }
+    if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
     buffer.resize(got);
     job->total = got;
     data = buffer;

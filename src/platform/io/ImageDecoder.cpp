@@ -302,16 +302,32 @@ bool svgSize(RsvgHandle* handle, int& width, int& height, std::string* error) {
       ownHeight = viewBox.height;
     }
   }
+  // Sizes come from the file: checked in real numbers before they become pixels.
+  auto pixels = [](double v) {
+    return std::isfinite(v) && v > 0 && v <= ImageDecoder::kMaxSide ? int(std::ceil(v)) : -1;
+  };
   if (width <= 0 && height <= 0) {
-    width = int(std::ceil(ownWidth));
-    height = int(std::ceil(ownHeight));
+    width = pixels(ownWidth);
+    height = pixels(ownHeight);
+    if (width < 0 || height < 0) {
+      if (error) *error = ownWidth > 0 && ownHeight > 0 ? "SVG: picture too large"
+                                                       : "SVG: drawing has no size";
+      return false;
+    }
   } else if (width <= 0 || height <= 0) {
-    if (ownWidth <= 0 || ownHeight <= 0) {
+    if (!(ownWidth > 0) || !(ownHeight > 0) || !std::isfinite(ownWidth) ||
+        !std::isfinite(ownHeight)) {
       if (error) *error = "SVG: drawing has no size";
       return false;
     }
-    if (width <= 0) width = int(std::lround(height * ownWidth / ownHeight));
-    if (height <= 0) height = int(std::lround(width * ownHeight / ownWidth));
+    double w = width > 0 ? width : std::round(height * ownWidth / ownHeight);
+    double h = height > 0 ? height : std::round(width * ownHeight / ownWidth);
+    if (!(w >= 1 && w <= ImageDecoder::kMaxSide && h >= 1 && h <= ImageDecoder::kMaxSide)) {
+      if (error) *error = w >= 1 && h >= 1 ? "SVG: picture too large" : "SVG: drawing has no size";
+      return false;
+    }
+    width = int(w);
+    height = int(h);
   }
   if (!sizeAllowed(width, height)) {
     if (error)

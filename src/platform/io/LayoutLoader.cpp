@@ -2,16 +2,17 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/base/StringHelpers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/io/RegularFile.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextField.h"
 
@@ -19,13 +20,45 @@ namespace platform {
 
 namespace {
 
+// No editor writes numbers beyond this; larger ones (and "nan", "inf") read as absent, so every
+// conversion below stays defined.
+constexpr double kLargestNumber = 1e6;
+// Deeper than any editor nests; the tree is walked recursively when it is built.
+constexpr int kDeepestNesting = 256;
+
 double num(const pugi::xml_node& n, const char* name, double fallback) {
   pugi::xml_attribute a = n.attribute(name);
   if (!a) return fallback;
   const char* s = a.value();
   char* end = nullptr;
   double v = std::strtod(s, &end);
-  return end == s ? fallback : v;
+  if (end == s || !std::isfinite(v) || std::fabs(v) > kLargestNumber) return fallback;
+  return v;
+}
+
+int whole(const pugi::xml_node& n, const char* name, int fallback) {
+  return int(num(n, name, fallback));
+}
+
+// The depth of the deepest element below `root`, without recursion.
+int nesting(const pugi::xml_node& root) {
+  int deepest = 0, depth = 0;
+  pugi::xml_node n = root.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (n && !n.next_sibling() && n != root) {
+      n = n.parent();
+      --depth;
+    }
+    if (!n || n == root) break;
+    n = n.next_sibling();
+  }
+  return deepest;
 }
 
 bool flag(const pugi::xml_node& n, const char* name, bool fallback) {
@@ -50,11 +83,9 @@ std::optional<uint32_t> color(const pugi::xml_node& n, const char* name) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string data, error;
+  if (RegularFile::read(path, data, error) != RegularFile::Status::Ok) return {};
+  return data;
 }
 
 // The parsed document and the pictures it names, decoded once.
@@ -70,6 +101,11 @@ class LayoutDocument : public LayoutDefinition {
     _root = _doc.child("layout");
     if (!_root) {
       error = "not a layout: no <layout> element";
+      return false;
+    }
+    if (nesting(_root) > kDeepestNesting) {
+      error = "not a layout: elements nested more than " + std::to_string(kDeepestNesting) +
+              " levels deep";
       return false;
     }
     std::string classes = _root.attribute("classes").as_string();
@@ -100,7 +136,7 @@ class LayoutDocument : public LayoutDefinition {
     for (pugi::xml_node c : n.children()) {
       if (std::string(c.name()) == "image") {
         std::string src = c.attribute("src").as_string();
-        int w = int(num(c, "width", 0)), h = int(num(c, "height", 0));
+        int w = whole(c, "width", 0), h = whole(c, "height", 0);
         std::string key = src + "@" + std::to_string(w) + "x" + std::to_string(h);
         if (!src.empty() && !_pictures.count(key)) _pictures[key] = decode(src, w, h);
       }
@@ -121,7 +157,7 @@ class LayoutDocument : public LayoutDefinition {
     if (StringHelpers::endsWithNoCase(src, ".svg")) {
       // Small vector art is rasterised at twice its size so it stays sharp when the stage is
       // stretched to a large screen.
-      int area = w * h;
+      int64_t area = int64_t(w) * h;
       double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
       p.data = ImageDecoder::decodeSvgLazy(data, int(w * k), int(h * k));
       if (p.data && w == 0 && h == 0) {
@@ -155,7 +191,7 @@ class LayoutDocument : public LayoutDefinition {
     std::string tag = n.name();
     DisplayObjectPtr out;
     if (tag == "image") {
-      int w = int(num(n, "width", 0)), h = int(num(n, "height", 0));
+      int w = whole(n, "width", 0), h = whole(n, "height", 0);
       auto it = _pictures.find(std::string(n.attribute("src").as_string()) + "@" +
                                std::to_string(w) + "x" + std::to_string(h));
       if (it == _pictures.end() || !it->second.data) return nullptr;
@@ -257,7 +293,7 @@ class LayoutDocument : public LayoutDefinition {
 
   void buildChildren(const pugi::xml_node& n, DisplayObjectContainer& parent) const {
     auto* clip = dynamic_cast<MovieClip*>(&parent);
-    if (clip) clip->setTotalFrames(int(num(n, "frames", 1)));
+    if (clip) clip->setTotalFrames(whole(n, "frames", 1));
     for (pugi::xml_node c : n.children()) {
       if (c.type() != pugi::node_element) continue;
       if (std::string(c.name()) == "motion") continue;
@@ -270,8 +306,8 @@ class LayoutDocument : public LayoutDefinition {
       if (!MovieClip::parseProperty(m.attribute("property").as_string(), motion.property)) continue;
       motion.from = num(m, "from", 0);
       motion.to = num(m, "to", 0);
-      motion.fromFrame = int(num(m, "fromFrame", 1));
-      motion.toFrame = int(num(m, "toFrame", 0));
+      motion.fromFrame = whole(m, "fromFrame", 1);
+      motion.toFrame = whole(m, "toFrame", 0);
       clip->addMotion(motion);
     }
   }

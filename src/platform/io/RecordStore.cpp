@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/base/StringHelpers.h"
+#include "platform/io/RegularFile.h"
 
 namespace platform {
 
@@ -45,53 +46,81 @@ void RecordStore::setWriteFunction(WriteFunction write) {
   _write = std::move(write);
 }
 
-nlohmann::json RecordStore::read(const std::string& name) {
-  if (!validName(name)) return nlohmann::json::object();
+RecordStore::Reading RecordStore::readRecord(const std::string& name) {
+  Reading reading;
+  if (!validName(name)) return reading;
   const std::string path = recordPath(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nlohmann::json::object();
-  std::string text;
-  char chunk[16384];
-  bool readError = false;
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      readError = true;
+  std::string text, error;
+  switch (RegularFile::read(path, MAX_RECORD_BYTES, text, error)) {
+    case RegularFile::Status::Ok:
       break;
-    }
-    if (n == 0) break;
-    text.append(chunk, size_t(n));
+    case RegularFile::Status::Absent:
+      return reading;
+    default:
+      // Whatever is there may be the only copy of the user's data: leave it alone.
+      reading.readable = false;
+      reading.problem = error;
+      _unreadable.insert(name);
+      return reading;
   }
-  ::close(fd);
-  // An I/O error says nothing about the content: leave the file where it is.
-  if (readError) return nlohmann::json::object();
   nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
   if (record.is_discarded() || !record.is_object()) {
     keepAside(path);
-    return nlohmann::json::object();
+    return reading;
   }
-  return record;
+  _unreadable.erase(name);
+  reading.record = std::move(record);
+  return reading;
+}
+
+bool RecordStore::fail(const std::string& why) {
+  _lastError = why;
+  return false;
 }
 
 bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
-  if (!validName(name) || !record.is_object()) return false;
+  if (!validName(name)) return fail("not a record name: " + name);
+  if (!record.is_object()) return fail("a record is an object");
+  const std::string path = recordPath(name);
+  // What this run could not read holds entries it does not have, even once it can be read.
+  if (_unreadable.count(name)) return fail(path + " could not be read, so it is not replaced");
+  {
+    int fd;
+    uint64_t size;
+    std::string error;
+    RegularFile::Status status = RegularFile::open(path, MAX_RECORD_BYTES, fd, size, error);
+    if (status == RegularFile::Status::Ok) ::close(fd);
+    if (status != RegularFile::Status::Ok && status != RegularFile::Status::Absent)
+      return fail(error + ", so it is not replaced");
+  }
   // Text typed by the user may hold broken UTF-8; store it rather than throw.
   const std::string text =
       record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  const std::string path = recordPath(name);
+  if (text.size() > MAX_RECORD_BYTES) return fail(path + ": the record is too large");
   const std::string temporary = _folder + "/" + name + kTemporarySuffix;
 
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0)
+    return fail("cannot write in " + _folder + ": " + std::generic_category().message(errno));
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
     ::unlink(temporary.c_str());
-    return false;
+    return fail("cannot write " + path + ": " + std::generic_category().message(error));
   }
   // The rename itself is durable only once the folder is.
-  return syncFolder();
+  if (!syncFolder())
+    return fail("cannot write " + path + ": " + std::generic_category().message(errno));
+  _lastError.clear();
+  return true;
 }
 
 bool RecordStore::writeAll(int fd, const std::string& text) {

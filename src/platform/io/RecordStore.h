@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,11 +28,27 @@ class RecordStore {
   static bool validName(const std::string& name);
   std::string recordPath(const std::string& name) const;
 
-  // The stored object; an empty object when there is none. A file that does not hold a JSON
-  // object is kept aside as "<name>.json.damaged-<n>" and reads as empty.
-  nlohmann::json read(const std::string& name);
-  // False, with the previous record left as it was, when the record could not be stored.
+  // Records larger than this are neither read nor written.
+  static constexpr uint64_t MAX_RECORD_BYTES = uint64_t(64) << 20;
+
+  struct Reading {
+    nlohmann::json record = nlohmann::json::object();
+    // False when a record exists but could not be read (permissions, a FIFO or a folder in its
+    // place, too large, an I/O error): its content is unknown, so it is left where it is and
+    // this store never writes over it.
+    bool readable = true;
+    std::string problem;  // why, when not readable
+  };
+
+  // The stored object; an empty object when there is none or it cannot be read. A file that
+  // does not hold a JSON object is kept aside as "<name>.json.damaged-<n>" and reads as empty.
+  nlohmann::json read(const std::string& name) { return readRecord(name).record; }
+  Reading readRecord(const std::string& name);
+  // False, with the previous record left as it was, when the record could not be stored; also
+  // when the record in place cannot be read, or this store could not read it before.
   bool write(const std::string& name, const nlohmann::json& record);
+  // Why the last write failed.
+  const std::string& lastError() const { return _lastError; }
 
   void setWriteFunction(WriteFunction write);
 
@@ -41,8 +58,12 @@ class RecordStore {
   void keepAside(const std::string& path);
   bool syncFolder();
 
+  bool fail(const std::string& why);
+
   std::string _folder;
   WriteFunction _write;
+  std::set<std::string> _unreadable;
+  std::string _lastError;
 };
 
 }  // namespace platform

@@ -7,14 +7,13 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/base/StringHelpers.h"
 #include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/Base64.h"
 #include "platform/io/PercentEncoding.h"
+#include "platform/io/RegularFile.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/net/DesktopOpener.h"
 
@@ -123,12 +122,9 @@ std::string fileNameParameters(const std::string& name) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::string data, error;
+  if (RegularFile::read(path, data, error) != RegularFile::Status::Ok) return std::nullopt;
+  return data;
 }
 
 // Keeps what an address needs ('@', letters, digits and - _ . ~ + ,), encodes the rest.

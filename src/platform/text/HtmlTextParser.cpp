@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -59,8 +60,10 @@ std::optional<uint32_t> parseColor(std::string_view s) {
 // Decodes the entity that starts at s[i] == '&' into `out`; returns the length consumed, or 0
 // when it is no entity (the '&' is then text).
 size_t decodeEntity(std::string_view s, size_t i, std::string& out) {
-  size_t semi = s.find(';', i + 1);
-  if (semi == std::string_view::npos || semi - i > 32) return 0;
+  constexpr size_t kLongestEntity = 32;
+  // Looked for within reach only, so a text of lone '&' is read in one pass.
+  size_t semi = s.substr(0, i + kLongestEntity + 1).find(';', i + 1);
+  if (semi == std::string_view::npos) return 0;
   std::string_view name = s.substr(i + 1, semi - i - 1);
   if (name.empty()) return 0;
   if (name[0] == '#') {
@@ -120,9 +123,85 @@ bool isNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
 }
 
+// Where the tags of one text end. A '<' whose tag never ends is text and reading goes on at the
+// next character, so without care every such '<' would scan to the end of the text again. The
+// scan of a tag's attributes moves from one attribute start to the next, and where it goes from
+// there depends on the position alone: each position's outcome is found once and kept, and so
+// is the end of each unquoted value, so a whole text costs time in proportion to its length.
+class TagEnds {
+ public:
+  explicit TagEnds(std::string_view s) : _s(s) {}
+
+  // The index of the '>' that ends a tag whose attributes start at `j`, or npos.
+  size_t find(size_t j) {
+    const size_t n = _s.size();
+    _path.clear();
+    size_t result = std::string_view::npos;
+    while (j < n) {
+      if (!_runsOut.empty() && _runsOut[j]) break;
+      if (_s[j] == '>') {
+        result = j;
+        break;
+      }
+      _path.push_back(j);
+      j = next(j);
+    }
+    if (!_path.empty() && result == std::string_view::npos) {
+      // Only failures are worth keeping: a tag that ends is consumed and never scanned again.
+      if (_runsOut.empty()) _runsOut.assign(n, false);
+      for (size_t p : _path) _runsOut[p] = true;
+    }
+    return result;
+  }
+
+ private:
+  static constexpr size_t kUnknown = size_t(-1);
+
+  static bool space(char c) { return std::isspace(static_cast<unsigned char>(c)); }
+
+  // The next attribute start after the one at `j` (the text's size when the tag runs out).
+  size_t next(size_t j) {
+    const size_t n = _s.size();
+    if (space(_s[j]) || _s[j] == '/' || !isNameChar(_s[j])) return j + 1;
+    while (j < n && isNameChar(_s[j])) ++j;
+    while (j < n && space(_s[j])) ++j;
+    if (j >= n || _s[j] != '=') return j;
+    ++j;
+    while (j < n && space(_s[j])) ++j;
+    if (j < n && (_s[j] == '"' || _s[j] == '\'')) {
+      size_t end = _s.find(_s[j], j + 1);
+      return end == std::string_view::npos ? n : end + 1;
+    }
+    return valueEnd(j);
+  }
+
+  // The end of an unquoted value that starts at `j`: the next space or '>'.
+  size_t valueEnd(size_t j) {
+    const size_t n = _s.size();
+    size_t k = j;
+    while (k < n && !space(_s[k]) && _s[k] != '>') {
+      if (!_valueEnds.empty() && _valueEnds[k] != kUnknown) {
+        k = _valueEnds[k];
+        break;
+      }
+      ++k;
+    }
+    if (k - j > 1) {
+      if (_valueEnds.empty()) _valueEnds.assign(n, kUnknown);
+      for (size_t p = j; p < k && _valueEnds[p] == kUnknown; ++p) _valueEnds[p] = k;
+    }
+    return k;
+  }
+
+  std::string_view _s;
+  std::vector<bool> _runsOut;      // per attribute start: known to reach the end without '>'
+  std::vector<size_t> _valueEnds;  // per position inside an unquoted value: where it ends
+  std::vector<size_t> _path;
+};
+
 // Reads the tag at s[i] == '<'. Returns the index after its '>', or npos when the '<' starts no
 // tag (it is then text). Comments and declarations come back as a tag without a name.
-size_t readTag(std::string_view s, size_t i, Tag& tag) {
+size_t readTag(std::string_view s, size_t i, Tag& tag, TagEnds& ends) {
   size_t n = s.size();
   size_t j = i + 1;
   if (j >= n) return std::string_view::npos;
@@ -141,10 +220,12 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
   if (j >= n || !std::isalpha(static_cast<unsigned char>(s[j]))) return std::string_view::npos;
   size_t start = j;
   while (j < n && isNameChar(s[j])) ++j;
+  // No '>' to end it: the '<' was text.
+  const size_t close = ends.find(j);
+  if (close == std::string_view::npos) return std::string_view::npos;
   tag.name = StringHelpers::lower(s.substr(start, j - start));
-  while (j < n) {
+  while (j < close) {
     char c = s[j];
-    if (c == '>') return j + 1;
     tag.selfClosing = c == '/';
     if (std::isspace(static_cast<unsigned char>(c)) || c == '/') {
       ++j;
@@ -165,7 +246,6 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
       if (j < n && (s[j] == '"' || s[j] == '\'')) {
         char q = s[j++];
         size_t end = s.find(q, j);
-        if (end == std::string_view::npos) return std::string_view::npos;
         value = decodeEntities(s.substr(j, end - j));
         j = end + 1;
       } else {
@@ -176,7 +256,7 @@ size_t readTag(std::string_view s, size_t i, Tag& tag) {
     }
     tag.attributes.emplace_back(std::move(key), std::move(value));
   }
-  return std::string_view::npos;  // no '>': the '<' was text
+  return close + 1;
 }
 
 // Builds paragraphs while the markup is read.
@@ -217,12 +297,18 @@ class Builder {
       }
     }
     _stack.push_back({name, top().merged(change)});
+    ++_open[name];
     if (_cur.runs.empty() && !_pendingBreak) refreshEmpty();
   }
 
   void close(const std::string& name) {
+    // Known to be open before the stack is searched: stray closing tags cost nothing however
+    // deep the stack.
+    auto open = _open.find(name);
+    if (open == _open.end() || open->second == 0) return;
     for (size_t k = _stack.size(); k-- > 1;) {
       if (_stack[k].first != name) continue;
+      for (size_t m = k; m < _stack.size(); ++m) --_open[_stack[m].first];
       _stack.resize(k);
       if (name == "p") _pendingBreak = true;
       return;
@@ -249,6 +335,7 @@ class Builder {
   }
 
   std::vector<std::pair<std::string, TextFormat>> _stack;
+  std::map<std::string, size_t> _open;  // how many of each name the stack holds
   std::vector<TextParagraph> _paragraphs;
   TextParagraph _cur;
   bool _pendingBreak = false;
@@ -313,6 +400,7 @@ std::vector<TextParagraph> HtmlTextParser::parse(std::string_view html, const Te
   std::string clean = sanitize(html);
   std::string_view s = clean;
   Builder b(base);
+  TagEnds ends(s);
   size_t textStart = 0;
   size_t i = 0;
   while (i < s.size()) {
@@ -321,7 +409,7 @@ std::vector<TextParagraph> HtmlTextParser::parse(std::string_view html, const Te
       continue;
     }
     Tag tag;
-    size_t end = readTag(s, i, tag);
+    size_t end = readTag(s, i, tag, ends);
     if (end == std::string_view::npos) {
       ++i;
       continue;

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when it did not exit by itself
+  std::string out, err;
+};
+
+// The program of this build, run to its end with its output kept.
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& work) {
+  const std::string program = std::string(SOLTARIN_BINARY_DIR) + "/soltarin";
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const fs::path out = work / "stdout.txt", err = work / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  Outcome run;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+struct ProgramTest : testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("soltarin-program-" + std::to_string(getpid()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "short.script") << "wait 0.5\nshot one\n";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::vector<std::string> headless(const fs::path& appDir, const fs::path& dataDir) const {
+    return {"--headless",
+            "--script",
+            (dir / "short.script").string(),
+            "--out",
+            (dir / "out").string(),
+            "--app-dir",
+            appDir.string(),
+            "--data-dir",
+            dataDir.string()};
+  }
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, ADamagedInstallationExitsNonZeroNamingItsFilesOnTheErrorOutput) {
+  fs::create_directories(dir / "app");
+  fs::copy(fs::path(SOLTARIN_BINARY_DIR) / "Assets", dir / "app" / "Assets",
+           fs::copy_options::recursive);
+  fs::remove(dir / "app" / "Assets" / "Card-07.jpg");
+  Outcome run = runProgram(headless(dir / "app", dir / "data"), dir);
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(count(run.err,
+                  "soltarin: cannot start: these files are missing or damaged: "
+                  "Assets/Card-07.jpg\n"),
+            1)
+      << run.err;
+  EXPECT_TRUE(fs::exists(dir / "out" / "one.png"));
+}
+
+TEST_F(ProgramTest, ADataFolderWhereNothingCanBeSavedIsToldOnce) {
+  std::ofstream(dir / "a-file") << "kept";
+  Outcome run = runProgram(headless(SOLTARIN_BINARY_DIR, dir / "a-file"), dir);
+  EXPECT_EQ(count(run.err, "soltarin: Your journal cannot be saved: "), 1) << run.err;
+  EXPECT_NE(run.err.find((dir / "a-file").string()), std::string::npos) << run.err;
+  EXPECT_EQ(count(run.err, "cannot start"), 0) << run.err;
+  std::ifstream in(dir / "a-file");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
