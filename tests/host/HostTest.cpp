@@ -36,9 +36,10 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   host.stage().addChild(button);
   int clicks = 0;
   button->addEventListener("click", [&](Event&) { ++clicks; });
-  auto dir =
-      std::filesystem::temp_directory_path() / ("soltarin-host-test-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  // A folder that does not exist yet is made by the first shot.
+  auto dir = std::filesystem::temp_directory_path() /
+             ("soltarin-host-test-" + std::to_string(::getpid())) / "new";
+  std::filesystem::remove_all(dir);
   ScriptPlayer player(
       host, [&](int n) { host.advanceFrames(n); }, dir.string());
   ASSERT_TRUE(player.play("press 50 50\nshot pressed\nrelease 50 50\ntap 50 50\nwait 0.5\n"))
@@ -63,7 +64,7 @@ TEST_F(HostTest, ScriptDrivesPointerAndWritesShots) {
   EXPECT_TRUE(bad.play("restart\ntap 50 50\n")) << bad.error();
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(clicks, 3);
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(dir.parent_path());
 }
 
 TEST_F(HostTest, BackKeyEndsTheProgramUnlessAScreenPreventsIt) {

@@ -1,5 +1,7 @@
 #include "platform/host/ScriptPlayer.h"
 
+#include <filesystem>
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -126,6 +128,9 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
       return fail("shot names are plain file names");
     std::string path = _outDir + "/" + name + ".png";
+    // The folder is made on the first shot, as a user naming a new one expects.
+    std::error_code ignored;
+    if (!_outDir.empty()) std::filesystem::create_directories(_outDir, ignored);
     if (!_host.snapshot(path)) return fail("cannot write " + path);
     _shots.push_back(path);
   } else {
