@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 #include "BenchApp.h"
+#include "BenchStats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,33 +40,9 @@
 void registerEmbeddedResources();
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
+using namespace benchstats;
 
 namespace {
-
-constexpr double kFrameBudgetMs = 1000.0 / 60;
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-double sum(const std::vector<double>& v) {
-  double s = 0;
-  for (double x : v) s += x;
-  return s;
-}
 
 // The application booted to its main menu with the browse screen made, on a headless host of
 // the given frame size.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include "BenchApp.h"
+#include "BenchStats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,26 +44,11 @@
 void registerEmbeddedResources();
 
 using namespace platform;
-using Clock = std::chrono::steady_clock;
+using namespace benchstats;
 
 namespace {
 
 constexpr int kEntries = 1000;
-constexpr double kFrameBudgetMs = 1000.0 / 60;
-
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double maximum(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
 
 // A storage folder of its own holding a status record of `kEntries` readings of every type,
 // with topics of ordinary length, some accented.
