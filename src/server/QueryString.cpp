@@ -16,6 +16,8 @@ std::optional<std::string> decode(std::string_view text, bool plusIsSpace) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
+    // A NUL, written or escaped, would cut the text short wherever it goes next (a path).
+    if (c == '\0') return std::nullopt;
     if (c == '%') {
       if (i + 2 >= text.size()) return std::nullopt;
       int high = hexValue(text[i + 1]);
