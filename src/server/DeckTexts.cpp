@@ -1,9 +1,8 @@
 #include "server/DeckTexts.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "platform/io/RegularFile.h"
 #include "platform/io/XmlParser.h"
 
 namespace server {
@@ -55,12 +54,11 @@ bool DeckTexts::load(std::string_view xml, std::string* error) {
 }
 
 bool DeckTexts::loadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  std::string xml, why;
+  if (platform::RegularFile::read(path, xml, why) != platform::RegularFile::Status::Ok) {
+    if (error) *error = "cannot read " + path + ": " + why;
     return false;
   }
-  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return load(xml, error);
 }
 

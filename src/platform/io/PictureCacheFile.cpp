@@ -1,13 +1,14 @@
 #include "platform/io/PictureCacheFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "platform/io/RegularFile.h"
 
 namespace platform {
 
@@ -65,15 +66,12 @@ uint64_t PictureCacheFile::hash(std::string_view bytes) {
 }
 
 std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std::string& path) {
-  // A regular file only, opened without blocking: a FIFO or device must not stall start-up.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t(1) << 30)) {
-    ::close(fd);
+  int fd = -1;
+  uint64_t size = 0;
+  std::string error;
+  if (RegularFile::open(path, uint64_t(1) << 30, fd, size, error) != RegularFile::Status::Ok)
     return {};
-  }
-  size_t left = size_t(st.st_size);
+  size_t left = size_t(size);
   auto entries = [&]() -> std::optional<std::map<std::string, Entry>> {
     char magic[sizeof kMagic];
     uint32_t count = 0;
