@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -65,6 +66,11 @@ int main(int argc, char** argv) {
   host.renderFrame();  // the first picture of the menu
   auto t2 = std::chrono::steady_clock::now();
   const double menuResident = rssMiB();
+  // The whole map at the menu, for looking into where the memory goes.
+  if (const char* path = std::getenv("STARTUP_SMAPS")) {
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream(path) << in.rdbuf();
+  }
   const double menuDecoded = platform::BitmapData::decodedBytes() / 1048576.0;
   // Every face drawn once, as opening each card in turn does; the budget keeps a few decoded.
   for (int card = 1; card <= 44; ++card) {
