@@ -162,8 +162,7 @@ TEST_F(ThumbnailsTest, PreviewTurnsBetweenItsBackAndItsFace) {
   ASSERT_TRUE(preview->cardFront && preview->cardBack);
   EXPECT_FALSE(preview->cardFront->visible());
   EXPECT_TRUE(preview->cardBack->visible());
-  EXPECT_EQ(preview->cardBack->getBounds(preview.get()),
-            kFitted);
+  EXPECT_EQ(preview->cardBack->getBounds(preview.get()), kFitted);
   // The face is the upside-down copy.
   EXPECT_EQ(preview->cardFront->bitmap()->bitmapData(),
             ThumbnailsFactory::instance().getClonedThumbnail(-12)->bitmap()->bitmapData());
@@ -220,12 +219,16 @@ class StoredThumbnailsTest : public CardsFixture {
                                  (n < 10 ? "0" : "") + std::to_string(n) + ".jpg");
   }
   // A fresh factory over the given faces, as a new run makes it.
-  std::vector<std::vector<uint32_t>> generate(const std::function<std::string(int)>& faceOf) {
+  void startRun(const std::function<std::string(int)>& faceOf) {
     larkmoss::tools::SingletonRegistry::resetAll();
     for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n)
       registerPicture("Card-" + std::to_string(n), platform::ImageDecoder::decodeLazy(faceOf(n)));
     registerPicture("CardBack", platform::BitmapData::create(640, 960, false, kBack));
     ThumbnailsFactory::instance().generateThumbnails();
+  }
+  std::vector<std::vector<uint32_t>> generate(const std::function<std::string(int)>& faceOf) {
+    startRun(faceOf);
+    ThumbnailsFactory::instance().waitUntilStored();
     std::vector<std::vector<uint32_t>> out;
     for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n) {
       const auto& b = *ThumbnailsFactory::instance().getThumbnail(n)->bitmap()->bitmapData();
@@ -275,5 +278,18 @@ TEST_F(StoredThumbnailsTest, AStaleOrDamagedFileIsRebuiltIntoTheSameThumbnailsAs
     EXPECT_EQ(generate(face), fresh);
     EXPECT_EQ(testsupport::readFile(file()).size(), std::filesystem::file_size(file()));
     EXPECT_GT(std::filesystem::file_size(file()), 44u * 213 * 320 * 4);
+  }
+}
+
+TEST_F(StoredThumbnailsTest, AFileCutShortWhileTheRunReadsItGivesThumbnailsMadeFromTheFaces) {
+  auto fresh = generate(face);
+  // The next run takes the file's index; the file then loses its pixels under it.
+  startRun(face);
+  std::filesystem::resize_file(file(), 64);
+  for (int n : {1, 12, 44}) {
+    const auto& b = *ThumbnailsFactory::instance().getThumbnail(n)->bitmap()->bitmapData();
+    EXPECT_EQ(std::vector<uint32_t>(b.data(), b.data() + size_t(b.width()) * b.height()),
+              fresh[n - 1])
+        << "card " << n;
   }
 }

@@ -1,15 +1,13 @@
 #include "app/Cards/ThumbnailsFactory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <thread>
-#include <vector>
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/ScaledPicture.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/PictureCacheFile.h"
 
@@ -19,6 +17,20 @@ using platform::Bitmap;
 using platform::BitmapData;
 
 ThumbnailsFactory::ThumbnailsFactory() = default;
+
+ThumbnailsFactory::~ThumbnailsFactory() {
+  // Finished rather than dropped, so the next run finds every thumbnail made.
+  waitUntilStored();
+}
+
+void ThumbnailsFactory::_stopStoring() {
+  _stopStore = true;
+  if (_store.joinable()) _store.join();
+}
+
+void ThumbnailsFactory::waitUntilStored() {
+  if (_store.joinable()) _store.join();
+}
 
 std::shared_ptr<BitmapData> ThumbnailsFactory::_drawDown(
     const std::shared_ptr<BitmapData>& pPicture, double pScaleX, double pScaleY) {
@@ -33,75 +45,71 @@ std::shared_ptr<BitmapData> ThumbnailsFactory::_drawDown(
 }
 
 void ThumbnailsFactory::generateThumbnails() {
+  _stopStoring();
   auto& assets = larkmoss::tools::AssetLoader::getInstance();
   auto& cards = CardsFactory::instance();
   double lastWidth = Settings::CARD_WIDTH;
-  const int count = Settings::NUMBER_OF_CARDS;
-  std::vector<CardData> data(count);
-  std::vector<std::shared_ptr<BitmapData>> pictures(count), images(count);
-  std::vector<double> sx(count, 0), sy(count, 0);
-  for (int i = 0; i < count; ++i) {
-    data[i] = cards.loadCardData(i + 1);
-    pictures[i] = assets.getBitmap(data[i].cardName);
-    // Scaled by the picture's own size, so a picture of any size gives the whole card; a
-    // missing one gives a black card rather than a hole in the deck.
-    if (pictures[i] && pictures[i]->width() > 0 && pictures[i]->height() > 0) {
-      sx[i] = double(Settings::THUMBNAIL_WIDTH) / pictures[i]->width();
-      sy[i] = double(Settings::THUMBNAIL_HEIGHT) / pictures[i]->height();
-      lastWidth = pictures[i]->width();
-    }
-  }
-  // Thumbnails of an earlier run are used when their face is the same file; the rest are
-  // drawn on a few threads, then handed out here.
+  constexpr int W = Settings::THUMBNAIL_WIDTH, H = Settings::THUMBNAIL_HEIGHT;
   const std::string cachePath =
       platform::AppPaths::shared().storageFolder().empty()
           ? std::string()
           : platform::AppPaths::shared().resolveInStorage(THUMBNAILS_FILE);
   auto cached = cachePath.empty() ? std::map<std::string, platform::PictureCacheFile::Entry>()
                                   : platform::PictureCacheFile::load(cachePath);
-  std::vector<platform::PictureCacheFile::Entry> made(count);
-  std::atomic<int> next{0};
-  std::atomic<bool> changed{false};
-  auto work = [&] {
-    for (int i = next++; i < count; i = next++) {
-      if (!pictures[i] || sx[i] <= 0) {
-        images[i] = _drawDown(nullptr, 0, 0);
-        continue;
-      }
-      auto& entry = made[i];
-      if (const auto& source = pictures[i]->source()) {
-        entry.sourceSize = source->compressed().size();
-        entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
-      }
-      auto it = cached.find(data[i].cardName);
-      if (it != cached.end() && entry.sourceHash != 0 &&
-          it->second.sourceSize == entry.sourceSize && it->second.sourceHash == entry.sourceHash &&
-          it->second.picture->width() == Settings::THUMBNAIL_WIDTH &&
-          it->second.picture->height() == Settings::THUMBNAIL_HEIGHT) {
-        images[i] = it->second.picture;
-      } else {
-        images[i] = pictures[i]->downscaled(Settings::THUMBNAIL_WIDTH, Settings::THUMBNAIL_HEIGHT);
-        changed = true;
-      }
-      entry.picture = images[i];
-    }
-  };
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  if (changed && !cachePath.empty()) {
-    std::map<std::string, platform::PictureCacheFile::Entry> file;
-    for (int i = 0; i < count; ++i)
-      if (made[i].picture && made[i].sourceHash) file[data[i].cardName] = made[i];
-    if (!file.empty()) platform::PictureCacheFile::save(cachePath, file);
-  }
-  for (int i = 0; i < count; ++i) {
+  // What the file should hold; whether it must be written again.
+  std::map<std::string, platform::PictureCacheFile::Entry> file;
+  std::map<std::string, std::shared_ptr<platform::ScaledPicture>> made;
+  bool changed = false;
+  for (int i = 0; i < Settings::NUMBER_OF_CARDS; ++i) {
     auto thumbnail = CardThumbnail::create();
-    thumbnail->cardData = data[i];
-    thumbnail->setBitmap(Bitmap::create(images[i]));
-    _thumbnails[thumbnail->cardData.cardName] = thumbnail;
+    thumbnail->cardData = cards.loadCardData(i + 1);
+    const std::string& name = thumbnail->cardData.cardName;
+    auto picture = assets.getBitmap(name);
+    std::shared_ptr<BitmapData> image;
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) {
+      // A missing picture gives a black card rather than a hole in the deck.
+      image = _drawDown(nullptr, 0, 0);
+    } else if (!picture->source() || picture->source()->compressed().empty()) {
+      image = picture->downscaled(W, H);
+    } else {
+      // Scaled by the picture's own size, so a picture of any size gives the whole card.
+      lastWidth = picture->width();
+      const auto& source = picture->source();
+      auto scaled = std::make_shared<platform::ScaledPicture>(source, picture->width(),
+                                                              picture->height(), W, H);
+      platform::PictureCacheFile::Entry entry;
+      entry.sourceSize = source->compressed().size();
+      entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
+      entry.width = W;
+      entry.height = H;
+      entry.pixels = scaled;
+      auto it = cached.find(name);
+      if (it != cached.end() && it->second.sourceSize == entry.sourceSize &&
+          it->second.sourceHash == entry.sourceHash && it->second.width == W &&
+          it->second.height == H && !it->second.transparent)
+        scaled->keepStoredCopy(it->second.pixels);
+      else
+        changed = true;
+      file[name] = std::move(entry);
+      made[name] = scaled;
+      image = std::make_shared<BitmapData>(W, H, false, scaled);
+    }
+    thumbnail->setBitmap(Bitmap::create(image));
+    _thumbnails[name] = thumbnail;
+  }
+  // Kept from here only while needed: the stored copies hold the old file open.
+  cached.clear();
+  if (changed && !cachePath.empty()) {
+    _stopStore = false;
+    _store = std::thread([this, cachePath, file = std::move(file), made = std::move(made)] {
+      const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+      if (!platform::PictureCacheFile::save(cachePath, file, &_stopStore, threads)) return;
+      // From now on the thumbnails are read back rather than made again.
+      auto stored = platform::PictureCacheFile::load(cachePath);
+      for (const auto& [name, scaled] : made)
+        if (auto it = stored.find(name); it != stored.end())
+          scaled->keepStoredCopy(it->second.pixels);
+    });
   }
 
   auto back = CardThumbnail::create();

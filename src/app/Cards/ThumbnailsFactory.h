@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/Cards/CardThumbnail.h"
 #include "larkmoss/tools/Singleton.h"
@@ -11,9 +13,11 @@
 
 namespace app {
 
-// Draws every card picture down to a 213 x 320 thumbnail once, at start-up, so carousels and
-// reading slots never scale the full pictures. Hands out the stored thumbnails, or copies that
-// share their pixels and cost one display object each.
+// A 213 x 320 thumbnail of every card picture, so carousels and reading slots never scale the
+// full pictures. A thumbnail is made from its face when first drawn, or read from the file of
+// an earlier run; the ones that file lacks are made on a thread of their own after start-up
+// and stored, so the menu never waits for them. Hands out the stored thumbnails, or copies
+// that share their pixels and cost one display object each.
 class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
  public:
   static constexpr const char* CARD_BACK_PICTURE = "CardBack";
@@ -21,9 +25,13 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   static constexpr const char* THUMBNAILS_FILE = "Thumbnails.bin";
 
   ThumbnailsFactory();
+  ~ThumbnailsFactory();
 
   // The 44 cards, then the card back under "Card-0".
   void generateThumbnails();
+  // Waits until the thumbnails being stored are in the file (tests; a run that must not leave
+  // the work half done).
+  void waitUntilStored();
   // The stored thumbnail itself; null for a card that has none.
   CardThumbnailPtr getThumbnail(int32_t pCardNumber) const;
   // A copy of the card's thumbnail (absolute number), upside down for a negative number.
@@ -37,7 +45,11 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   static std::shared_ptr<platform::BitmapData> _drawDown(
       const std::shared_ptr<platform::BitmapData>& pPicture, double pScaleX, double pScaleY);
 
+  void _stopStoring();
+
   std::map<std::string, CardThumbnailPtr> _thumbnails;
+  std::atomic<bool> _stopStore{false};
+  std::thread _store;
   // Upside-down pixels, made the first time a card is asked for upside down and shared by
   // every upside-down copy of it.
   std::map<int32_t, std::shared_ptr<platform::BitmapData>> _reversed;

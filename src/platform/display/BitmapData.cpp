@@ -11,6 +11,7 @@
 
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/Renderer.h"
+#include "platform/display/ScaledPicture.h"
 
 namespace platform {
 
@@ -152,10 +153,9 @@ std::shared_ptr<BitmapData> BitmapData::downscaled(int width, int height) const 
   auto out = std::make_shared<BitmapData>(width, height, _transparent, 0u);
   if (_width == 0 || _height == 0 || width <= 0 || height <= 0) return out;
   if (_source && _pixels.empty()) {
-    int w = width, h = height;
-    std::vector<uint32_t> small = _source->decodeAtLeast(w, h);
-    if (!small.empty() && small.size() == size_t(w) * h) {
-      AreaFilter::downscale(small.data(), w, h, out->_pixels.data(), width, height);
+    std::vector<uint32_t> small = ScaledPicture::scale(*_source, _width, _height, width, height);
+    if (small.size() == out->_pixels.size()) {
+      out->_pixels = std::move(small);
       return out;
     }
   }

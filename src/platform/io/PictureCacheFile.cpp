@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/io/RegularFile.h"
@@ -14,14 +19,44 @@ namespace platform {
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'L', 'T', 'P', 'I', 'C', '1', '\n'};
+constexpr char kMagic[8] = {'S', 'L', 'T', 'P', 'I', 'C', '2', '\n'};
 // Far above what a deck's thumbnails need; anything larger is damage.
 constexpr uint32_t kMaxEntries = 4096;
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxName = 256;
 
-// Exact reads and writes straight between the file and the pictures: no copy of the whole
-// file is ever held, which would double the memory of a start-up for a moment.
+// The descriptor of a read file, shared by its entries and closed with the last of them.
+struct OpenFile {
+  explicit OpenFile(int f) : fd(f) {}
+  ~OpenFile() { ::close(fd); }
+  int fd;
+};
+
+// One entry's pixels, where the file holds them.
+class StoredPixels : public PictureSource {
+ public:
+  StoredPixels(std::shared_ptr<const OpenFile> file, uint64_t offset, size_t count)
+      : _file(std::move(file)), _offset(offset), _count(count) {}
+
+  std::vector<uint32_t> decode() const override {
+    std::vector<uint32_t> pixels(_count);
+    auto* p = reinterpret_cast<char*>(pixels.data());
+    const size_t size = _count * 4;
+    for (size_t done = 0; done < size;) {
+      ssize_t n = ::pread(_file->fd, p + done, size - done, off_t(_offset + done));
+      if (n <= 0) return {};
+      done += size_t(n);
+    }
+    return pixels;
+  }
+  std::string_view compressed() const override { return {}; }
+
+ private:
+  std::shared_ptr<const OpenFile> _file;
+  uint64_t _offset;
+  size_t _count;
+};
+
 bool readAll(int fd, void* into, size_t size, size_t& left) {
   if (size > left) return false;
   auto* p = static_cast<char*>(into);
@@ -57,12 +92,7 @@ bool put(int fd, const T& value) {
 }  // namespace
 
 uint64_t PictureCacheFile::hash(std::string_view bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
+  return XXH3_64bits(bytes.data(), bytes.size());
 }
 
 std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std::string& path) {
@@ -71,54 +101,75 @@ std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std:
   std::string error;
   if (RegularFile::open(path, uint64_t(1) << 30, fd, size, error) != RegularFile::Status::Ok)
     return {};
+  auto file = std::make_shared<const OpenFile>(fd);
   size_t left = size_t(size);
-  auto entries = [&]() -> std::optional<std::map<std::string, Entry>> {
-    char magic[sizeof kMagic];
-    uint32_t count = 0;
-    if (!readAll(fd, magic, sizeof magic, left) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
-        !get(fd, left, count) || count > kMaxEntries)
-      return std::nullopt;
-    std::map<std::string, Entry> read;
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t nameLength = 0, width = 0, height = 0;
-      uint8_t transparent = 0;
-      Entry e;
-      if (!get(fd, left, nameLength) || nameLength > kMaxName) return std::nullopt;
-      std::string name(nameLength, '\0');
-      if (!readAll(fd, name.data(), nameLength, left) || !get(fd, left, e.sourceSize) ||
-          !get(fd, left, e.sourceHash) || !get(fd, left, width) || !get(fd, left, height) ||
-          !get(fd, left, transparent) || width > kMaxSide || height > kMaxSide)
-        return std::nullopt;
-      // Checked against what the file still holds before any memory is taken for it.
-      if (size_t(width) * height * 4 > left) return std::nullopt;
-      std::vector<uint32_t> pixels(size_t(width) * height);
-      if (!readAll(fd, pixels.data(), pixels.size() * 4, left)) return std::nullopt;
-      e.picture = std::make_shared<BitmapData>(int(width), int(height), transparent != 0,
-                                               std::move(pixels));
-      read[std::move(name)] = std::move(e);
-    }
-    if (left != 0) return std::nullopt;
-    return read;
-  }();
-  ::close(fd);
-  return entries ? std::move(*entries) : std::map<std::string, Entry>();
+  char magic[sizeof kMagic];
+  uint32_t count = 0;
+  if (!readAll(fd, magic, sizeof magic, left) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
+      !get(fd, left, count) || count > kMaxEntries)
+    return {};
+  std::map<std::string, Entry> read;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t nameLength = 0, width = 0, height = 0;
+    uint8_t transparent = 0;
+    Entry e;
+    if (!get(fd, left, nameLength) || nameLength > kMaxName) return {};
+    std::string name(nameLength, '\0');
+    if (!readAll(fd, name.data(), nameLength, left) || !get(fd, left, e.sourceSize) ||
+        !get(fd, left, e.sourceHash) || !get(fd, left, width) || !get(fd, left, height) ||
+        !get(fd, left, transparent) || width > kMaxSide || height > kMaxSide)
+      return {};
+    // The pixels are skipped, but must all be there: a truncated file is damaged as a whole.
+    const size_t bytes = size_t(width) * height * 4;
+    if (bytes > left) return {};
+    const uint64_t offset = size - left;
+    if (::lseek(fd, off_t(bytes), SEEK_CUR) < 0) return {};
+    left -= bytes;
+    e.width = int(width);
+    e.height = int(height);
+    e.transparent = transparent != 0;
+    e.pixels = std::make_shared<StoredPixels>(file, offset, size_t(width) * height);
+    read[std::move(name)] = std::move(e);
+  }
+  if (left != 0) return {};
+  return read;
 }
 
-bool PictureCacheFile::save(const std::string& path, const std::map<std::string, Entry>& entries) {
+bool PictureCacheFile::save(const std::string& path, const std::map<std::string, Entry>& entries,
+                            const std::atomic<bool>* stop, unsigned threads) {
   for (const auto& [name, e] : entries)
-    if (!e.picture || name.size() > kMaxName) return false;
+    if (!e.pixels || name.size() > kMaxName || e.width <= 0 || e.height <= 0 ||
+        uint32_t(e.width) > kMaxSide || uint32_t(e.height) > kMaxSide)
+      return false;
   const std::string temporary = path + ".tmp";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = writeAll(fd, kMagic, sizeof kMagic) && put(fd, uint32_t(entries.size()));
-  for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
-    const std::string& name = it->first;
-    const Entry& e = it->second;
-    const BitmapData& p = *e.picture;
-    ok = put(fd, uint32_t(name.size())) && writeAll(fd, name.data(), name.size()) &&
-         put(fd, e.sourceSize) && put(fd, e.sourceHash) && put(fd, uint32_t(p.width())) &&
-         put(fd, uint32_t(p.height())) && put(fd, uint8_t(p.transparent())) &&
-         writeAll(fd, p.data(), size_t(p.width()) * p.height() * 4);
+  // A few entries decoded side by side, then written in order: no more than `threads`
+  // pictures are held at a time.
+  std::vector<const std::pair<const std::string, Entry>*> batch;
+  std::vector<std::vector<uint32_t>> pixels;
+  for (auto it = entries.begin(); ok && it != entries.end();) {
+    if (stop && stop->load()) {
+      ok = false;
+      break;
+    }
+    batch.clear();
+    for (; it != entries.end() && batch.size() < std::max(1u, threads); ++it) batch.push_back(&*it);
+    pixels.assign(batch.size(), {});
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < batch.size(); ++i)
+      helpers.emplace_back([&, i] { pixels[i] = batch[i]->second.pixels->decode(); });
+    pixels[0] = batch[0]->second.pixels->decode();
+    for (auto& t : helpers) t.join();
+    for (size_t i = 0; ok && i < batch.size(); ++i) {
+      const std::string& name = batch[i]->first;
+      const Entry& e = batch[i]->second;
+      ok = pixels[i].size() == size_t(e.width) * e.height && put(fd, uint32_t(name.size())) &&
+           writeAll(fd, name.data(), name.size()) && put(fd, e.sourceSize) &&
+           put(fd, e.sourceHash) && put(fd, uint32_t(e.width)) && put(fd, uint32_t(e.height)) &&
+           put(fd, uint8_t(e.transparent)) && writeAll(fd, pixels[i].data(), pixels[i].size() * 4);
+    }
   }
   if (::close(fd) != 0) ok = false;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {

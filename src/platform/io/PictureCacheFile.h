@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,14 +20,24 @@ class PictureCacheFile {
   struct Entry {
     uint64_t sourceSize = 0;
     uint64_t sourceHash = 0;
-    std::shared_ptr<BitmapData> picture;
+    int width = 0;
+    int height = 0;
+    bool transparent = false;
+    // Read: the stored pixels, read from the file only when decoded (the file stays open, so
+    // a later save renamed over it does not change them). Saved: whatever gives the pixels,
+    // decoded one entry at a time, so saving never holds more than one picture.
+    std::shared_ptr<const PictureSource> pixels;
   };
 
+  // Reads the index only; the pixels stay in the file.
   static std::map<std::string, Entry> load(const std::string& path);
-  // Written beside and renamed over, so a reader never sees half a file. False on failure.
-  static bool save(const std::string& path, const std::map<std::string, Entry>& entries);
+  // Written beside and renamed over, so a reader never sees half a file. Up to `threads`
+  // entries are decoded at once. False on failure, or when `stop` is set while saving.
+  static bool save(const std::string& path, const std::map<std::string, Entry>& entries,
+                   const std::atomic<bool>* stop = nullptr, unsigned threads = 1);
 
-  // 64-bit FNV-1a: stable across builds and machines, which the file needs.
+  // Stable across builds and machines, which the file needs, and fast enough to check a deck
+  // of faces at every start.
   static uint64_t hash(std::string_view bytes);
 };
 
