@@ -1,6 +1,7 @@
 #include "app/Cards/ThumbnailsFactory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/Cards/CardsFactory.h"
@@ -60,6 +61,31 @@ void ThumbnailsFactory::generateThumbnails() {
   std::map<std::string, platform::PictureCacheFile::Entry> file;
   std::map<std::string, std::shared_ptr<platform::ScaledPicture>> made;
   bool changed = false;
+  // A thumbnail made when first drawn, or read from the file when the face is the same.
+  auto lazily = [&](const std::string& name, const std::shared_ptr<BitmapData>& picture) {
+    const auto& source = picture->source();
+    auto scaled = std::make_shared<platform::ScaledPicture>(source, picture->width(),
+                                                            picture->height(), W, H);
+    platform::PictureCacheFile::Entry entry;
+    entry.sourceSize = source->compressed().size();
+    entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
+    entry.width = W;
+    entry.height = H;
+    entry.pixels = scaled;
+    auto it = cached.find(name);
+    if (it != cached.end() && it->second.sourceSize == entry.sourceSize &&
+        it->second.sourceHash == entry.sourceHash && it->second.width == W &&
+        it->second.height == H && !it->second.transparent)
+      scaled->keepStoredCopy(it->second.pixels);
+    else
+      changed = true;
+    file[name] = std::move(entry);
+    made[name] = scaled;
+    return std::make_shared<BitmapData>(W, H, false, scaled);
+  };
+  auto compressed = [](const std::shared_ptr<BitmapData>& picture) {
+    return picture->source() && !picture->source()->compressed().empty();
+  };
   for (int i = 0; i < Settings::NUMBER_OF_CARDS; ++i) {
     auto thumbnail = CardThumbnail::create();
     thumbnail->cardData = cards.loadCardData(i + 1);
@@ -69,34 +95,29 @@ void ThumbnailsFactory::generateThumbnails() {
     if (!picture || picture->width() <= 0 || picture->height() <= 0) {
       // A missing picture gives a black card rather than a hole in the deck.
       image = _drawDown(nullptr, 0, 0);
-    } else if (!picture->source() || picture->source()->compressed().empty()) {
-      image = picture->downscaled(W, H);
     } else {
       // Scaled by the picture's own size, so a picture of any size gives the whole card.
       lastWidth = picture->width();
-      const auto& source = picture->source();
-      auto scaled = std::make_shared<platform::ScaledPicture>(source, picture->width(),
-                                                              picture->height(), W, H);
-      platform::PictureCacheFile::Entry entry;
-      entry.sourceSize = source->compressed().size();
-      entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
-      entry.width = W;
-      entry.height = H;
-      entry.pixels = scaled;
-      auto it = cached.find(name);
-      if (it != cached.end() && it->second.sourceSize == entry.sourceSize &&
-          it->second.sourceHash == entry.sourceHash && it->second.width == W &&
-          it->second.height == H && !it->second.transparent)
-        scaled->keepStoredCopy(it->second.pixels);
-      else
-        changed = true;
-      file[name] = std::move(entry);
-      made[name] = scaled;
-      image = std::make_shared<BitmapData>(W, H, false, scaled);
+      image = compressed(picture) ? lazily(name, picture) : picture->downscaled(W, H);
     }
     thumbnail->setBitmap(Bitmap::create(image));
     _thumbnails[name] = thumbnail;
   }
+
+  // The back at a third of the faces' width; when that fills the thumbnail exactly, it is
+  // one more scaled picture like the faces.
+  auto back = CardThumbnail::create();
+  back->cardData = cards.loadCardData(0);
+  auto picture = assets.getBitmap(CARD_BACK_PICTURE);
+  double k = 0;
+  if (picture && picture->width() > 0) k = (lastWidth / 3) / picture->width();
+  const bool fills =
+      picture && std::abs(picture->width() * k - W) < 1 && std::abs(picture->height() * k - H) < 1;
+  back->setBitmap(Bitmap::create(fills && compressed(picture) ? lazily(CARD_BACK_PICTURE, picture)
+                                                              : _drawDown(picture, k, k)));
+  _thumbnails["Card-0"] = back;
+  _reversed.clear();
+
   // Kept from here only while needed: the stored copies hold the old file open.
   cached.clear();
   if (changed && !cachePath.empty()) {
@@ -111,15 +132,6 @@ void ThumbnailsFactory::generateThumbnails() {
           scaled->keepStoredCopy(it->second.pixels);
     });
   }
-
-  auto back = CardThumbnail::create();
-  back->cardData = cards.loadCardData(0);
-  auto picture = assets.getBitmap(CARD_BACK_PICTURE);
-  double k = 0;
-  if (picture && picture->width() > 0) k = (lastWidth / 3) / picture->width();
-  back->setBitmap(Bitmap::create(_drawDown(picture, k, k)));
-  _thumbnails["Card-0"] = back;
-  _reversed.clear();
 }
 
 CardThumbnailPtr ThumbnailsFactory::_stored(int32_t pCardNumber) const {
