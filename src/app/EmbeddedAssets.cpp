@@ -29,7 +29,9 @@ std::string_view EmbeddedAssets::loadingScreen() const {
 
 std::shared_ptr<platform::BitmapData> EmbeddedAssets::SplashScreen() {
   if (!_splash)
-    _splash = platform::ImageDecoder::decode(platform::EmbeddedResources::get(SPLASH_SCREEN));
+    // Decoded when first drawn: a run without a window never needs its pixels.
+    _splash = platform::ImageDecoder::decodeLazy(
+        std::string(platform::EmbeddedResources::get(SPLASH_SCREEN)));
   if (!_splash) _splash = platform::BitmapData::create(640, 960, false, 0xFF10131F);
   return _splash;
 }

@@ -48,10 +48,24 @@ FontRegistry& FontRegistry::instance() {
 FontRegistry& FontRegistry::embedded() {
   // Never destroyed: Pango and cairo keep fonts of it until the process ends.
   static FontRegistry* registry = new FontRegistry();
+  // The fonts come from the built-in files, whose registry was made before this one and so is
+  // destroyed after it: a run that never drew a text still lets the loading end first.
+  static struct Finish {
+    ~Finish() { registry->fontMap(); }
+  } finish;
   return *registry;
 }
 
 FontRegistry::FontRegistry() {
+  // Started once every member exists.
+  _loader = std::thread([this] { _load(); });
+}
+
+void FontRegistry::_waitLoaded() const {
+  std::call_once(_loaded, [this] { _loader.join(); });
+}
+
+void FontRegistry::_load() {
   // An empty configuration: no configuration files, no font directories, no rules.
   _config = FcConfigCreate();
   for (const std::string& name : EmbeddedResources::names()) {
@@ -59,7 +73,7 @@ FontRegistry::FontRegistry() {
     if (!StringHelpers::endsWith(name, ".ttf") && !StringHelpers::endsWith(name, ".otf")) continue;
     std::vector<std::string> aliases;
     if (StringHelpers::startsWith(name, "fonts/LiberationSerif")) aliases.push_back(kSerif);
-    addFont(EmbeddedResources::get(name), aliases);
+    _addFont(EmbeddedResources::get(name), aliases);
   }
 
   _fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -81,7 +95,22 @@ FontRegistry::FontRegistry() {
   pango_context_set_base_dir(_context, PANGO_DIRECTION_LTR);
 }
 
+PangoContext* FontRegistry::context() const {
+  _waitLoaded();
+  return _context;
+}
+
+PangoFontMap* FontRegistry::fontMap() const {
+  _waitLoaded();
+  return _fontMap;
+}
+
 bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string>& aliases) {
+  _waitLoaded();
+  return _addFont(bytes, aliases);
+}
+
+bool FontRegistry::_addFont(std::string_view bytes, const std::vector<std::string>& aliases) {
   std::lock_guard lock(_mutex);
   if (bytes.empty()) return false;
   // Fontconfig, FreeType and HarfBuzz all open fonts by path: an in-memory file gives them one
@@ -121,6 +150,7 @@ bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string
 }
 
 bool FontRegistry::hasFamily(std::string_view family) const {
+  _waitLoaded();
   std::lock_guard lock(_mutex);
   family = trim(family);
   return std::any_of(_families.begin(), _families.end(),
@@ -128,6 +158,7 @@ bool FontRegistry::hasFamily(std::string_view family) const {
 }
 
 std::string FontRegistry::resolveFamily(std::string_view face) const {
+  _waitLoaded();
   std::lock_guard lock(_mutex);
   while (!face.empty()) {
     size_t comma = face.find(',');
@@ -141,6 +172,7 @@ std::string FontRegistry::resolveFamily(std::string_view face) const {
 }
 
 std::vector<std::string> FontRegistry::families() const {
+  _waitLoaded();
   std::lock_guard lock(_mutex);
   return _families;
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 typedef struct _FcConfig FcConfig;
@@ -16,9 +17,9 @@ namespace platform {
 // everywhere. The embedded serif answers to "Times New Roman" as well as to its own name, the
 // capital face to "Cinzel"; any other face falls back to the serif.
 //
-// Made with the first runtime, which registers the embedded fonts and pays fontconfig's
-// start-up cost. One font map and one Pango context serve the whole process; use them from the
-// interface thread only.
+// Made with the first runtime. The embedded fonts are registered, and fontconfig's start-up
+// paid, on a thread of their own meanwhile; the first use of the set waits for them. One font
+// map and one Pango context serve the whole process; use them from the interface thread only.
 class FontRegistry {
  public:
   static constexpr const char* kSerif = "Times New Roman";
@@ -39,8 +40,8 @@ class FontRegistry {
   std::vector<std::string> families() const;
 
   // Fixed resolution (1 unit per pixel), no hinting, unhinted metrics, grey antialiasing.
-  PangoContext* context() const { return _context; }
-  PangoFontMap* fontMap() const { return _fontMap; }
+  PangoContext* context() const;
+  PangoFontMap* fontMap() const;
 
   FontRegistry(const FontRegistry&) = delete;
   FontRegistry& operator=(const FontRegistry&) = delete;
@@ -48,7 +49,12 @@ class FontRegistry {
  private:
   FontRegistry();
   ~FontRegistry() = default;  // lives until the process ends: Pango keeps its fonts open
+  void _load();
+  bool _addFont(std::string_view bytes, const std::vector<std::string>& aliases);
+  void _waitLoaded() const;
 
+  mutable std::thread _loader;
+  mutable std::once_flag _loaded;
   mutable std::mutex _mutex;
   FcConfig* _config = nullptr;
   PangoFontMap* _fontMap = nullptr;
