@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -30,7 +31,8 @@ void CurlLibrary::preload() {
     try {
       _opener = std::thread([this] { open(); });
     } catch (const std::system_error&) {
-      // No thread to be had: the first request opens it on its own thread instead.
+      // With no thread to be had, waiting requests would never start: open it here instead.
+      open();
     }
   });
 }
