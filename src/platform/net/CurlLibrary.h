@@ -57,6 +57,9 @@ class CurlLibrary {
 
   // Starts opening on a thread of its own and returns at once; later calls do nothing.
   void preload();
+  // Blocks until an opening that preload() started has finished; starts none. The headless
+  // host calls it before each frame, so requests start at a fixed frame there.
+  void finishPreload();
   // Opens on the calling thread if nothing has yet (or waits for the opening thread). Null
   // when the library or one of its functions is missing. Thread-safe.
   const Api* open();
@@ -81,6 +84,7 @@ class CurlLibrary {
   std::once_flag _loaded;
   std::once_flag _threadStarted;
   std::thread _opener;
+  std::atomic<bool> _preloaded{false};
   std::atomic<State> _state{State::Opening};
   std::string _failure;
   Api _api;
