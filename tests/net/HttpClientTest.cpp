@@ -9,6 +9,7 @@
 
 #include "TestHttpServer.h"
 #include "platform/events/RunLoop.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpClient.h"
 
 using namespace platform;
@@ -373,4 +374,85 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsItsRequestsSilently) {
   pumpFrames(3);
   EXPECT_FALSE(o.done());
   EXPECT_FALSE(RunLoop::main().hasPollers());
+}
+
+TEST_F(HttpClientTest, RequestsMadeWhileTheLibraryOpensAreSentOnceItIsOpen) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "opened"); });
+  Outcome dropped;
+  {
+    // Gone before its library is open: nothing is sent and nothing calls back.
+    CurlLibrary library("libcurl.so.4");
+    HttpClient client(HttpOptions(), library);
+    client.get(server.url("/dropped"), dropped.onReply(), dropped.onFailure());
+  }
+  // Libraries of their own, so the requests are made the moment opening has begun on its
+  // thread, however many clients this process has made before.
+  CurlLibrary library("libcurl.so.4");
+  HttpClient client(HttpOptions(), library);
+  Outcome got, posted, refused;
+  client.get(server.url("/g"), got.onReply(), got.onFailure());
+  client.post(server.url("/p"), "Content-type", "text/plain", "body", posted.onReply(),
+              posted.onFailure());
+  client.get("ftp://127.0.0.1/x", refused.onReply(), refused.onFailure());
+  EXPECT_FALSE(got.done() || posted.done() || refused.done()) << "called back inside a request";
+  EXPECT_EQ(client.inFlight(), 3u);
+  EXPECT_TRUE(RunLoop::main().hasPollers());
+
+  ASSERT_TRUE(pumpUntil([&] { return got.done() && posted.done() && refused.done(); }));
+  pumpFrames(3);
+  EXPECT_EQ(library.state(), CurlLibrary::State::Open);
+  EXPECT_EQ(got.replies, 1);
+  EXPECT_EQ(got.text, "opened");
+  EXPECT_EQ(posted.replies, 1);
+  EXPECT_EQ(refused.failures, 1);
+  EXPECT_EQ(refused.reason, "not an http or https address");
+  EXPECT_FALSE(dropped.done());
+  EXPECT_FALSE(RunLoop::main().hasPollers());
+  auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const Request& r : seen) {
+    EXPECT_TRUE(r.target == "/g" ? r.method == "GET"
+                                 : r.target == "/p" && r.method == "POST" && r.body == "body")
+        << r.method << " " << r.target;
+  }
+}
+
+TEST_F(HttpClientTest, WithoutAUsableLibraryEveryRequestFailsAsWhenNoHandleCanBeMade) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "unreachable"); });
+  struct Case {
+    const char* file;
+    const char* why;  // a piece of the library's failure
+  };
+  const Case cases[] = {
+      {"libsoltarin-absent-curl.so.4", "libsoltarin-absent-curl.so.4"},
+      // Opens, but is no libcurl.
+      {"libm.so.6", "curl_global_init"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CurlLibrary library(c.file);
+    HttpClient client(HttpOptions(), library);
+    Outcome got, posted;
+    client.get(server.url("/g"), got.onReply(), got.onFailure());
+    client.post(server.url("/p"), "", "", "body", posted.onReply(), posted.onFailure());
+    EXPECT_FALSE(got.done() || posted.done()) << "failed inside a request";
+    ASSERT_TRUE(pumpUntil([&] { return got.done() && posted.done(); }));
+    for (const Outcome* o : {&got, &posted}) {
+      EXPECT_EQ(o->failures, 1);
+      EXPECT_EQ(o->replies, 0);
+      EXPECT_EQ(o->reason, "could not create a request");
+    }
+    EXPECT_EQ(library.state(), CurlLibrary::State::Failed);
+    EXPECT_NE(library.failure().find(c.why), std::string::npos) << library.failure();
+
+    Outcome later;
+    client.get(server.url("/later"), later.onReply(), later.onFailure());
+    EXPECT_FALSE(later.done());
+    ASSERT_TRUE(pumpUntil([&] { return later.done(); }));
+    EXPECT_EQ(later.reason, "could not create a request");
+    pumpFrames(3);
+    EXPECT_FALSE(RunLoop::main().hasPollers());
+    EXPECT_EQ(client.inFlight(), 0u);
+  }
+  EXPECT_TRUE(server.requests().empty());
 }

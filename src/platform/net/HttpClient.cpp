@@ -1,7 +1,6 @@
 #include "platform/net/HttpClient.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -11,11 +10,17 @@ namespace platform {
 
 struct HttpTransfer {
   ~HttpTransfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->curl_easy_cleanup(easy);
+    if (headers) curl->curl_slist_free_all(headers);
   }
 
-  HttpClient* client = nullptr;  // while the client holds it
+  HttpClient* client = nullptr;            // while the client holds it
+  const CurlLibrary::Api* curl = nullptr;  // set with the first handle made
+  // The request as asked for, set up once the library is open.
+  std::string url;
+  bool isPost = false;
+  std::string headerName;
+  std::string headerValue;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
@@ -25,6 +30,7 @@ struct HttpTransfer {
   char error[CURL_ERROR_SIZE] = {};
   HttpClient::ReplyCallback onReply;
   HttpClient::FailureCallback onFailure;
+  bool launched = false;  // set up (or refused), no longer waiting for the library
   bool attached = false;  // added to the multi handle
   bool complete = false;  // outcome known, not yet delivered
   bool finished = false;  // delivered or cancelled
@@ -51,7 +57,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   // Bodies of redirects that are followed never reach here, so this is the final status; an
   // error page is not read to its end.
   long status = 0;
-  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  t->curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
   if (!isOk(status)) {
     t->failure = statusFailure(status);
     return 0;
@@ -77,46 +83,60 @@ bool isSafeHeader(const std::string& name, const std::string& value) {
                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Sets up the transfer's easy handle; an empty result means it may start.
-std::string configure(HttpTransfer& t, const std::string& url, const HttpOptions& o) {
-  if (!WebUrl::isHttpUrl(url)) return "not an http or https address";
-  t.easy = curl_easy_init();
+std::string configure(HttpTransfer& t, const HttpOptions& o, const CurlLibrary::Api& curl) {
+  if (!WebUrl::isHttpUrl(t.url, curl)) return "not an http or https address";
+  t.curl = &curl;
+  t.easy = curl.curl_easy_init();
   if (!t.easy) return "could not create a request";
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  if (curl_easy_setopt(e, CURLOPT_URL, url.c_str()) != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) != CURLE_OK) {
+  auto setopt = curl.curl_easy_setopt;
+  setopt(e, CURLOPT_PRIVATE, &t);
+  setopt(e, CURLOPT_ERRORBUFFER, t.error);
+  setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (setopt(e, CURLOPT_URL, t.url.c_str()) != CURLE_OK ||
+      setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) != CURLE_OK ||
+      setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) != CURLE_OK) {
     return "could not restrict the request to verified http and https";
   }
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, o.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+  setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  setopt(e, CURLOPT_MAXREDIRS, o.maxRedirects);
+  setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+  setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
   // Refuses an announced oversize reply before any of it is read.
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxReplyBytes));
-  curl_easy_setopt(e, CURLOPT_USERAGENT, o.userAgent.c_str());
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxReplyBytes));
+  setopt(e, CURLOPT_USERAGENT, o.userAgent.c_str());
+  setopt(e, CURLOPT_WRITEFUNCTION, onData);
+  setopt(e, CURLOPT_WRITEDATA, &t);
   t.maxBytes = o.maxReplyBytes;
+  if (!t.isPost) {
+    setopt(e, CURLOPT_HTTPGET, 1L);
+    return {};
+  }
+  if (!t.headerName.empty()) {
+    if (!isSafeHeader(t.headerName, t.headerValue)) return "invalid header";
+    // "Name;" is curl's form for a header sent with an empty value.
+    std::string line =
+        t.headerValue.empty() ? t.headerName + ";" : t.headerName + ": " + t.headerValue;
+    t.headers = curl.curl_slist_append(t.headers, line.c_str());
+  }
+  // No "Expect: 100-continue" round trip: servers that ignore it would stall every post.
+  t.headers = curl.curl_slist_append(t.headers, "Expect:");
+  setopt(e, CURLOPT_POST, 1L);
+  setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+  setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+  setopt(e, CURLOPT_HTTPHEADER, t.headers);
   return {};
 }
 
 }  // namespace
 
-HttpClient::HttpClient(HttpOptions options)
-    : _options(std::move(options)), _alive(std::make_shared<bool>(true)) {
-  initCurlOnce();
-  _multi = curl_multi_init();
+HttpClient::HttpClient(HttpOptions options, CurlLibrary& library)
+    : _options(std::move(options)), _library(library), _alive(std::make_shared<bool>(true)) {
+  // Opening takes a while; it is under way by the time a request needs it.
+  _library.preload();
 }
 
 HttpClient::~HttpClient() {
@@ -129,16 +149,15 @@ HttpClient::~HttpClient() {
     detach(*t);
   }
   _transfers.clear();
-  if (_multi) curl_multi_cleanup(_multi);
+  if (_multi) _curl->curl_multi_cleanup(_multi);
 }
 
 HttpRequest HttpClient::get(const std::string& url, ReplyCallback onReply,
                             FailureCallback onFailure) {
   auto t = std::make_shared<HttpTransfer>();
+  t->url = url;
   t->onReply = std::move(onReply);
   t->onFailure = std::move(onFailure);
-  t->failure = configure(*t, url, _options);
-  if (t->failure.empty()) curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
   return start(std::move(t));
 }
 
@@ -146,71 +165,92 @@ HttpRequest HttpClient::post(const std::string& url, const std::string& headerNa
                              const std::string& headerValue, const std::string& body,
                              ReplyCallback onReply, FailureCallback onFailure) {
   auto t = std::make_shared<HttpTransfer>();
+  t->url = url;
+  t->isPost = true;
+  t->headerName = headerName;
+  t->headerValue = headerValue;
+  t->body = body;
   t->onReply = std::move(onReply);
   t->onFailure = std::move(onFailure);
-  t->failure = configure(*t, url, _options);
-  if (t->failure.empty() && !headerName.empty()) {
-    if (isSafeHeader(headerName, headerValue)) {
-      // "Name;" is curl's form for a header sent with an empty value.
-      std::string line = headerValue.empty() ? headerName + ";" : headerName + ": " + headerValue;
-      t->headers = curl_slist_append(t->headers, line.c_str());
-    } else {
-      t->failure = "invalid header";
-    }
-  }
-  if (t->failure.empty()) {
-    // No "Expect: 100-continue" round trip: servers that ignore it would stall every post.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    t->body = body;
-    CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-  }
   return start(std::move(t));
 }
 
 HttpRequest HttpClient::start(std::shared_ptr<HttpTransfer> t) {
   t->client = this;
-  if (t->failure.empty()) {
-    CURLMcode rc = curl_multi_add_handle(_multi, t->easy);
-    if (rc == CURLM_OK) {
-      t->attached = true;
-    } else {
-      t->failure = curl_multi_strerror(rc);
-    }
-  }
-  // Refused requests still fail from the loop, so a caller never sees its callback run
-  // before get() or post() has returned.
-  if (!t->failure.empty()) t->complete = true;
   _transfers.push_back(t);
+  // While the library is opening, the request waits for the poller to launch it.
+  launchWaiting();
   updatePoller();
   return HttpRequest(t);
 }
 
+void HttpClient::launch(HttpTransfer& t) {
+  t.launched = true;
+  t.failure = configure(t, _options, *_curl);
+  if (t.failure.empty()) {
+    CURLMcode rc = _curl->curl_multi_add_handle(_multi, t.easy);
+    if (rc == CURLM_OK) {
+      t.attached = true;
+    } else {
+      t.failure = _curl->curl_multi_strerror(rc);
+    }
+  }
+  // Refused requests still fail from the loop, so a caller never sees its callback run
+  // before get() or post() has returned.
+  if (!t.failure.empty()) t.complete = true;
+}
+
+bool HttpClient::launchWaiting() {
+  if (!_curl) {
+    switch (_library.state()) {
+      case CurlLibrary::State::Opening:
+        return false;
+      case CurlLibrary::State::Failed:
+        // As when curl cannot make a handle.
+        for (auto& t : _transfers) {
+          if (t->launched) continue;
+          t->launched = true;
+          t->failure = "could not create a request";
+          t->complete = true;
+        }
+        return false;
+      case CurlLibrary::State::Open:
+        _curl = _library.ready();
+        _multi = _curl->curl_multi_init();
+        break;
+    }
+  }
+  for (auto& t : _transfers) {
+    if (!t->launched) launch(*t);
+  }
+  return true;
+}
+
 void HttpClient::poll() {
   std::shared_ptr<bool> alive = _alive;
-  int running = 0;
-  curl_multi_perform(_multi, &running);
+  if (launchWaiting()) {
+    int running = 0;
+    _curl->curl_multi_perform(_multi, &running);
 
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    HttpTransfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-    if (!t) continue;
-    t->complete = true;
-    if (!t->failure.empty()) continue;  // decided while receiving
-    CURLcode code = msg->data.result;
-    if (code == CURLE_FILESIZE_EXCEEDED) {
-      t->failure = sizeFailure(t->maxBytes);
-    } else if (code != CURLE_OK) {
-      t->failure = t->error[0] ? std::string(t->error) : std::string(curl_easy_strerror(code));
-    } else {
-      long status = 0;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-      if (!isOk(status)) t->failure = statusFailure(status);
+    int left = 0;
+    while (CURLMsg* msg = _curl->curl_multi_info_read(_multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      HttpTransfer* t = nullptr;
+      _curl->curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      if (!t) continue;
+      t->complete = true;
+      if (!t->failure.empty()) continue;  // decided while receiving
+      CURLcode code = msg->data.result;
+      if (code == CURLE_FILESIZE_EXCEEDED) {
+        t->failure = sizeFailure(t->maxBytes);
+      } else if (code != CURLE_OK) {
+        t->failure =
+            t->error[0] ? std::string(t->error) : std::string(_curl->curl_easy_strerror(code));
+      } else {
+        long status = 0;
+        _curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (!isOk(status)) t->failure = statusFailure(status);
+      }
     }
   }
 
@@ -242,7 +282,7 @@ void HttpClient::poll() {
 
 void HttpClient::detach(HttpTransfer& t) {
   if (t.attached) {
-    curl_multi_remove_handle(_multi, t.easy);
+    _curl->curl_multi_remove_handle(_multi, t.easy);
     t.attached = false;
   }
   t.client = nullptr;

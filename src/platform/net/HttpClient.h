@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include "platform/events/RunLoop.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpOptions.h"
 #include "platform/net/HttpRequest.h"
 
@@ -18,13 +19,16 @@ struct HttpTransfer;
 // HTTP requests over libcurl, driven from the UI thread's loop: a poller is registered while
 // requests are in flight, and every callback runs on the UI thread, at most once, never from
 // inside get() or post(). Only http and https are spoken, on redirects too; a status other
-// than 2xx, a timeout or a reply over the size cap is a failure.
+// than 2xx, a timeout or a reply over the size cap is a failure. Making a client starts
+// opening the library off the UI thread; requests made before it is open wait for it, and
+// fail if it cannot be opened.
 class HttpClient {
  public:
   using ReplyCallback = std::function<void(const std::string& text)>;
   using FailureCallback = std::function<void(const std::string& reason)>;
 
-  explicit HttpClient(HttpOptions options = HttpOptions());
+  explicit HttpClient(HttpOptions options = HttpOptions(),
+                      CurlLibrary& library = CurlLibrary::shared());
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -42,6 +46,11 @@ class HttpClient {
   friend class HttpRequest;
 
   HttpRequest start(std::shared_ptr<HttpTransfer> transfer);
+  // Sets up the request and hands it to curl; its outcome is known at once when refused.
+  void launch(HttpTransfer& transfer);
+  // Launches every request waiting for the library, or fails them all if it cannot be opened;
+  // true once the library is open.
+  bool launchWaiting();
   void poll();
   void detach(HttpTransfer& transfer);
   void updatePoller();
@@ -49,6 +58,8 @@ class HttpClient {
   static bool isPending(const std::shared_ptr<HttpTransfer>& transfer);
 
   HttpOptions _options;
+  CurlLibrary& _library;
+  const CurlLibrary::Api* _curl = nullptr;  // once the library is open
   CURLM* _multi = nullptr;
   std::vector<std::shared_ptr<HttpTransfer>> _transfers;
   RunLoop::PollerId _poller = 0;

@@ -1,0 +1,84 @@
+#include "platform/net/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+
+namespace platform {
+
+CurlLibrary::CurlLibrary(std::string file) : _file(std::move(file)) {}
+
+CurlLibrary::~CurlLibrary() {
+  waitForOpener();
+}
+
+CurlLibrary& CurlLibrary::shared() {
+  // Never destroyed: clients held by singletons may still clean up through it at exit.
+  static CurlLibrary* library = [] {
+    auto* l = new CurlLibrary("libcurl.so.4");
+    // A program that quits while the library is opening lets the opening finish rather than
+    // tear the process down under it.
+    std::atexit([] { shared().waitForOpener(); });
+    return l;
+  }();
+  return *library;
+}
+
+void CurlLibrary::preload() {
+  std::call_once(_threadStarted, [this] {
+    _preloaded.store(true, std::memory_order_release);
+    try {
+      _opener = std::thread([this] { open(); });
+    } catch (const std::system_error&) {
+      // With no thread to be had, waiting requests would never start: open it here instead.
+      open();
+    }
+  });
+}
+
+void CurlLibrary::finishPreload() {
+  if (_preloaded.load(std::memory_order_acquire)) open();
+}
+
+const CurlLibrary::Api* CurlLibrary::open() {
+  std::call_once(_loaded, [this] { load(); });
+  return ready();
+}
+
+void CurlLibrary::load() {
+  // Local, so that none of its many dependencies' symbols can stand in for ours.
+  void* handle = dlopen(_file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    _failure = why ? why : "cannot open " + _file;
+    _state.store(State::Failed, std::memory_order_release);
+    return;
+  }
+  Api api;
+  bool complete = true;
+#define PLATFORM_CURL_RESOLVE(name)                                     \
+  api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (!api.name) {                                                      \
+    complete = false;                                                   \
+    if (_failure.empty()) _failure = _file + " has no " #name;          \
+  }
+  PLATFORM_CURL_FUNCTIONS(PLATFORM_CURL_RESOLVE)
+#undef PLATFORM_CURL_RESOLVE
+  // The handle is kept even then: a library in use elsewhere in the process is not unloaded
+  // under it.
+  if (!complete || api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (_failure.empty()) _failure = "libcurl could not be initialised";
+    _state.store(State::Failed, std::memory_order_release);
+    return;
+  }
+  _api = api;
+  _state.store(State::Open, std::memory_order_release);
+}
+
+void CurlLibrary::waitForOpener() {
+  if (_opener.joinable() && _opener.get_id() != std::this_thread::get_id()) _opener.join();
+}
+
+}  // namespace platform
