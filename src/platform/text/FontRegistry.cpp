@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -57,6 +58,9 @@ FontRegistry& FontRegistry::embedded() {
 }
 
 FontRegistry::FontRegistry() {
+  // A process forked while the fonts load would have no loader to wait for, and could inherit
+  // a lock it held: a fork waits for the loading to end first.
+  pthread_atfork([] { FontRegistry::embedded().fontMap(); }, nullptr, nullptr);
   // Started once every member exists.
   _loader = std::thread([this] { _load(); });
 }
