@@ -293,12 +293,17 @@ TEST_F(FormHelperTest, ALabelKeepsItsPictureWhileTheFieldKeepsItsSize) {
   EXPECT_EQ(first->height(), 50);
   EXPECT_EQ(label->x(), 12);
   EXPECT_EQ(label->y(), 34);
+  // Drawn when first shown, not when the text is set.
+  EXPECT_FALSE(first->decoded());
+  first->data();
+  EXPECT_TRUE(first->decoded());
   uint64_t drawn = first->version();
 
   // Same size: the same picture, cleared and drawn again.
   label->setHtmlText("<font color='#FF0000'>second</font>");
   EXPECT_EQ(label->bitmapData(), first);
   EXPECT_GT(first->version(), drawn);
+  EXPECT_FALSE(first->decoded());
   EXPECT_EQ(label->text(), "second");
 
   // A new size: a new picture of that size.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DrawnPicture.h"
+
 namespace larkmoss::ui {
 
 BitmapTF::BitmapTF() : platform::Bitmap(nullptr, true), textfield(platform::TextField::create()) {
@@ -16,25 +18,24 @@ void BitmapTF::update() {
   }
   const double width = textfield->width();
   const double height = textfield->height();
+  if (_bitmapdata && (width != _previousWidth || height != _previousHeight)) _release();
+  // Rounded up so that the last partial unit of the text is not cut off.
+  const int w = std::max(1, int(std::ceil(width - 1e-9)));
+  const int h = std::max(1, int(std::ceil(height - 1e-9)));
+  // Drawn when first shown, not now: many labels (hidden screens, states never entered) are
+  // never shown at all.
+  auto drawing =
+      std::make_shared<platform::DrawnPicture>(textfield, w, h, platform::StageQuality::High, true);
   if (_bitmapdata) {
-    if (width != _previousWidth || height != _previousHeight) {
-      _release();
-    } else {
-      _bitmapdata->fillRect(_bitmapdata->rect(), 0);
-    }
-  }
-  if (!_bitmapdata) {
-    // Rounded up so that the last partial unit of the text is not cut off.
-    int w = std::max(1, int(std::ceil(width - 1e-9)));
-    int h = std::max(1, int(std::ceil(height - 1e-9)));
-    _bitmapdata = platform::BitmapData::create(w, h, true, 0);
+    _bitmapdata->redrawFrom(std::move(drawing));
+  } else {
+    _bitmapdata = std::make_shared<platform::BitmapData>(w, h, true, std::move(drawing));
     _previousWidth = width;
     _previousHeight = height;
   }
   setBitmapData(_bitmapdata);
   setSmoothing(true);
   setPosition(textfield->x(), textfield->y());
-  _bitmapdata->draw(*textfield, {}, platform::StageQuality::High, true);
 }
 
 void BitmapTF::setHtmlText(std::string_view pHtml) {

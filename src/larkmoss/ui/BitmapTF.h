@@ -11,8 +11,9 @@
 namespace larkmoss::ui {
 
 // A label that shows an off-screen text field as a smoothed picture. The picture is kept while
-// the field keeps its size and only cleared and redrawn; a new one is made when the size
-// changes, and it is released as soon as the text becomes empty.
+// the field keeps its size and only drawn again; a new one is made when the size changes, and
+// it is released as soon as the text becomes empty. It is drawn when it is first shown, not
+// when the text is set: a label never shown costs no drawing.
 class BitmapTF : public platform::Bitmap {
  public:
   BitmapTF();

@@ -103,6 +103,18 @@ void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   d.bytes += pictureBytes(*this);
 }
 
+void BitmapData::redrawFrom(std::shared_ptr<const PictureSource> source) {
+  if (_source && !_pixels.empty()) {
+    auto& d = decodedPictures();
+    std::lock_guard lock(d.lock);
+    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
+  }
+  std::vector<uint32_t>().swap(_pixels);
+  _source = std::move(source);
+  ++_version;
+  changes.fetch_add(1, std::memory_order_relaxed);
+}
+
 void BitmapData::_own() {
   if (!_source) return;
   _ensure();

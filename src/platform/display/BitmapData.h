@@ -92,6 +92,9 @@ class BitmapData {
   const std::shared_ptr<const PictureSource>& source() const { return _source; }
   bool decoded() const { return !_pixels.empty() || _width == 0 || _height == 0; }
   void adoptDecoded(std::vector<uint32_t> pixels);
+  // The pixels become `source`'s, made when next needed (a picture of the same size): the same
+  // object shows new content without drawing it now.
+  void redrawFrom(std::shared_ptr<const PictureSource> source);
   // A copy of exactly `width` x `height`, downscaled with an area filter; from the compressed
   // form when the source can, so no full-size intermediate is made.
   std::shared_ptr<BitmapData> downscaled(int width, int height) const;

@@ -1,6 +1,7 @@
 #include "platform/net/CurlLibrary.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -19,8 +20,10 @@ CurlLibrary& CurlLibrary::shared() {
   static CurlLibrary* library = [] {
     auto* l = new CurlLibrary("libcurl.so.4");
     // A program that quits while the library is opening lets the opening finish rather than
-    // tear the process down under it.
+    // tear the process down under it; a fork waits for it too, so the child inherits no lock
+    // the opening thread held.
     std::atexit([] { shared().waitForOpener(); });
+    pthread_atfork([] { shared().waitForOpener(); }, nullptr, nullptr);
     return l;
   }();
   return *library;

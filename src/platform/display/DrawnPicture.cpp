@@ -1,0 +1,26 @@
+#include "platform/display/DrawnPicture.h"
+
+#include "platform/display/CairoCanvas.h"
+#include "platform/display/Renderer.h"
+
+namespace platform {
+
+DrawnPicture::DrawnPicture(std::shared_ptr<const DisplayObject> source, int width, int height,
+                           StageQuality quality, bool smoothing)
+    : _source(std::move(source)),
+      _width(width),
+      _height(height),
+      _quality(quality),
+      _smoothing(smoothing) {}
+
+std::vector<uint32_t> DrawnPicture::decode() const {
+  std::vector<uint32_t> pixels(size_t(_width) * _height, 0u);
+  if (!_source || pixels.empty()) return pixels;
+  CairoCanvas canvas(pixels.data(), _width, _height, _quality, false);
+  canvas.setForceSmoothing(_smoothing);
+  Renderer::render(*_source, canvas, {}, false);
+  canvas.flush();
+  return pixels;
+}
+
+}  // namespace platform
