@@ -8,6 +8,7 @@
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/DrawnPicture.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -83,10 +84,20 @@ void dress(const std::map<std::string, platform::SimpleButtonPtr>& pButtons,
 ScreenIntro::ScreenIntro() {
   setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
   const ApplicationManager& application = ApplicationManager::instance();
-  auto pixels = platform::BitmapData::create(application.initialWidth, application.initialHeight,
-                                             false, 0xFF000000);
-  // Made at the end of loading: the loading screen's artwork, its progress bar already hidden.
-  if (ScreenLoading::exists()) drawIntoBitmap(ScreenLoading::instance(), 0, 0, *pixels);
+  const int w = application.initialWidth, h = application.initialHeight;
+  // Made at the end of loading: the loading screen's artwork, its progress bar already hidden,
+  // drawn when the menu is first drawn (the loading screen stays as it is from here on).
+  std::shared_ptr<platform::BitmapData> pixels;
+  if (ScreenLoading::exists()) {
+    auto loading = std::static_pointer_cast<const platform::DisplayObject>(
+        ScreenLoading::instance().shared_from_this());
+    pixels = std::make_shared<platform::BitmapData>(
+        w, h, false,
+        std::make_shared<platform::DrawnPicture>(loading, w, h, platform::StageQuality::High, true,
+                                                 true));
+  } else {
+    pixels = platform::BitmapData::create(w, h, false, 0xFF000000);
+  }
   _background = platform::Bitmap::create(pixels, true);
   addChild(_background);
   initUI();

@@ -6,17 +6,18 @@
 namespace platform {
 
 DrawnPicture::DrawnPicture(std::shared_ptr<const DisplayObject> source, int width, int height,
-                           StageQuality quality, bool smoothing)
+                           StageQuality quality, bool smoothing, bool opaque)
     : _source(std::move(source)),
       _width(width),
       _height(height),
       _quality(quality),
-      _smoothing(smoothing) {}
+      _smoothing(smoothing),
+      _opaque(opaque) {}
 
 std::vector<uint32_t> DrawnPicture::decode() const {
-  std::vector<uint32_t> pixels(size_t(_width) * _height, 0u);
+  std::vector<uint32_t> pixels(size_t(_width) * _height, _opaque ? 0xFF000000u : 0u);
   if (!_source || pixels.empty()) return pixels;
-  CairoCanvas canvas(pixels.data(), _width, _height, _quality, false);
+  CairoCanvas canvas(pixels.data(), _width, _height, _quality, _opaque);
   canvas.setForceSmoothing(_smoothing);
   Renderer::render(*_source, canvas, {}, false);
   canvas.flush();

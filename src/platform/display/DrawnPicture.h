@@ -16,8 +16,9 @@ class DisplayObject;
 // object makes a new picture. Kept once drawn. Draw from the interface thread only.
 class DrawnPicture : public PictureSource {
  public:
+  // An `opaque` picture starts black, as an opaque BitmapData does; otherwise clear.
   DrawnPicture(std::shared_ptr<const DisplayObject> source, int width, int height,
-               StageQuality quality, bool smoothing);
+               StageQuality quality, bool smoothing, bool opaque = false);
 
   bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override;
@@ -28,6 +29,7 @@ class DrawnPicture : public PictureSource {
   int _width, _height;
   StageQuality _quality;
   bool _smoothing;
+  bool _opaque;
 };
 
 }  // namespace platform
