@@ -13,6 +13,7 @@
 #include "larkmoss/tools/WebServices.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
+#include "platform/io/WorkerPool.h"
 
 using app::ApplicationManager;
 using app::JournalEntry;
@@ -266,6 +267,8 @@ TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRu
   const std::string before(std::istreambuf_iterator<char>(in), {});
   ASSERT_EQ(chmod(storage.c_str(), 0777), 0);
   ASSERT_EQ(chmod(record.c_str(), 0), 0);
+  // Only this thread goes on in the child: no other may be inside the allocator meanwhile.
+  platform::WorkerPool::shared().waitIdle();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -7,8 +7,10 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -145,32 +147,61 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = writeAll(fd, kMagic, sizeof kMagic) && put(fd, uint32_t(entries.size()));
-  // A few entries decoded side by side, then written in order: no more than `threads`
-  // pictures are held at a time.
-  std::vector<const std::pair<const std::string, Entry>*> batch;
-  std::vector<std::vector<uint32_t>> pixels;
-  for (auto it = entries.begin(); ok && it != entries.end();) {
-    if (stop && stop->load()) {
-      ok = false;
-      break;
+  // Entries decoded on `threads` threads at once and written in order as they come: no more
+  // than a window of pictures is held at a time.
+  std::vector<const std::pair<const std::string, Entry>*> order;
+  for (const auto& item : entries) order.push_back(&item);
+  const size_t window = std::max(1u, threads) * 2;
+  std::vector<std::vector<uint32_t>> pixels(order.size());
+  std::vector<char> done(order.size(), 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t next = 0, written = 0;
+  bool quit = false;
+  auto decodeSome = [&] {
+    std::unique_lock guard(lock);
+    for (;;) {
+      changed.wait(guard, [&] { return quit || next >= order.size() || next < written + window; });
+      if (quit || next >= order.size()) return;
+      const size_t i = next++;
+      guard.unlock();
+      std::vector<uint32_t> made = order[i]->second.pixels->decode();
+      guard.lock();
+      pixels[i] = std::move(made);
+      done[i] = 1;
+      changed.notify_all();
     }
-    batch.clear();
-    for (; it != entries.end() && batch.size() < std::max(1u, threads); ++it) batch.push_back(&*it);
-    pixels.assign(batch.size(), {});
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < batch.size(); ++i)
-      helpers.emplace_back([&, i] { pixels[i] = batch[i]->second.pixels->decode(); });
-    pixels[0] = batch[0]->second.pixels->decode();
-    for (auto& t : helpers) t.join();
-    for (size_t i = 0; ok && i < batch.size(); ++i) {
-      const std::string& name = batch[i]->first;
-      const Entry& e = batch[i]->second;
-      ok = pixels[i].size() == size_t(e.width) * e.height && put(fd, uint32_t(name.size())) &&
-           writeAll(fd, name.data(), name.size()) && put(fd, e.sourceSize) &&
-           put(fd, e.sourceHash) && put(fd, uint32_t(e.width)) && put(fd, uint32_t(e.height)) &&
-           put(fd, uint8_t(e.transparent)) && writeAll(fd, pixels[i].data(), pixels[i].size() * 4);
+  };
+  // The writing thread mostly waits, so it takes no share of the decoding.
+  std::vector<std::thread> helpers;
+  for (unsigned t = 0; t < std::max(1u, threads); ++t) helpers.emplace_back(decodeSome);
+  for (size_t i = 0; ok && i < order.size(); ++i) {
+    std::vector<uint32_t> mine;
+    {
+      std::unique_lock guard(lock);
+      changed.wait(guard, [&] { return done[i] != 0 || (stop && stop->load()); });
+      if (!done[i]) {
+        ok = false;
+        break;
+      }
+      mine = std::move(pixels[i]);
+      ++written;
+      changed.notify_all();
     }
+    const std::string& name = order[i]->first;
+    const Entry& e = order[i]->second;
+    ok = !(stop && stop->load()) && mine.size() == size_t(e.width) * e.height &&
+         put(fd, uint32_t(name.size())) && writeAll(fd, name.data(), name.size()) &&
+         put(fd, e.sourceSize) && put(fd, e.sourceHash) && put(fd, uint32_t(e.width)) &&
+         put(fd, uint32_t(e.height)) && put(fd, uint8_t(e.transparent)) &&
+         writeAll(fd, mine.data(), mine.size() * 4);
   }
+  {
+    std::lock_guard guard(lock);
+    quit = true;
+  }
+  changed.notify_all();
+  for (auto& t : helpers) t.join();
   if (::close(fd) != 0) ok = false;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());
