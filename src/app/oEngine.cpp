@@ -34,6 +34,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/RecordStore.h"
 #include "platform/native/RatingPrompt.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/net/WebUrl.h"
 
@@ -124,6 +125,9 @@ void oEngine::addedToStage() {
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
   larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
+  // From the second run on, the menu asks the maker's server for its message: the network
+  // library opens meanwhile, beside the splash.
+  if (!am.firstRun) platform::CurlLibrary::shared().preload();
   WebAddressFailure::install();
   // Fitted to the screen's proportions: full width, centred, unless that overflows the height.
   if (_splashScreen->bitmapData()) {

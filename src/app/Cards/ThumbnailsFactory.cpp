@@ -11,6 +11,7 @@
 #include "platform/display/ScaledPicture.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/PictureCacheFile.h"
+#include "platform/io/WorkerPool.h"
 
 namespace app {
 
@@ -123,7 +124,7 @@ void ThumbnailsFactory::generateThumbnails() {
   if (changed && !cachePath.empty()) {
     _stopStore = false;
     _store = std::thread([this, cachePath, file = std::move(file), made = std::move(made)] {
-      const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+      const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
       if (!platform::PictureCacheFile::save(cachePath, file, &_stopStore, threads)) return;
       // From now on the thumbnails are read back rather than made again.
       auto stored = platform::PictureCacheFile::load(cachePath);

@@ -1,5 +1,7 @@
 #include "platform/io/WorkerPool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "platform/io/IoState.h"
@@ -22,8 +24,14 @@ WorkerPool::~WorkerPool() {
   for (auto& t : _threads) t.join();
 }
 
+size_t WorkerPool::usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 size_t WorkerPool::defaultThreadCount() {
-  return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
+  return std::clamp<size_t>(usableCores(), 2, 8);
 }
 
 WorkerPool& WorkerPool::shared() {

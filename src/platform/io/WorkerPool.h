@@ -27,7 +27,9 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Hardware concurrency, kept between 2 and 8.
+  // The cores this process may run on (fewer than the machine's when it is pinned to some).
+  static size_t usableCores();
+  // The usable cores, kept between 2 and 8.
   static size_t defaultThreadCount();
   // The pool of the current runtime, which its loaders share.
   static WorkerPool& shared();

@@ -42,7 +42,7 @@ void CurlLibrary::preload() {
 }
 
 void CurlLibrary::finishPreload() {
-  if (_preloaded.load(std::memory_order_acquire)) open();
+  if (_preloaded.load(std::memory_order_acquire) && _needed.load(std::memory_order_acquire)) open();
 }
 
 const CurlLibrary::Api* CurlLibrary::open() {
