@@ -9,6 +9,8 @@ struct SDL_Cursor;
 
 namespace platform {
 
+class SdlLibrary;
+
 // A desktop window showing the stage at exactly 60 frames a second, whatever the display's
 // refresh rate. Window pixels map to design units; the frame is drawn at the window's size.
 class SdlHost : public Host {
@@ -46,6 +48,8 @@ class SdlHost : public Host {
   // The frame follows the window's drawable size.
   void resizeFrame();
 
+  // Null when SDL could not be opened; then there is no window either.
+  const SdlLibrary* _sdl = nullptr;
   SDL_Window* _window = nullptr;
   // The window lost what it showed (exposed, resized): the next present sends the whole frame.
   bool _presentAll = true;
