@@ -48,7 +48,12 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
 SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
                  const std::string& title, std::unique_ptr<Runtime> runtime)
     : Host(screenWidth, screenHeight, std::move(runtime)), _sdl(SdlLibrary::open()) {
-  if (!_sdl || _sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return;
+  if (!_sdl) return;
+  // Frames are drawn by the processor and only their changed rows are sent. SDL would otherwise
+  // show the window's surface through a GL texture, repainting and swapping the whole window on
+  // every present (in software where there is no GPU). The environment still overrides it.
+  _sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (_sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return;
   _window = _sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) return;
