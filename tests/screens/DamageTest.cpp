@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ class DamageTest : public ScreensFixture {
     ++_frames;
     // cairo rounds an antialiased edge that crosses the band's first or last row apart by at
     // most one level in a channel when the band is clipped; anything more is a missed change.
-    if (whole == host().frame()) return;
+    if (std::ranges::equal(whole, host().frame())) return;
     int worst = 0;
     for (size_t i = 0; i < whole.size(); ++i)
       for (int shift : {0, 8, 16})

@@ -123,10 +123,23 @@ void SdlHost::toDesign(int px, int py, double& x, double& y) const {
   y = double(py) * stagePtr()->designHeight() / std::max(1, h);
 }
 
+namespace {
+// The surface holds pixels as the frame does (0x__RRGGBB, rows packed): frames are drawn into
+// it, with no copy before a present.
+bool drawsInto(const SDL_Surface* s) {
+  return (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+          s->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+         s->pitch == s->w * 4 && !SDL_MUSTLOCK(s);
+}
+}  // namespace
+
 void SdlHost::resizeFrame() {
   SDL_Surface* surface = _window ? _sdl->SDL_GetWindowSurface(_window) : nullptr;
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
-  setFrameSize(surface->w, surface->h);
+  _surface = surface;
+  _drawsIntoSurface = drawsInto(surface);
+  setFrameSize(surface->w, surface->h,
+               _drawsIntoSurface ? static_cast<uint32_t*>(surface->pixels) : nullptr);
   _presentAll = true;
 }
 
@@ -134,9 +147,12 @@ void SdlHost::presentFrame() {
   Rectangle damage = takeDamage();
   SDL_Surface* surface = _window ? _sdl->SDL_GetWindowSurface(_window) : nullptr;
   if (!surface) return;
-  if (surface->w != frameWidth() || surface->h != frameHeight()) {
+  // A new surface (the window was resized or lost it): this frame went elsewhere; the next one
+  // is drawn whole into the new one.
+  if (surface != _surface || surface->w != frameWidth() || surface->h != frameHeight() ||
+      (_drawsIntoSurface && surface->pixels != frame().data())) {
     resizeFrame();
-    return;  // the next frame is drawn whole at the new size
+    return;
   }
   if (_presentAll)
     damage = {0, 0, double(frameWidth()), double(frameHeight())}, _presentAll = false;
@@ -145,12 +161,14 @@ void SdlHost::presentFrame() {
   SDL_Rect r{0, int(damage.y), frameWidth(), int(damage.height)};
   r.h = std::min(r.h, frameHeight() - r.y);
   if (r.h <= 0) return;
-  if (SDL_MUSTLOCK(surface)) _sdl->SDL_LockSurface(surface);
-  _sdl->SDL_ConvertPixels(
-      r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame().data() + size_t(r.y) * frameWidth(),
-      frameWidth() * 4, surface->format->format,
-      static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch, surface->pitch);
-  if (SDL_MUSTLOCK(surface)) _sdl->SDL_UnlockSurface(surface);
+  if (!_drawsIntoSurface) {
+    if (SDL_MUSTLOCK(surface)) _sdl->SDL_LockSurface(surface);
+    _sdl->SDL_ConvertPixels(
+        r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame().data() + size_t(r.y) * frameWidth(),
+        frameWidth() * 4, surface->format->format,
+        static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) _sdl->SDL_UnlockSurface(surface);
+  }
   _sdl->SDL_UpdateWindowSurfaceRects(_window, &r, 1);
 }
 

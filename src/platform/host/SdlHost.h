@@ -6,6 +6,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -53,6 +54,9 @@ class SdlHost : public Host {
   SDL_Window* _window = nullptr;
   // The window lost what it showed (exposed, resized): the next present sends the whole frame.
   bool _presentAll = true;
+  // The window's surface the frame follows, and whether frames are drawn straight into it.
+  SDL_Surface* _surface = nullptr;
+  bool _drawsIntoSurface = false;
   // The arrow and the hand, made on first use.
   SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;
