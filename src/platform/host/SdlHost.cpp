@@ -1,6 +1,7 @@
 #include "platform/host/SdlHost.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -57,6 +58,8 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   _window = _sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) return;
+  // A tall changed area (a strip dragged across a large window) is drawn on a few threads.
+  stage().setDrawThreads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
   resizeFrame();
   _sdl->SDL_StartTextInput();
