@@ -36,8 +36,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // A window host showing the browse screen, its strip dragged back and forth; returns the
-// median and 95th percentile of a whole frame (step: logic, drawing, presenting) in ms.
-bool measure(int w, int h, int frames, bool whole, double& median, double& p95) {
+// median and 95th percentile of a whole frame (step: logic, drawing, presenting) in ms, and the
+// share of frames drawn in bands on several threads.
+bool measure(int w, int h, int frames, bool whole, double& median, double& p95, double& banded) {
   BenchApp<SdlHost> bench(nullptr, w, h, w, h, "frame bench");
   auto& host = bench.host;
   if (host->frameWidth() != w || host->frameHeight() != h) {
@@ -66,6 +67,7 @@ bool measure(int w, int h, int frames, bool whole, double& median, double& p95) 
     if (whole) host->renderFrame(true);
     host->step();
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (host->stage().lastBands() > 1) banded += 1.0 / frames;
   }
   host->pointerUp(320, 530);
   std::sort(times.begin(), times.end());
@@ -82,14 +84,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2)
     if (std::string(argv[i]) == "--frames") frames = std::max(10, std::atoi(argv[i + 1]));
   for (auto [w, h] : {std::pair{450, 974}, std::pair{1080, 1920}}) {
-    double changed = 0, changed95 = 0, all = 0, all95 = 0;
-    if (!measure(w, h, frames, false, changed, changed95) ||
-        !measure(w, h, frames, true, all, all95))
+    double changed = 0, changed95 = 0, all = 0, all95 = 0, banded = 0, allBanded = 0;
+    if (!measure(w, h, frames, false, changed, changed95, banded) ||
+        !measure(w, h, frames, true, all, all95, allBanded))
       return 1;
     std::printf(
         "%dx%d, strip dragged: %.2f ms a frame (95%%: %.2f) drawing and presenting what changed; "
-        "%.2f ms (95%%: %.2f) drawing and presenting it whole\n",
-        w, h, changed, changed95, all, all95);
+        "%.2f ms (95%%: %.2f) drawing and presenting it whole; %.0f%% and %.0f%% of the frames "
+        "drawn in bands on several threads\n",
+        w, h, changed, changed95, all, all95, banded * 100, allBanded * 100);
   }
   return 0;
 }

@@ -22,8 +22,10 @@ struct Outcome {
   std::string out, err;
 };
 
-// The program of this build, run to its end with its output kept.
-Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& work) {
+// The program of this build, run to its end with its output kept; `extraEnvironment` holds
+// NAME=VALUE entries added to this process's own.
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& work,
+                   const std::vector<std::string>& extraEnvironment = {}) {
   const std::string program = std::string(SOLTARIN_BINARY_DIR) + "/soltarin";
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -35,9 +37,13 @@ Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& wo
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (auto& e : extraEnvironment) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
   pid_t pid = -1;
   Outcome run;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -104,4 +110,20 @@ TEST_F(ProgramTest, ADataFolderWhereNothingCanBeSavedIsToldOnce) {
   EXPECT_EQ(count(run.err, "cannot start"), 0) << run.err;
   std::ifstream in(dir / "a-file");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
+TEST_F(ProgramTest, AHeadlessRunNeverLoadsTheWindowLibrary) {
+  // The dynamic loader lists every library it maps, linked or opened later.
+  Outcome run = runProgram(headless(SOLTARIN_BINARY_DIR, dir / "data"), dir,
+                           {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir / "loader").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string loaded;
+  for (auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("loader")) {
+      std::ifstream in(entry.path());
+      loaded += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  ASSERT_NE(loaded.find("libcairo"), std::string::npos) << "the loader wrote no list";
+  EXPECT_EQ(loaded.find("libSDL2"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "out" / "one.png"));
 }

@@ -179,3 +179,78 @@ TEST(Render, HighQualityDrawDownscalesWithAnAreaFilter) {
     EXPECT_NEAR(double(red), 127.5, 50) << x;
   }
 }
+
+namespace {
+// Content the renderer knows nothing of: it may not be drawn on several threads.
+class PlainLeaf : public DisplayObject {
+ public:
+  Rectangle contentBounds() const override { return {0, 0, 20, 20}; }
+  void renderContent(Canvas& canvas, double alpha) const override {
+    Graphics g;
+    g.beginFill(0x30FF60);
+    g.drawRect(0, 0, 20, 20);
+    canvas.drawGraphics(g, alpha);
+  }
+};
+}  // namespace
+
+TEST(Render, TallChangesAreDrawnInBandsWhereEverythingThereAllowsItWithTheSamePixels) {
+  struct Case {
+    const char* name;
+    double leafY;  // where content that needs one thread stands (design units)
+    bool leafVisible;
+    double groupAlpha;  // below 1 the group is drawn as one layer
+    int threads;
+    bool banded;
+  } cases[] = {
+      {"pictures and shapes only", 0, false, 1, 4, true},
+      {"unknown content away from the change", 950, true, 1, 4, true},
+      {"unknown content in the change", 400, true, 1, 4, false},
+      // A layer's picture starts at its band's first row, which samples what it holds apart.
+      {"a translucent group in the change", 0, false, 0.6, 4, false},
+      {"one thread", 0, false, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = std::make_shared<Stage>(200, 1000);
+    stage->setDrawThreads(c.threads);
+    auto backdrop = Bitmap::create(checker(50, 250), true);
+    backdrop->setScaleX(4), backdrop->setScaleY(4);
+    stage->addChild(backdrop);
+    // A group of a turned picture and a shape, and a shape, both tall and moving.
+    auto group = sampleTree();
+    group->setScaleX(2), group->setScaleY(8);
+    group->setAlpha(c.groupAlpha);
+    stage->addChild(group);
+    auto bar = Sprite::create();
+    bar->graphics().beginFill(0x4050E0, 0.8);
+    bar->graphics().drawEllipse(0, 0, 30, 700);
+    bar->setY(150);
+    stage->addChild(bar);
+    auto leaf = std::make_shared<PlainLeaf>();
+    leaf->setPosition(150, c.leafY);
+    leaf->setVisible(c.leafVisible);
+    stage->addChild(leaf);
+
+    std::vector<uint32_t> frame(200 * 1000), whole(200 * 1000);
+    stage->renderTo(frame.data(), 200, 1000);
+    int worst = 0;
+    bool banded = false;
+    for (int step = 1; step <= 6; ++step) {
+      group->setX(step * 7.3);
+      bar->setX(step * 11.6);
+      stage->renderTo(frame.data(), 200, 1000);
+      banded = banded || stage->lastBands() > 1;
+      stage->drawWhole(whole.data(), 200, 1000);
+      for (size_t i = 0; i < frame.size(); ++i)
+        for (int sh = 0; sh < 24; sh += 8)
+          worst =
+              std::max(worst, std::abs(int((frame[i] >> sh) & 255) - int((whole[i] >> sh) & 255)));
+    }
+    EXPECT_EQ(banded, c.banded);
+    // An antialiased edge across a band's first or last row may round one level apart. A
+    // band also starts a picture's sampling at its own row, which cairo places a 65536th of a
+    // pixel apart: one step of a smoothed pixel's weights, two levels on the checker's edges.
+    EXPECT_LE(worst, c.banded ? 2 : 1);
+  }
+}

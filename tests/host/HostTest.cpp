@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <vector>
 
 #include "platform/anim/Tween.h"
 #include "platform/display/SimpleButton.h"
@@ -137,4 +140,43 @@ TEST_F(HostTest, AScriptThatIsNoFileIsRefusedAtOnce) {
     EXPECT_NE(player.error().find(name), std::string::npos) << player.error();
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(HostTest, AFrameTargetIsDrawnWholeWhenGivenEvenAtTheSameAddress) {
+  HeadlessHost host(64, 96);
+  host.stage().addChild(square(0xFF0000));
+  auto moving = square(0x0000FF);
+  moving->setScaleX(0.2), moving->setScaleY(0.2);
+  host.stage().addChild(moving);
+  auto whole = [&] {
+    std::vector<uint32_t> w(size_t(64) * 96);
+    host.stage().drawWhole(w.data(), 64, 96);
+    return w;
+  };
+  auto same = [&](std::span<const uint32_t> a, const std::vector<uint32_t>& b) {
+    return std::ranges::equal(
+        a, b, [](uint32_t x, uint32_t y) { return (x & 0xFFFFFF) == (y & 0xFFFFFF); });
+  };
+  host.renderFrame();
+
+  std::vector<uint32_t> target(size_t(64) * 96, 0x123456u);
+  for (int round = 0; round < 2; ++round) {
+    // The window's surface holds anything when handed over, the second time at the address
+    // of the first; the stage did not change in between.
+    std::fill(target.begin(), target.end(), 0x123456u);
+    host.setFrameSize(64, 96, target.data());
+    host.renderFrame();
+    EXPECT_EQ(host.frame().data(), target.data());
+    EXPECT_TRUE(same(host.frame(), whole())) << "round " << round;
+    // Later frames redraw what changed in the target.
+    moving->setX(moving->x() + 7);
+    host.renderFrame();
+    EXPECT_TRUE(same(target, whole())) << "round " << round;
+  }
+
+  host.setFrameSize(64, 96);
+  EXPECT_NE(host.frame().data(), target.data());
+  EXPECT_EQ(host.frame().size(), size_t(64) * 96);
+  host.renderFrame();
+  EXPECT_TRUE(same(host.frame(), whole()));
 }

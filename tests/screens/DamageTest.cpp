@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,12 +15,13 @@ class DamageTest : public ScreensFixture {
   void frame() {
     host().step();
     host().renderFrame();
+    if (host().stage().lastBands() > 1) ++_banded;
     std::vector<uint32_t> whole(host().frame().size());
     host().stage().drawWhole(whole.data(), host().frameWidth(), host().frameHeight());
     ++_frames;
     // cairo rounds an antialiased edge that crosses the band's first or last row apart by at
     // most one level in a channel when the band is clipped; anything more is a missed change.
-    if (whole == host().frame()) return;
+    if (std::ranges::equal(whole, host().frame())) return;
     int worst = 0;
     for (size_t i = 0; i < whole.size(); ++i)
       for (int shift : {0, 8, 16})
@@ -53,15 +55,23 @@ class DamageTest : public ScreensFixture {
   }
 
   std::string _scene, _where;
-  int _frames = 0, _worst = 0;
+  int _frames = 0, _worst = 0, _banded = 0;
 };
 
 }  // namespace
 
 TEST_F(DamageTest, RedrawingWhatChangedGivesTheSamePixelsAsRedrawingEverything) {
-  for (const char* profile : {"windows", "android"}) {
+  // The window host draws a tall change in bands on several threads.
+  const struct {
+    const char* profile;
+    int threads;
+  } runs[] = {{"windows", 1}, {"android", 1}, {"android", 4}};
+  for (const auto& run : runs) {
+    const std::string profile = std::string(run.profile) + " on " + std::to_string(run.threads);
     SCOPED_TRACE(profile);
-    ASSERT_TRUE(boot(profile));
+    ASSERT_TRUE(boot(run.profile));
+    host().stage().setDrawThreads(run.threads);
+    _banded = 0;
     host().renderFrame(true);
     auto browse = app::ScreenIntro::instance().mainButtons().at("btnBrowse");
     struct Scene {
@@ -95,7 +105,12 @@ TEST_F(DamageTest, RedrawingWhatChangedGivesTheSamePixelsAsRedrawingEverything) 
       _scene = std::string(profile) + ": " + s.name;
       s.play();
     }
-    EXPECT_LE(_worst, 1) << _where;
+    // Bands start the sampling of a picture they cut at their own rows, a 65536th of a pixel
+    // apart: one step of a smoothed pixel's weights, two levels on a sharp edge.
+    EXPECT_LE(_worst, run.threads > 1 ? 2 : 1) << _where;
+    if (run.threads > 1) {
+      EXPECT_GT(_banded, 10);
+    }
     TearDown();
     SetUp();
   }

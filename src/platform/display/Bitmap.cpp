@@ -16,6 +16,11 @@ void Bitmap::setSmoothing(bool v) {
   invalidate();
 }
 
+bool Bitmap::prepareConcurrentDraw() const {
+  if (_data) _data->data();
+  return true;
+}
+
 Rectangle Bitmap::contentBounds() const {
   return _data ? _data->rect() : Rectangle{};
 }

@@ -23,6 +23,8 @@ class Bitmap : public DisplayObject {
 
   Rectangle contentBounds() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
+  // Decodes a picture kept compressed, here rather than on a band's thread.
+  bool prepareConcurrentDraw() const override;
   uint64_t contentStamp() const override;
 
  private:

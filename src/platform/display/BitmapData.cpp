@@ -80,7 +80,8 @@ BitmapData::~BitmapData() {
 
 void BitmapData::_ensure() const {
   if (!_source) return;
-  _lastUse = ++decodedPictures().clock;
+  // Bands of one frame read the same picture on several threads.
+  std::atomic_ref<uint64_t>(_lastUse).store(++decodedPictures().clock, std::memory_order_relaxed);
   if (!_pixels.empty() || _width == 0 || _height == 0) return;
   std::vector<uint32_t> pixels = _source->decode();
   // A file that no longer decodes draws as an empty picture, never as stray memory.

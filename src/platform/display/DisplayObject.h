@@ -92,6 +92,11 @@ class DisplayObject : public EventDispatcher,
 
   // Draws own content (children excluded) with the canvas's current transform.
   virtual void renderContent(Canvas& canvas, double alpha) const {}
+  // Called on the drawing thread before a frame is drawn in row bands on several threads:
+  // makes ready what renderContent reads (decoded pixels...) and says whether it may then run
+  // on several threads at once. Content drawn through caches that drawing fills (text, a
+  // nested tree) says no, and the frame is drawn on one thread.
+  virtual bool prepareConcurrentDraw() const { return false; }
   virtual bool isContainer() const { return false; }
 
   double tweenValue(Property p) const override;

@@ -34,6 +34,8 @@ class DisplayObjectContainer : public InteractiveObject {
 
   Rectangle localBounds() const override;
   bool isContainer() const override { return true; }
+  // A bare container draws nothing of its own.
+  bool prepareConcurrentDraw() const override { return true; }
 
  protected:
   void setStage(Stage* stage) override;

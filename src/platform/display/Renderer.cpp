@@ -71,6 +71,28 @@ void draw(const DisplayObject& o, Canvas& canvas, const Matrix& m, double alpha)
   if (clip) canvas.popClip();
 }
 
+// Visits what draw() reaches: containers' own content always, leaves near the device.
+bool preparedIn(const DisplayObject& o, const Matrix& m, const Rectangle& device) {
+  if (!o.isContainer()) {
+    Rectangle d = m.apply(o.contentBounds());
+    d = {d.x - 1, d.y - 1, d.width + 2, d.height + 2};
+    return !d.intersects(device) || o.prepareConcurrentDraw();
+  }
+  if (!o.prepareConcurrentDraw()) return false;
+  for (auto& c : static_cast<const DisplayObjectContainer&>(o).children()) {
+    const DisplayObject& child = *c;
+    if (!child.visible() || child.alpha() <= 0) continue;
+    const Matrix cm = child.localMatrix().concat(m);
+    // A layer's picture starts where its band does: drawn in several bands, what it holds
+    // would be sampled apart from a whole redraw. The frame goes on one thread.
+    if (child.alpha() < 1 && child.isContainer() && countLeaves(child, 2) > 1 &&
+        cm.apply(child.localBounds()).intersects(device))
+      return false;
+    if (!preparedIn(child, cm, device)) return false;
+  }
+  return true;
+}
+
 void collectIn(const DisplayObject& o, const Matrix& m, double alpha, Rectangle clip,
                std::vector<Renderer::Drawn>& out) {
   if (o.clipRect()) clip = clip.intersection(m.apply(*o.clipRect()));
@@ -94,6 +116,14 @@ void Renderer::collect(const DisplayObject& root, const Matrix& base, const Rect
   out.clear();
   if (!root.visible() || root.alpha() <= 0) return;
   collectIn(root, root.localMatrix().concat(base), root.alpha(), device, out);
+}
+
+bool Renderer::prepareConcurrentDraw(const DisplayObject& root, const Matrix& base,
+                                     const Rectangle& device) {
+  if (!root.visible() || root.alpha() <= 0) return true;
+  const Matrix m = root.localMatrix().concat(base);
+  if (root.alpha() < 1 && root.isContainer() && countLeaves(root, 2) > 1) return false;
+  return preparedIn(root, m, device);
 }
 
 void Renderer::render(const DisplayObject& root, Canvas& canvas, const Matrix& base,

@@ -28,6 +28,12 @@ class Renderer {
   // Every object `render` would draw content of, in drawing order.
   static void collect(const DisplayObject& root, const Matrix& base, const Rectangle& device,
                       std::vector<Drawn>& out);
+  // Whether `render` of `root` into `device` may run on several threads at once, each canvas
+  // limited to its own rows: every object whose content it would draw there is made ready
+  // and says so (DisplayObject::prepareConcurrentDraw). Runs on the drawing thread, after
+  // `collect` has brought every transform up to date.
+  static bool prepareConcurrentDraw(const DisplayObject& root, const Matrix& base,
+                                    const Rectangle& device);
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@ class Sprite : public DisplayObjectContainer {
   Rectangle contentBounds() const override { return _graphics.bounds(); }
   bool hitTestContent(Point p) const override { return _graphics.hitTest(p.x, p.y); }
   void renderContent(Canvas& canvas, double alpha) const override;
+  bool prepareConcurrentDraw() const override { return true; }
 
  private:
   Graphics _graphics;

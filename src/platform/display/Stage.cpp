@@ -185,6 +185,13 @@ void Stage::markRendered() {
   _renderedBitmapVersion = BitmapData::globalVersion();
 }
 
+void Stage::setDrawThreads(int threads) {
+  threads = std::max(1, threads);
+  if (threads == _drawThreads) return;
+  _drawThreads = threads;
+  _workers.reset();
+}
+
 void Stage::drawWhole(uint32_t* pixels, int width, int height) const {
   CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
   canvas.clear(_color);
@@ -234,14 +241,32 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
   _drawnWidth = width;
   _drawnHeight = height;
   _drawnColor = _color;
+  _lastBands = 0;
   if (!damage.isEmpty()) {
-    // The rows that changed, clipped: their pixels come out as in a whole redraw.
-    CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-    // A clip covering the whole frame is no clip: cairo then takes its plain paths.
-    if (!full && damage != frame) canvas.limitToRows(int(damage.y), int(damage.height));
-    canvas.clear(_color);
-    Renderer::render(*this, canvas, base);
-    canvas.flush();
+    const int top = int(damage.y), rows = int(damage.height);
+    int bands = std::min(_drawThreads, rows / BAND_ROWS);
+    if (bands > 1 && !Renderer::prepareConcurrentDraw(*this, base, damage)) bands = 1;
+    _lastBands = std::max(1, bands);
+    if (bands > 1) {
+      if (!_workers) _workers = std::make_unique<BandWorkers>(_drawThreads - 1);
+      // Each band its own canvas clipped to its rows, as a changed area alone is drawn.
+      _workers->run(bands, [&](int i) {
+        const int y0 = top + rows * i / bands, y1 = top + rows * (i + 1) / bands;
+        CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+        canvas.limitToRows(y0, y1 - y0);
+        canvas.clear(_color);
+        Renderer::render(*this, canvas, base);
+        canvas.flush();
+      });
+    } else {
+      // The rows that changed, clipped: their pixels come out as in a whole redraw.
+      CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+      // A clip covering the whole frame is no clip: cairo then takes its plain paths.
+      if (!full && damage != frame) canvas.limitToRows(top, rows);
+      canvas.clear(_color);
+      Renderer::render(*this, canvas, base);
+      canvas.flush();
+    }
   }
   markRendered();
   return damage;

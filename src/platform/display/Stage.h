@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/display/BandWorkers.h"
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Renderer.h"
@@ -69,6 +71,14 @@ class Stage : public DisplayObjectContainer {
   Rectangle renderTo(uint32_t* pixels, int width, int height, bool full = false);
   // Draws everything into any frame, leaving the bookkeeping of renderTo as it is.
   void drawWhole(uint32_t* pixels, int width, int height) const;
+  // renderTo draws a tall area in row bands on up to `threads` threads at once when all it
+  // draws there allows it (1, the default: on the caller's thread alone).
+  void setDrawThreads(int threads);
+  int drawThreads() const { return _drawThreads; }
+  // How many bands the last renderTo drew (1 on one thread, 0 when nothing changed).
+  int lastBands() const { return _lastBands; }
+  // Rows each band gets at least.
+  static constexpr int BAND_ROWS = 128;
 
  private:
   // Buttons and the cursor follow what is under the pointer.
@@ -87,6 +97,8 @@ class Stage : public DisplayObjectContainer {
   const uint32_t* _drawnPixels = nullptr;
   int _drawnWidth = 0, _drawnHeight = 0;
   uint32_t _drawnColor = 0;
+  int _drawThreads = 1, _lastBands = 0;
+  std::unique_ptr<BandWorkers> _workers;  // made on the first frame drawn in bands
   bool _pressed = false;
   double _mouseX = 0, _mouseY = 0;
   std::weak_ptr<DisplayObject> _pressTarget;

@@ -20,6 +20,7 @@ Host::Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime)
   _runtime->host = this;
   _stage->setStageSize(screenWidth, screenHeight);
   _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
+  _pixels = _frame.data();
 }
 
 Host::~Host() {
@@ -49,25 +50,35 @@ void Host::step() {
   }
 }
 
-void Host::setFrameSize(int width, int height) {
-  if (width == _frameWidth && height == _frameHeight) return;
+void Host::setFrameSize(int width, int height, uint32_t* target) {
+  // A target may hold anything, even at the address of the last one: it is drawn whole.
+  if (!target && width == _frameWidth && height == _frameHeight && !_frame.empty()) return;
   _frameWidth = width;
   _frameHeight = height;
-  _frame.assign(size_t(width) * height, 0xFF000000u);
+  if (target) {
+    std::vector<uint32_t>().swap(_frame);
+    _pixels = target;
+  } else {
+    _frame.assign(size_t(width) * height, 0xFF000000u);
+    _pixels = _frame.data();
+  }
   _stage->markDirty();
   _damage = {0, 0, double(width), double(height)};
+  _drawWhole = true;
 }
 
 void Host::renderFrame(bool full) {
-  _damage = _damage.united(_stage->renderTo(_frame.data(), _frameWidth, _frameHeight, full));
+  _damage =
+      _damage.united(_stage->renderTo(_pixels, _frameWidth, _frameHeight, full || _drawWhole));
+  _drawWhole = false;
   ++_drawn;
 }
 
 bool Host::snapshot(const std::string& path) {
   if (_stage->needsRedraw() || _drawn == 0) renderFrame();
   cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(_frame.data()), CAIRO_FORMAT_RGB24, _frameWidth,
-      _frameHeight, _frameWidth * 4);
+      reinterpret_cast<unsigned char*>(_pixels), CAIRO_FORMAT_RGB24, _frameWidth, _frameHeight,
+      _frameWidth * 4);
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;

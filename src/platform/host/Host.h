@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,13 @@ class Host {
   // Frame size in pixels and the picture of the last drawn frame.
   int frameWidth() const { return _frameWidth; }
   int frameHeight() const { return _frameHeight; }
-  void setFrameSize(int width, int height);
+  // `target`, when given, is where frames are drawn from now on (width x height pixels of
+  // 0x__RRGGBB, rows packed; a window's own surface), kept until the next call; otherwise the
+  // host draws into a buffer of its own.
+  void setFrameSize(int width, int height, uint32_t* target = nullptr);
   // Draws the frame now: what changed since the last one, or everything when `full`.
   void renderFrame(bool full = false);
-  const std::vector<uint32_t>& frame() const { return _frame; }
+  std::span<const uint32_t> frame() const { return {_pixels, size_t(_frameWidth) * _frameHeight}; }
   // Writes the current frame (drawn first when out of date) as PNG.
   bool snapshot(const std::string& path);
 
@@ -97,7 +101,9 @@ class Host {
   double _time = 0;
   uint64_t _frames = 0, _drawn = 0;
   int _frameWidth, _frameHeight;
-  std::vector<uint32_t> _frame;
+  std::vector<uint32_t> _frame;  // empty while frames go to a target
+  uint32_t* _pixels = nullptr;
+  bool _drawWhole = false;
   Rectangle _damage;
   bool _backKeyExits = false;
   WindowBounds _window;

@@ -1,12 +1,12 @@
 #include "platform/host/SdlHost.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
+#include <thread>
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/native/NativeTextInput.h"
+#include "platform/native/SdlLibrary.h"
 
 namespace platform {
 
@@ -48,27 +48,38 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
 
 SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
                  const std::string& title, std::unique_ptr<Runtime> runtime)
-    : Host(screenWidth, screenHeight, std::move(runtime)) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-  _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+    : Host(screenWidth, screenHeight, std::move(runtime)), _sdl(SdlLibrary::open()) {
+  if (!_sdl) return;
+  // Frames are drawn by the processor and only their changed rows are sent. SDL would otherwise
+  // show the window's surface through a GL texture, repainting and swapping the whole window on
+  // every present (in software where there is no GPU). The environment still overrides it.
+  _sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (_sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return;
+  _window = _sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) return;
+  // A tall changed area (a strip dragged across a large window) is drawn on a few threads.
+  stage().setDrawThreads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
   resizeFrame();
-  SDL_StartTextInput();
+  _sdl->SDL_StartTextInput();
 }
 
 SdlHost::~SdlHost() {
+  if (!_sdl) return;
   for (SDL_Cursor* c : _cursors)
-    if (c) SDL_FreeCursor(c);
-  if (_window) SDL_DestroyWindow(_window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (c) _sdl->SDL_FreeCursor(c);
+  if (_window) _sdl->SDL_DestroyWindow(_window);
+  _sdl->SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlHost::desktopSize(int& w, int& h) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const SdlLibrary* sdl = SdlLibrary::open();
+  if (!sdl) return false;
+  if (sdl->SDL_WasInit(SDL_INIT_VIDEO) == 0 && sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return false;
   SDL_Rect r;
-  if (SDL_GetDisplayUsableBounds(0, &r) != 0) return false;
+  if (sdl->SDL_GetDisplayUsableBounds(0, &r) != 0) return false;
   w = r.w, h = r.h;
   return true;
 }
@@ -78,10 +89,10 @@ void SdlHost::setWindowBounds(const WindowBounds& b) {
   if (!_window) return;
   // The bounds include the frame; SDL sizes the content area.
   int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
-  SDL_SetWindowSize(_window, std::max(1, b.width - left - right),
-                    std::max(1, b.height - top - bottom));
-  SDL_SetWindowPosition(_window, b.x + left, b.y + top);
+  _sdl->SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+  _sdl->SDL_SetWindowSize(_window, std::max(1, b.width - left - right),
+                          std::max(1, b.height - top - bottom));
+  _sdl->SDL_SetWindowPosition(_window, b.x + left, b.y + top);
   resizeFrame();
 }
 
@@ -89,23 +100,23 @@ Host::WindowBounds SdlHost::windowBounds() const {
   if (!_window) return Host::windowBounds();
   WindowBounds b;
   int top = 0, left = 0, bottom = 0, right = 0;
-  SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
-  SDL_GetWindowPosition(_window, &b.x, &b.y);
-  SDL_GetWindowSize(_window, &b.width, &b.height);
+  _sdl->SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+  _sdl->SDL_GetWindowPosition(_window, &b.x, &b.y);
+  _sdl->SDL_GetWindowSize(_window, &b.width, &b.height);
   b.x -= left, b.y -= top, b.width += left + right, b.height += top + bottom;
   return b;
 }
 
 void SdlHost::setWindowPosition(int x, int y) {
-  if (_window) SDL_SetWindowPosition(_window, x, y);
+  if (_window) _sdl->SDL_SetWindowPosition(_window, x, y);
 }
 void SdlHost::windowPosition(int& x, int& y) const {
   x = y = 0;
-  if (_window) SDL_GetWindowPosition(_window, &x, &y);
+  if (_window) _sdl->SDL_GetWindowPosition(_window, &x, &y);
 }
 void SdlHost::windowSize(int& w, int& h) const {
   w = h = 0;
-  if (_window) SDL_GetWindowSize(_window, &w, &h);
+  if (_window) _sdl->SDL_GetWindowSize(_window, &w, &h);
 }
 
 void SdlHost::toDesign(int px, int py, double& x, double& y) const {
@@ -115,20 +126,36 @@ void SdlHost::toDesign(int px, int py, double& x, double& y) const {
   y = double(py) * stagePtr()->designHeight() / std::max(1, h);
 }
 
+namespace {
+// The surface holds pixels as the frame does (0x__RRGGBB, rows packed): frames are drawn into
+// it, with no copy before a present.
+bool drawsInto(const SDL_Surface* s) {
+  return (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+          s->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+         s->pitch == s->w * 4 && !SDL_MUSTLOCK(s);
+}
+}  // namespace
+
 void SdlHost::resizeFrame() {
-  SDL_Surface* surface = _window ? SDL_GetWindowSurface(_window) : nullptr;
+  SDL_Surface* surface = _window ? _sdl->SDL_GetWindowSurface(_window) : nullptr;
   if (!surface || surface->w <= 0 || surface->h <= 0) return;
-  setFrameSize(surface->w, surface->h);
+  _surface = surface;
+  _drawsIntoSurface = drawsInto(surface);
+  setFrameSize(surface->w, surface->h,
+               _drawsIntoSurface ? static_cast<uint32_t*>(surface->pixels) : nullptr);
   _presentAll = true;
 }
 
 void SdlHost::presentFrame() {
   Rectangle damage = takeDamage();
-  SDL_Surface* surface = _window ? SDL_GetWindowSurface(_window) : nullptr;
+  SDL_Surface* surface = _window ? _sdl->SDL_GetWindowSurface(_window) : nullptr;
   if (!surface) return;
-  if (surface->w != frameWidth() || surface->h != frameHeight()) {
+  // A new surface (the window was resized or lost it): this frame went elsewhere; the next one
+  // is drawn whole into the new one.
+  if (surface != _surface || surface->w != frameWidth() || surface->h != frameHeight() ||
+      (_drawsIntoSurface && surface->pixels != frame().data())) {
     resizeFrame();
-    return;  // the next frame is drawn whole at the new size
+    return;
   }
   if (_presentAll)
     damage = {0, 0, double(frameWidth()), double(frameHeight())}, _presentAll = false;
@@ -137,13 +164,15 @@ void SdlHost::presentFrame() {
   SDL_Rect r{0, int(damage.y), frameWidth(), int(damage.height)};
   r.h = std::min(r.h, frameHeight() - r.y);
   if (r.h <= 0) return;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame().data() + size_t(r.y) * frameWidth(),
-                    frameWidth() * 4, surface->format->format,
-                    static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch,
-                    surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurfaceRects(_window, &r, 1);
+  if (!_drawsIntoSurface) {
+    if (SDL_MUSTLOCK(surface)) _sdl->SDL_LockSurface(surface);
+    _sdl->SDL_ConvertPixels(
+        r.w, r.h, SDL_PIXELFORMAT_ARGB8888, frame().data() + size_t(r.y) * frameWidth(),
+        frameWidth() * 4, surface->format->format,
+        static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * surface->pitch, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) _sdl->SDL_UnlockSurface(surface);
+  }
+  _sdl->SDL_UpdateWindowSurfaceRects(_window, &r, 1);
 }
 
 void SdlHost::applyCursor() {
@@ -152,14 +181,14 @@ void SdlHost::applyCursor() {
   _lastCursor = c;
   SDL_Cursor*& cursor = _cursors[c];
   if (!cursor)
-    cursor = SDL_CreateSystemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
-  SDL_SetCursor(cursor);
+    cursor = _sdl->SDL_CreateSystemCursor(c ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  _sdl->SDL_SetCursor(cursor);
 }
 
 bool SdlHost::pump() {
   SDL_Event ev;
   double x, y;
-  while (SDL_PollEvent(&ev)) {
+  while (_sdl->SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT:
         _closed = true;
@@ -213,19 +242,20 @@ bool SdlHost::pump() {
 }
 
 void SdlHost::runFor(double seconds) {
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t start = SDL_GetPerformanceCounter();
+  if (!_window) return;
+  const uint64_t freq = _sdl->SDL_GetPerformanceFrequency();
+  const uint64_t start = _sdl->SDL_GetPerformanceCounter();
   uint64_t next = start;
   const uint64_t period = freq / 60;
   while (!_closed && !exitRequested()) {
-    if (seconds >= 0 && double(SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
+    if (seconds >= 0 && double(_sdl->SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
     if (!pump()) break;
     step();
     next += period;
     // Frames are due on a fixed schedule; work posted meanwhile waits for the next frame.
-    uint64_t now = SDL_GetPerformanceCounter();
+    uint64_t now = _sdl->SDL_GetPerformanceCounter();
     if (now < next) {
-      SDL_Delay(uint32_t((next - now) * 1000 / freq));
+      _sdl->SDL_Delay(uint32_t((next - now) * 1000 / freq));
     } else if (now - next > period) {
       next = now;  // fell behind by more than a frame: drop the backlog rather than rush
     }

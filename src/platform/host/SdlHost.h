@@ -6,8 +6,11 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_Surface;
 
 namespace platform {
+
+class SdlLibrary;
 
 // A desktop window showing the stage at exactly 60 frames a second, whatever the display's
 // refresh rate. Window pixels map to design units; the frame is drawn at the window's size.
@@ -46,9 +49,14 @@ class SdlHost : public Host {
   // The frame follows the window's drawable size.
   void resizeFrame();
 
+  // Null when SDL could not be opened; then there is no window either.
+  const SdlLibrary* _sdl = nullptr;
   SDL_Window* _window = nullptr;
   // The window lost what it showed (exposed, resized): the next present sends the whole frame.
   bool _presentAll = true;
+  // The window's surface the frame follows, and whether frames are drawn straight into it.
+  SDL_Surface* _surface = nullptr;
+  bool _drawsIntoSurface = false;
   // The arrow and the hand, made on first use.
   SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;

@@ -1,8 +1,7 @@
 #include "platform/native/Clipboard.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/native/NativeState.h"
+#include "platform/native/SdlLibrary.h"
 
 namespace platform {
 
@@ -16,16 +15,20 @@ std::string& memory() {
   return NativeState::current().clipboardText;
 }
 
-bool systemClipboard() {
-  return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetCurrentVideoDriver() != nullptr;
+// SDL's clipboard once a window host has started its video; never opens SDL for it.
+const SdlLibrary* systemClipboard() {
+  const SdlLibrary* sdl = SdlLibrary::ifOpen();
+  if (sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO) != 0 && sdl->SDL_GetCurrentVideoDriver() != nullptr)
+    return sdl;
+  return nullptr;
 }
 
 }  // namespace
 
 bool Clipboard::setText(const std::string& utf8) {
   if (backend().setText) return backend().setText(utf8);
-  if (systemClipboard()) {
-    if (SDL_SetClipboardText(utf8.c_str()) != 0) return false;
+  if (const SdlLibrary* sdl = systemClipboard()) {
+    if (sdl->SDL_SetClipboardText(utf8.c_str()) != 0) return false;
   }
   memory() = utf8;
   return true;
@@ -33,10 +36,11 @@ bool Clipboard::setText(const std::string& utf8) {
 
 std::string Clipboard::text() {
   if (backend().getText) return backend().getText();
-  if (systemClipboard() && SDL_HasClipboardText()) {
-    char* t = SDL_GetClipboardText();
+  const SdlLibrary* sdl = systemClipboard();
+  if (sdl && sdl->SDL_HasClipboardText()) {
+    char* t = sdl->SDL_GetClipboardText();
     std::string s = t ? t : "";
-    SDL_free(t);
+    sdl->SDL_free(t);
     return s;
   }
   return memory();

@@ -1,0 +1,47 @@
+#include "platform/native/SdlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+
+namespace platform {
+
+namespace {
+std::atomic<const SdlLibrary*> opened{nullptr};
+}
+
+std::unique_ptr<SdlLibrary> SdlLibrary::load(const char* name) {
+  // Local: SDL's symbols must not stand in for anything else the process resolves.
+  void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return nullptr;
+  std::unique_ptr<SdlLibrary> lib(new SdlLibrary);
+  lib->_handle = handle;
+  bool complete = true;
+#define SOLTARIN_SDL_RESOLVE(name)                                       \
+  lib->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  complete = complete && lib->name != nullptr;
+  SOLTARIN_SDL_FUNCTIONS(SOLTARIN_SDL_RESOLVE)
+#undef SOLTARIN_SDL_RESOLVE
+  if (!complete) return nullptr;
+  return lib;
+}
+
+SdlLibrary::~SdlLibrary() {
+  if (_handle) dlclose(_handle);
+}
+
+const SdlLibrary* SdlLibrary::open() {
+  // Never closed: SDL's own threads and exit handlers may run until the process ends.
+  static const SdlLibrary* const library = [] {
+    const SdlLibrary* lib = load(DEFAULT_NAME).release();
+    opened.store(lib, std::memory_order_release);
+    return lib;
+  }();
+  return library;
+}
+
+const SdlLibrary* SdlLibrary::ifOpen() {
+  return opened.load(std::memory_order_acquire);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+
+// The SDL functions the program calls. The names are the functions' own, not the macros some of
+// them hide behind (SDL_BlitSurface is SDL_UpperBlit).
+#define SOLTARIN_SDL_FUNCTIONS(X) \
+  X(SDL_Init)                     \
+  X(SDL_InitSubSystem)            \
+  X(SDL_QuitSubSystem)            \
+  X(SDL_WasInit)                  \
+  X(SDL_GetError)                 \
+  X(SDL_SetHint)                  \
+  X(SDL_free)                     \
+  X(SDL_GetCurrentVideoDriver)    \
+  X(SDL_GetDisplayUsableBounds)   \
+  X(SDL_CreateWindow)             \
+  X(SDL_DestroyWindow)            \
+  X(SDL_GetWindowBordersSize)     \
+  X(SDL_SetWindowSize)            \
+  X(SDL_GetWindowSize)            \
+  X(SDL_SetWindowPosition)        \
+  X(SDL_GetWindowPosition)        \
+  X(SDL_GetWindowSurface)         \
+  X(SDL_UpdateWindowSurfaceRects) \
+  X(SDL_LockSurface)              \
+  X(SDL_UnlockSurface)            \
+  X(SDL_ConvertPixels)            \
+  X(SDL_CreateSystemCursor)       \
+  X(SDL_SetCursor)                \
+  X(SDL_FreeCursor)               \
+  X(SDL_StartTextInput)           \
+  X(SDL_PollEvent)                \
+  X(SDL_GetPerformanceFrequency)  \
+  X(SDL_GetPerformanceCounter)    \
+  X(SDL_Delay)                    \
+  X(SDL_SetClipboardText)         \
+  X(SDL_HasClipboardText)         \
+  X(SDL_GetClipboardText)
+
+namespace platform {
+
+// SDL, opened when a window is first wanted rather than linked: a run without a window never
+// maps it nor the dozens of libraries it pulls in (sound, Wayland, X, input methods...).
+// Calls go through the pointers, typed from SDL's own header: `SdlLibrary::open()->SDL_Init(...)`.
+class SdlLibrary {
+ public:
+  static constexpr const char* DEFAULT_NAME = "libSDL2-2.0.so.0";
+
+  // The library of the process, opened on the first call from any thread; nullptr when it
+  // cannot be opened or lacks a function. It stays open until the process ends.
+  static const SdlLibrary* open();
+  // The library when something has opened it already; never opens it.
+  static const SdlLibrary* ifOpen();
+  // A separate opening of the library file `name` (or a path); nullptr when it cannot be
+  // opened or lacks one of the functions. Closed with the object.
+  static std::unique_ptr<SdlLibrary> load(const char* name);
+
+  ~SdlLibrary();
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+
+#define SOLTARIN_SDL_POINTER(name) decltype(&::name) name = nullptr;
+  SOLTARIN_SDL_FUNCTIONS(SOLTARIN_SDL_POINTER)
+#undef SOLTARIN_SDL_POINTER
+
+ private:
+  SdlLibrary() = default;
+  void* _handle = nullptr;
+};
+
+}  // namespace platform
