@@ -19,8 +19,16 @@ Host::Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime)
       _frameHeight(screenHeight) {
   _runtime->host = this;
   _stage->setStageSize(screenWidth, screenHeight);
-  _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
-  _pixels = _frame.data();
+}
+
+uint32_t* Host::_target() const {
+  // The own frame is made at the first drawing: a run that never draws (a headless one without
+  // snapshots) never touches its memory.
+  if (!_pixels) {
+    _frame.assign(size_t(_frameWidth) * _frameHeight, 0xFF000000u);
+    _pixels = _frame.data();
+  }
+  return _pixels;
 }
 
 Host::~Host() {
@@ -52,16 +60,11 @@ void Host::step() {
 
 void Host::setFrameSize(int width, int height, uint32_t* target) {
   // A target may hold anything, even at the address of the last one: it is drawn whole.
-  if (!target && width == _frameWidth && height == _frameHeight && !_frame.empty()) return;
+  if (!target && width == _frameWidth && height == _frameHeight && _pixels == _frame.data()) return;
   _frameWidth = width;
   _frameHeight = height;
-  if (target) {
-    std::vector<uint32_t>().swap(_frame);
-    _pixels = target;
-  } else {
-    _frame.assign(size_t(width) * height, 0xFF000000u);
-    _pixels = _frame.data();
-  }
+  std::vector<uint32_t>().swap(_frame);
+  _pixels = target;
   _stage->markDirty();
   _damage = {0, 0, double(width), double(height)};
   _drawWhole = true;
@@ -69,7 +72,7 @@ void Host::setFrameSize(int width, int height, uint32_t* target) {
 
 void Host::renderFrame(bool full) {
   _damage =
-      _damage.united(_stage->renderTo(_pixels, _frameWidth, _frameHeight, full || _drawWhole));
+      _damage.united(_stage->renderTo(_target(), _frameWidth, _frameHeight, full || _drawWhole));
   _drawWhole = false;
   ++_drawn;
 }
@@ -77,7 +80,7 @@ void Host::renderFrame(bool full) {
 bool Host::snapshot(const std::string& path) {
   if (_stage->needsRedraw() || _drawn == 0) renderFrame();
   cairo_surface_t* s = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(_pixels), CAIRO_FORMAT_RGB24, _frameWidth, _frameHeight,
+      reinterpret_cast<unsigned char*>(_target()), CAIRO_FORMAT_RGB24, _frameWidth, _frameHeight,
       _frameWidth * 4);
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);

@@ -65,7 +65,9 @@ class Host {
   void setFrameSize(int width, int height, uint32_t* target = nullptr);
   // Draws the frame now: what changed since the last one, or everything when `full`.
   void renderFrame(bool full = false);
-  std::span<const uint32_t> frame() const { return {_pixels, size_t(_frameWidth) * _frameHeight}; }
+  std::span<const uint32_t> frame() const {
+    return {_target(), size_t(_frameWidth) * _frameHeight};
+  }
   // Writes the current frame (drawn first when out of date) as PNG.
   bool snapshot(const std::string& path);
 
@@ -101,8 +103,10 @@ class Host {
   double _time = 0;
   uint64_t _frames = 0, _drawn = 0;
   int _frameWidth, _frameHeight;
-  std::vector<uint32_t> _frame;  // empty while frames go to a target
-  uint32_t* _pixels = nullptr;
+  // The frame drawn into: a target handed in, or the host's own, made when first drawn.
+  uint32_t* _target() const;
+  mutable std::vector<uint32_t> _frame;  // empty while frames go to a target
+  mutable uint32_t* _pixels = nullptr;
   bool _drawWhole = false;
   Rectangle _damage;
   bool _backKeyExits = false;
