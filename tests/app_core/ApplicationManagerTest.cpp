@@ -1,3 +1,4 @@
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +16,6 @@
 #include "larkmoss/tools/WebServices.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
-#include "platform/io/WorkerPool.h"
 
 using app::ApplicationManager;
 using app::JournalEntry;
@@ -256,9 +258,25 @@ TEST_F(ApplicationManagerTest, ARecordThatCannotBeReadIsReportedAndNeverSavedOve
   }
 }
 
+// The run of the case below that has given root up: a fresh start of this program (a fork of
+// it could inherit a lock some library thread held), told the record's folder by the parent.
+constexpr const char* kUnprivilegedFolder = "SOLTARIN_TEST_UNREADABLE_RECORD_FOLDER";
+
+TEST_F(ApplicationManagerTest, DISABLED_UnprivilegedRunOfAnUnreadableRecord) {
+  const char* folder = std::getenv(kUnprivilegedFolder);
+  if (!folder) GTEST_SKIP() << "started by ARecordWithoutReadPermissionIsNotTakenForAFirstRun";
+  platform::AppPaths::shared().setStorageFolder(folder);
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+  ApplicationManager& m = start();
+  m.journal.entries.push_back(std::make_shared<JournalEntry>(6.0, "new", 1, "1"));
+  bool saved = m.saveAppStatus();
+  // 0: unreadable, reported once, nothing saved.
+  _exit(!m.recordUnreadable() ? 1 : env->problems.size() != 1 ? 2 : saved ? 3 : 0);
+}
+
 // The journal was lost when the record was another user's file or had mode 000: the run took it
 // for a first run and saved an empty record over it. Root reads any file, so the run is made by
-// a child that has given root up.
+// a process that has given root up.
 TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRun) {
   storeRecord({{"lastUsedEmail", "a@b.example"},
                {"journalEntries", {{{"time", 5.0}, {"question", "mine"}, {"type", 2}}}}});
@@ -267,18 +285,20 @@ TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRu
   const std::string before(std::istreambuf_iterator<char>(in), {});
   ASSERT_EQ(chmod(storage.c_str(), 0777), 0);
   ASSERT_EQ(chmod(record.c_str(), 0), 0);
-  // Only this thread goes on in the child: no other may be inside the allocator meanwhile.
-  platform::WorkerPool::shared().waitIdle();
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-    ApplicationManager& m = start();
-    m.journal.entries.push_back(std::make_shared<JournalEntry>(6.0, "new", 1, "1"));
-    bool saved = m.saveAppStatus();
-    // 0: unreadable, reported once, nothing saved.
-    _exit(!m.recordUnreadable() ? 1 : env->problems.size() != 1 ? 2 : saved ? 3 : 0);
-  }
+
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter =
+      "--gtest_filter=ApplicationManagerTest.DISABLED_UnprivilegedRunOfAnUnreadableRecord";
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  std::vector<char*> args = {const_cast<char*>(self.c_str()), filter.data(), disabled.data(),
+                             nullptr};
+  std::vector<std::string> vars = {std::string(kUnprivilegedFolder) + "=" + storage};
+  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, args.data(), envp.data()), 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
