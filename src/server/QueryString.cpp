@@ -1,5 +1,7 @@
 #include "server/QueryString.h"
 
+#include "platform/io/PercentEncoding.h"
+
 namespace server {
 
 namespace {
@@ -63,23 +65,12 @@ std::optional<std::string> QueryString::decodePath(std::string_view path) {
 }
 
 std::string QueryString::encode(const Items& items) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const auto& [name, value] : items) {
     if (!out.empty()) out += '&';
     out += name;
     out += '=';
-    for (unsigned char c : value) {
-      bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                   c == '-' || c == '_' || c == '.' || c == '~';
-      if (plain) {
-        out += char(c);
-      } else {
-        out += '%';
-        out += kHex[c >> 4];
-        out += kHex[c & 15];
-      }
-    }
+    out += platform::PercentEncoding::encodeQueryValue(value);
   }
   return out;
 }

@@ -274,11 +274,17 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQu
                       bool smoothing) {
   if (_width == 0 || _height == 0) return;
   _own();
-  CairoCanvas canvas(_pixels.data(), _width, _height, quality, !_transparent);
+  drawInto(_pixels.data(), _width, _height, !_transparent, source, matrix, quality, smoothing);
+  touch();
+}
+
+void BitmapData::drawInto(uint32_t* pixels, int width, int height, bool opaque,
+                          const DisplayObject& source, const Matrix& matrix, StageQuality quality,
+                          bool smoothing) {
+  CairoCanvas canvas(pixels, width, height, quality, opaque);
   canvas.setForceSmoothing(smoothing);
   Renderer::render(source, canvas, matrix, false);
   canvas.flush();
-  touch();
 }
 
 std::shared_ptr<BitmapData> BitmapData::rotated180() const {

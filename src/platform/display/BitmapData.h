@@ -70,6 +70,10 @@ class BitmapData {
   // through `matrix`. Quality Medium/High downscales pictures with an area filter.
   void draw(const DisplayObject& source, const Matrix& matrix = {},
             StageQuality quality = StageQuality::High, bool smoothing = true);
+  // The same into any pixels of that layout (`opaque` ones ignore alpha).
+  static void drawInto(uint32_t* pixels, int width, int height, bool opaque,
+                       const DisplayObject& source, const Matrix& matrix, StageQuality quality,
+                       bool smoothing);
   // Releases the pixels; the object then reads as 0 x 0.
   void dispose();
 

@@ -1,7 +1,6 @@
 #include "platform/display/DrawnPicture.h"
 
-#include "platform/display/CairoCanvas.h"
-#include "platform/display/Renderer.h"
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
@@ -17,10 +16,7 @@ DrawnPicture::DrawnPicture(std::shared_ptr<const DisplayObject> source, int widt
 std::vector<uint32_t> DrawnPicture::decode() const {
   std::vector<uint32_t> pixels(size_t(_width) * _height, _opaque ? 0xFF000000u : 0u);
   if (!_source || pixels.empty()) return pixels;
-  CairoCanvas canvas(pixels.data(), _width, _height, _quality, _opaque);
-  canvas.setForceSmoothing(_smoothing);
-  Renderer::render(*_source, canvas, {}, false);
-  canvas.flush();
+  BitmapData::drawInto(pixels.data(), _width, _height, _opaque, *_source, {}, _quality, _smoothing);
   return pixels;
 }
 

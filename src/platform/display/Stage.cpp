@@ -247,25 +247,24 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
     int bands = std::min(_drawThreads, rows / BAND_ROWS);
     if (bands > 1 && !Renderer::prepareConcurrentDraw(*this, base, damage)) bands = 1;
     _lastBands = std::max(1, bands);
+    // The rows that changed, clipped: their pixels come out as in a whole redraw. A clip
+    // covering the whole frame is no clip: cairo then takes its plain paths.
+    auto drawRows = [&](int y0, int count, bool clip) {
+      CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+      if (clip) canvas.limitToRows(y0, count);
+      canvas.clear(_color);
+      Renderer::render(*this, canvas, base);
+      canvas.flush();
+    };
     if (bands > 1) {
       if (!_workers) _workers = std::make_unique<BandWorkers>(_drawThreads - 1);
       // Each band its own canvas clipped to its rows, as a changed area alone is drawn.
       _workers->run(bands, [&](int i) {
         const int y0 = top + rows * i / bands, y1 = top + rows * (i + 1) / bands;
-        CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-        canvas.limitToRows(y0, y1 - y0);
-        canvas.clear(_color);
-        Renderer::render(*this, canvas, base);
-        canvas.flush();
+        drawRows(y0, y1 - y0, true);
       });
     } else {
-      // The rows that changed, clipped: their pixels come out as in a whole redraw.
-      CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-      // A clip covering the whole frame is no clip: cairo then takes its plain paths.
-      if (!full && damage != frame) canvas.limitToRows(top, rows);
-      canvas.clear(_color);
-      Renderer::render(*this, canvas, base);
-      canvas.flush();
+      drawRows(top, rows, !full && damage != frame);
     }
   }
   markRendered();

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/display/BandWorkers.h"
-
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Renderer.h"

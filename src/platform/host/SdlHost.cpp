@@ -1,10 +1,10 @@
 #include "platform/host/SdlHost.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
+#include "platform/io/WorkerPool.h"
 #include "platform/native/NativeTextInput.h"
 #include "platform/native/SdlLibrary.h"
 
@@ -59,7 +59,7 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
                                    windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!_window) return;
   // A tall changed area (a strip dragged across a large window) is drawn on a few threads.
-  stage().setDrawThreads(int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)));
+  stage().setDrawThreads(int(std::min<size_t>(WorkerPool::usableCores(), 4)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
   resizeFrame();
   _sdl->SDL_StartTextInput();
