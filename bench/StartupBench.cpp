@@ -1,6 +1,8 @@
 // Start-up from process start to the running main menu on the headless host, and memory at
 // the main menu. The splash's fixed 1.5 s pass on the virtual clock, so they cost nothing here.
-//   StartupBench [--app-dir DIR] [--device NAME]
+//   StartupBench [--app-dir DIR] [--device NAME] [--data-dir DIR]
+// The data folder is left as a first run that stayed long enough to store its thumbnails
+// leaves it, for timing later starts from.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/Cards/ThumbnailsFactory.h"
 #include "app/Launcher.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/ServiceOwner.h"
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--app-dir") o.appDir = argv[i + 1];
     if (a == "--device") o.device = argv[i + 1];
+    if (a == "--data-dir") o.dataDir = argv[i + 1];
   }
   std::string error;
   if (!app::Launcher::configure(o, error)) {
@@ -93,5 +97,6 @@ int main(int argc, char** argv) {
       "pictures), %.1f MiB after every card was opened once, peak %.1f MiB\n",
       o.device.empty() ? "linux" : o.device.c_str(), w, h, boot, frames, frames / 60.0, first,
       menuResident, menuDecoded, rssMiB(), ru.ru_maxrss / 1024.0);
+  app::ThumbnailsFactory::instance().waitUntilStored();
   return 0;
 }

@@ -2,11 +2,9 @@
 
 #include <cstdlib>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "platform/io/TextCase.h"
 
 namespace app {
 
@@ -23,9 +21,7 @@ bool withoutAffirmationsHeading(int32_t number) {
 }  // namespace
 
 std::string CustomFunctions::toUpperCase(const std::string& pText) {
-  std::string out;
-  icu::UnicodeString::fromUTF8(pText).toUpper(icu::Locale::getRoot()).toUTF8String(out);
-  return out;
+  return platform::TextCase::upper(pText);
 }
 
 std::string CustomFunctions::getBackCardTitle(const CardData& pData) {

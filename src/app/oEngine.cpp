@@ -239,6 +239,7 @@ void oEngine::_onLoadComplete() {
   connectMainMenu();
   _running = true;
   platform::Host::releaseFreedMemory();
+  ThumbnailsFactory::instance().storeInBackground();
   _setUpRatingPrompt();
   // The maker's message, from the second run on.
   if (!ApplicationManager::instance().firstRun) {

@@ -293,3 +293,18 @@ TEST_F(StoredThumbnailsTest, AFileCutShortWhileTheRunReadsItGivesThumbnailsMadeF
         << "card " << n;
   }
 }
+
+TEST_F(StoredThumbnailsTest, QuittingWhileStoringLeavesNoFileAndTheNextRunStoresThemAll) {
+  startRun(face);
+  ThumbnailsFactory::instance().storeInBackground();
+  // The run ends at once: the store is given up, with nothing half written left behind.
+  larkmoss::tools::SingletonRegistry::resetAll();
+  EXPECT_EQ(inode(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(file().string() + ".tmp"));
+
+  auto second = generate(face);
+  ASSERT_NE(inode(), 0u);
+  const ino_t written = inode();
+  EXPECT_EQ(generate(face), second);
+  EXPECT_EQ(inode(), written);
+}

@@ -140,3 +140,50 @@ TEST(ImageDecoder, SvgSizes) {
   EXPECT_EQ(ImageDecoder::decodeSvg("<svg"), nullptr);
   EXPECT_EQ(ImageDecoder::decodeSvg(""), nullptr);
 }
+
+// A drawing's own size is read from its text before any rasterising: absolute units at 96 dpi,
+// the viewBox when the size is relative or missing.
+TEST(ImageDecoder, SvgOwnSizeFromUnitsAndViewBox) {
+  struct Case {
+    const char* attributes;
+    int width, height;  // 0: no picture
+  };
+  for (Case c :
+       {Case{"width='1in' height='0.5in'", 96, 48}, Case{"width='72pt' height='6pc'", 96, 96},
+        Case{"width=' 25.4mm ' height='2.54cm'", 96, 96}, Case{"width='10.2' height='3px'", 11, 3},
+        Case{"width='100%' height='50%' viewBox='0 0 12 8'", 12, 8},
+        Case{"width='40' viewBox='0,0,30,20'", 30, 20}, Case{"viewBox='0 0 30'", 0, 0},
+        Case{"width='-4' height='4'", 0, 0}, Case{"width='4furlong' height='4'", 0, 0}}) {
+    std::string svg = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.attributes + "/>";
+    for (bool lazy : {false, true}) {
+      auto bitmap = lazy ? ImageDecoder::decodeSvgLazy(svg) : ImageDecoder::decodeSvg(svg);
+      if (c.width == 0) {
+        EXPECT_EQ(bitmap, nullptr) << c.attributes;
+        continue;
+      }
+      ASSERT_TRUE(bitmap) << c.attributes;
+      EXPECT_EQ(bitmap->width(), c.width) << c.attributes;
+      EXPECT_EQ(bitmap->height(), c.height) << c.attributes;
+    }
+  }
+  std::string error;
+  EXPECT_EQ(ImageDecoder::decodeSvgLazy("<html width='4' height='4'/>", 0, 0, &error), nullptr);
+  EXPECT_NE(error.find("SVG"), std::string::npos) << error;
+  EXPECT_EQ(ImageDecoder::decodeSvgLazy("<svg width='4' height='4'><g></svg>", 0, 0, &error),
+            nullptr);
+}
+
+// Sized from its text, drawn when first asked for: the same pixels as a drawing rasterised at
+// once.
+TEST(ImageDecoder, LazyDrawingGivesThePixelsOfAnEagerOne) {
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='20'>"
+      "<circle cx='12' cy='9' r='7' fill='#c03060'/></svg>";
+  auto eager = ImageDecoder::decodeSvg(svg, 45, 0);
+  auto lazy = ImageDecoder::decodeSvgLazy(svg, 45, 0);
+  ASSERT_TRUE(eager && lazy);
+  ASSERT_EQ(lazy->width(), 45);
+  ASSERT_EQ(lazy->height(), 30);
+  EXPECT_EQ(std::vector<uint32_t>(lazy->data(), lazy->data() + 45 * 30),
+            std::vector<uint32_t>(eager->data(), eager->data() + 45 * 30));
+}

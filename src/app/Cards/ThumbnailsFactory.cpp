@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
@@ -21,16 +24,18 @@ using platform::BitmapData;
 ThumbnailsFactory::ThumbnailsFactory() = default;
 
 ThumbnailsFactory::~ThumbnailsFactory() {
-  // Finished rather than dropped, so the next run finds every thumbnail made.
-  waitUntilStored();
+  // Quitting never waits for the file: what is not stored yet is made again by the next run.
+  _stopStoring();
 }
 
 void ThumbnailsFactory::_stopStoring() {
   _stopStore = true;
   if (_store.joinable()) _store.join();
+  _pending.reset();
 }
 
 void ThumbnailsFactory::waitUntilStored() {
+  storeInBackground();
   if (_store.joinable()) _store.join();
 }
 
@@ -121,18 +126,28 @@ void ThumbnailsFactory::generateThumbnails() {
 
   // Kept from here only while needed: the stored copies hold the old file open.
   cached.clear();
-  if (changed && !cachePath.empty()) {
-    _stopStore = false;
-    _store = std::thread([this, cachePath, file = std::move(file), made = std::move(made)] {
-      const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
-      if (!platform::PictureCacheFile::save(cachePath, file, &_stopStore, threads)) return;
-      // From now on the thumbnails are read back rather than made again.
-      auto stored = platform::PictureCacheFile::load(cachePath);
-      for (const auto& [name, scaled] : made)
-        if (auto it = stored.find(name); it != stored.end())
-          scaled->keepStoredCopy(it->second.pixels);
-    });
-  }
+  if (changed && !cachePath.empty())
+    _pending =
+        std::make_unique<PendingStore>(PendingStore{cachePath, std::move(file), std::move(made)});
+}
+
+void ThumbnailsFactory::storeInBackground() {
+  if (!_pending || _store.joinable()) return;
+  _stopStore = false;
+  _store = std::thread([this, pending = std::move(_pending)] {
+    // Only on cores nothing else wants: the program is never slowed by it. Its decoding
+    // threads inherit that.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
+    if (!platform::PictureCacheFile::save(pending->path, pending->file, &_stopStore, threads))
+      return;
+    // From now on the thumbnails are read back rather than made again.
+    auto stored = platform::PictureCacheFile::load(pending->path);
+    for (const auto& [name, scaled] : pending->made)
+      if (auto it = stored.find(name); it != stored.end())
+        scaled->keepStoredCopy(it->second.pixels);
+  });
 }
 
 CardThumbnailPtr ThumbnailsFactory::_stored(int32_t pCardNumber) const {

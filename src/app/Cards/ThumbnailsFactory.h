@@ -10,14 +10,16 @@
 #include "app/Cards/CardThumbnail.h"
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ScaledPicture.h"
+#include "platform/io/PictureCacheFile.h"
 
 namespace app {
 
 // A 213 x 320 thumbnail of every card picture, so carousels and reading slots never scale the
 // full pictures. A thumbnail is made from its face when first drawn, or read from the file of
-// an earlier run; the ones that file lacks are made on a thread of their own after start-up
-// and stored, so the menu never waits for them. Hands out the stored thumbnails, or copies
-// that share their pixels and cost one display object each.
+// an earlier run; the ones that file lacks are made and stored on a thread of their own once
+// the menu runs, on cores the program leaves idle, so nothing waits for them. Hands out the stored
+// thumbnails, or copies that share their pixels and cost one display object each.
 class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
  public:
   static constexpr const char* CARD_BACK_PICTURE = "CardBack";
@@ -29,8 +31,9 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
 
   // The 44 cards, then the card back under "Card-0".
   void generateThumbnails();
-  // Waits until the thumbnails being stored are in the file (tests; a run that must not leave
-  // the work half done).
+  // Starts storing the thumbnails the file lacks, if any; quitting stops it.
+  void storeInBackground();
+  // Stores them and waits until they are in the file.
   void waitUntilStored();
   // The stored thumbnail itself; null for a card that has none.
   CardThumbnailPtr getThumbnail(int32_t pCardNumber) const;
@@ -47,8 +50,16 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
 
   void _stopStoring();
 
+  // What generateThumbnails found missing from the file, until it is stored.
+  struct PendingStore {
+    std::string path;
+    std::map<std::string, platform::PictureCacheFile::Entry> file;
+    std::map<std::string, std::shared_ptr<platform::ScaledPicture>> made;
+  };
+
   std::map<std::string, CardThumbnailPtr> _thumbnails;
   std::atomic<bool> _stopStore{false};
+  std::unique_ptr<PendingStore> _pending;
   std::thread _store;
   // Upside-down pixels, made the first time a card is asked for upside down and shared by
   // every upside-down copy of it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -18,9 +19,17 @@ class PictureSource {
   virtual ~PictureSource() = default;
   // The whole picture, premultiplied, width * height entries; empty when it cannot be decoded.
   virtual std::vector<uint32_t> decode() const = 0;
+  // As decode(), given up (empty) soon after `stop` is set, for work nobody may wait for.
+  virtual std::vector<uint32_t> decodeUnlessStopped(const std::atomic<bool>& stop) const {
+    return stop ? std::vector<uint32_t>() : decode();
+  }
   // A smaller copy straight from the compressed form, at least `width` x `height` and cheaper
-  // than a full decode; empty when the source cannot (the caller then scales the full pixels).
-  virtual std::vector<uint32_t> decodeAtLeast(int& width, int& height) const { return {}; }
+  // than a full decode; empty when the source cannot (the caller then scales the full pixels)
+  // or when `stop` is set meanwhile.
+  virtual std::vector<uint32_t> decodeAtLeast(int& width, int& height,
+                                              const std::atomic<bool>* stop = nullptr) const {
+    return {};
+  }
   // Whether the decoded pixels may be dropped again: cheap to decode back (a JPEG or PNG), as
   // against a drawing that is costly to rasterise and kept once made.
   virtual bool releasable() const { return true; }

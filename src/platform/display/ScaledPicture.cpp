@@ -13,11 +13,13 @@ ScaledPicture::ScaledPicture(std::shared_ptr<const PictureSource> original, int 
       _height(height) {}
 
 std::vector<uint32_t> ScaledPicture::scale(const PictureSource& original, int originalWidth,
-                                           int originalHeight, int width, int height) {
+                                           int originalHeight, int width, int height,
+                                           const std::atomic<bool>* stop) {
   if (width <= 0 || height <= 0 || originalWidth <= 0 || originalHeight <= 0) return {};
   std::vector<uint32_t> out(size_t(width) * height);
   int w = width, h = height;
-  std::vector<uint32_t> small = original.decodeAtLeast(w, h);
+  std::vector<uint32_t> small = original.decodeAtLeast(w, h, stop);
+  if (stop && *stop) return {};
   if (!small.empty() && small.size() == size_t(w) * h) {
     AreaFilter::downscale(small.data(), w, h, out.data(), width, height);
     return out;
@@ -39,6 +41,11 @@ bool ScaledPicture::hasStoredCopy() const {
 }
 
 std::vector<uint32_t> ScaledPicture::decode() const {
+  static const std::atomic<bool> never{false};
+  return decodeUnlessStopped(never);
+}
+
+std::vector<uint32_t> ScaledPicture::decodeUnlessStopped(const std::atomic<bool>& stop) const {
   std::shared_ptr<const PictureSource> stored;
   {
     std::lock_guard lock(_lock);
@@ -48,7 +55,7 @@ std::vector<uint32_t> ScaledPicture::decode() const {
     std::vector<uint32_t> pixels = stored->decode();
     if (pixels.size() == size_t(_width) * _height) return pixels;
   }
-  return scale(*_original, _originalWidth, _originalHeight, _width, _height);
+  return scale(*_original, _originalWidth, _originalHeight, _width, _height, &stop);
 }
 
 }  // namespace platform

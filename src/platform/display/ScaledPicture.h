@@ -20,13 +20,15 @@ class ScaledPicture : public PictureSource {
 
   // Made from the compressed form when the source can, so no full-size intermediate exists.
   static std::vector<uint32_t> scale(const PictureSource& original, int originalWidth,
-                                     int originalHeight, int width, int height);
+                                     int originalHeight, int width, int height,
+                                     const std::atomic<bool>* stop = nullptr);
 
   // Thread-safe: the copy may be stored while a worker decodes.
   void keepStoredCopy(std::shared_ptr<const PictureSource> stored);
   bool hasStoredCopy() const;
 
   std::vector<uint32_t> decode() const override;
+  std::vector<uint32_t> decodeUnlessStopped(const std::atomic<bool>& stop) const override;
   std::string_view compressed() const override { return _original->compressed(); }
 
  private:

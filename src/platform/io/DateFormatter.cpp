@@ -1,26 +1,45 @@
 #include "platform/io/DateFormatter.h"
 
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/io/IcuLibrary.h"
 
 namespace platform {
 
 struct DateFormatter::Impl {
-  std::unique_ptr<icu::SimpleDateFormat> format;
+  const IcuLibrary* icu = nullptr;
+  UDateFormat* format = nullptr;
+  ~Impl() {
+    if (format) icu->udat_close(format);
+  }
 };
 
 namespace {
 
-icu::Locale localeFor(std::string name) {
-  std::replace(name.begin(), name.end(), '_', '-');
+std::u16string utf16(const IcuLibrary& icu, const std::string& text) {
   UErrorCode status = U_ZERO_ERROR;
-  icu::Locale locale = icu::Locale::forLanguageTag(name, status);
-  if (U_FAILURE(status) || locale.isBogus()) return icu::Locale(name.c_str());
-  return locale;
+  int32_t length = 0;
+  icu.u_strFromUTF8(nullptr, 0, &length, text.data(), int32_t(text.size()), &status);
+  std::u16string out(size_t(length), u'\0');
+  status = U_ZERO_ERROR;
+  icu.u_strFromUTF8(out.data(), length, &length, text.data(), int32_t(text.size()), &status);
+  return U_FAILURE(status) ? std::u16string() : out;
+}
+
+// "fr_FR", "en-US" as ICU's locale id; the name itself when it is no language tag.
+std::string localeFor(const IcuLibrary& icu, std::string name) {
+  std::string tag = name;
+  std::replace(tag.begin(), tag.end(), '_', '-');
+  char id[ULOC_FULLNAME_CAPACITY] = {};
+  int32_t parsed = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  icu.uloc_forLanguageTag(tag.c_str(), id, int32_t(sizeof id), &parsed, &status);
+  if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING ||
+      (parsed <= 0 && !tag.empty()))
+    return name;
+  return id;
 }
 
 }  // namespace
@@ -28,16 +47,32 @@ icu::Locale localeFor(std::string name) {
 DateFormatter::DateFormatter(const std::string& locale, const std::string& pattern,
                              const std::string& timeZone)
     : _impl(std::make_unique<Impl>()) {
+  const IcuLibrary* icu = IcuLibrary::open();
+  if (!icu) return;
+  _impl->icu = icu;
+  std::u16string zone;
+  if (timeZone.empty()) {
+    // ICU keeps the zone it found first as its default; the host's is asked for again, so a
+    // changed TZ is honoured. Asking is not thread-safe.
+    static std::mutex hostZone;
+    std::lock_guard guard(hostZone);
+    UChar id[128];
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = icu->ucal_getHostTimeZone(id, 128, &status);
+    if (U_SUCCESS(status) && length > 0 && length < 128) zone.assign(id, id + length);
+  } else {
+    zone = utf16(*icu, timeZone);
+  }
+  std::u16string text = utf16(*icu, pattern);
   UErrorCode status = U_ZERO_ERROR;
-  auto format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
-                                                        localeFor(locale), status);
-  if (U_FAILURE(status)) return;
-  // ICU caches the host zone at its first use; ask again so a changed TZ is honoured.
-  icu::TimeZone* zone = timeZone.empty()
-                            ? icu::TimeZone::detectHostTimeZone()
-                            : icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone));
-  if (zone) format->adoptTimeZone(zone);
-  _impl->format = std::move(format);
+  UDateFormat* format = icu->udat_open(UDAT_PATTERN, UDAT_PATTERN, localeFor(*icu, locale).c_str(),
+                                       zone.empty() ? nullptr : zone.data(), int32_t(zone.size()),
+                                       text.data(), int32_t(text.size()), &status);
+  if (U_FAILURE(status)) {
+    if (format) icu->udat_close(format);
+    return;
+  }
+  _impl->format = format;
 }
 
 DateFormatter::~DateFormatter() = default;
@@ -50,11 +85,26 @@ bool DateFormatter::valid() const {
 
 std::string DateFormatter::format(double millisecondsSinceEpoch) const {
   if (!valid()) return {};
-  icu::UnicodeString text;
-  _impl->format->format(static_cast<UDate>(millisecondsSinceEpoch), text);
-  std::string out;
-  text.toUTF8String(out);
-  return out;
+  const IcuLibrary& icu = *_impl->icu;
+  std::u16string text(64, u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = icu.udat_format(_impl->format, UDate(millisecondsSinceEpoch), text.data(),
+                                     int32_t(text.size()), nullptr, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+      text.assign(size_t(length) + 1, u'\0');
+      continue;
+    }
+    if (U_FAILURE(status)) return {};
+    std::string out(size_t(length) * 3, '\0');
+    int32_t written = 0;
+    status = U_ZERO_ERROR;
+    icu.u_strToUTF8(out.data(), int32_t(out.size()), &written, text.data(), length, &status);
+    if (U_FAILURE(status)) return {};
+    out.resize(size_t(written));
+    return out;
+  }
+  return {};
 }
 
 }  // namespace platform

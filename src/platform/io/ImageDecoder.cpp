@@ -1,11 +1,11 @@
 #include "platform/io/ImageDecoder.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <png.h>
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -16,7 +16,11 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <pugixml.hpp>
+
+#include "platform/base/StringHelpers.h"
 #include "platform/display/BitmapData.h"
+#include "platform/io/RsvgLibrary.h"
 
 namespace platform {
 
@@ -88,7 +92,8 @@ namespace {
 // Reads the header, and with `pixels` the picture at scaleEighths / 8 of its size. False (with
 // `error`) for data it cannot read.
 bool jpegRead(std::string_view data, int scaleEighths, int& outWidth, int& outHeight,
-              std::vector<uint32_t>* pixels, std::string* error) {
+              std::vector<uint32_t>* pixels, std::string* error,
+              const std::atomic<bool>* stop = nullptr) {
   if (data.empty()) {
     if (error) *error = "empty file";
     return false;
@@ -129,6 +134,11 @@ bool jpegRead(std::string_view data, int scaleEighths, int& outWidth, int& outHe
   const size_t height = cinfo.output_height;
   context->pixels.resize(width * height);
   while (cinfo.output_scanline < cinfo.output_height) {
+    if (stop && (cinfo.output_scanline & 15) == 0 && *stop) {
+      jpeg_destroy_decompress(&cinfo);
+      jpegFailed(error, "stopped");
+      return false;
+    }
     JSAMPROW row =
         reinterpret_cast<JSAMPROW>(context->pixels.data() + size_t(cinfo.output_scanline) * width);
     jpeg_read_scanlines(&cinfo, &row, 1);
@@ -142,9 +152,10 @@ bool jpegRead(std::string_view data, int scaleEighths, int& outWidth, int& outHe
 }
 
 std::vector<uint32_t> jpegPixels(std::string_view data, int scaleEighths, int& outWidth,
-                                 int& outHeight, std::string* error) {
+                                 int& outHeight, std::string* error,
+                                 const std::atomic<bool>* stop = nullptr) {
   std::vector<uint32_t> pixels;
-  jpegRead(data, scaleEighths, outWidth, outHeight, &pixels, error);
+  jpegRead(data, scaleEighths, outWidth, outHeight, &pixels, error, stop);
   return pixels;
 }
 
@@ -223,7 +234,8 @@ class EncodedPicture final : public PictureSource {
     bool alpha = false;
     return ImageDecoder::decodePixels(_bytes, w, h, alpha);
   }
-  std::vector<uint32_t> decodeAtLeast(int& width, int& height) const override {
+  std::vector<uint32_t> decodeAtLeast(int& width, int& height,
+                                      const std::atomic<bool>* stop) const override {
     if (!ImageDecoder::looksLikeJpeg(_bytes)) return {};
     int fw = 0, fh = 0;
     if (!jpegHeader(_bytes, fw, fh, nullptr)) return {};
@@ -231,7 +243,7 @@ class EncodedPicture final : public PictureSource {
     // The decoder's scaled size is the size times m/8, rounded up.
     while (m < 8 && ((fw * m + 7) / 8 < width || (fh * m + 7) / 8 < height)) ++m;
     bool alpha = false;
-    return ImageDecoder::decodePixels(_bytes, width, height, alpha, m);
+    return ImageDecoder::decodePixels(_bytes, width, height, alpha, m, nullptr, stop);
   }
   std::string_view compressed() const override { return _bytes; }
 
@@ -243,10 +255,11 @@ class EncodedPicture final : public PictureSource {
 
 std::vector<uint32_t> ImageDecoder::decodePixels(std::string_view data, int& width, int& height,
                                                  bool& transparent, int scaleEighths,
-                                                 std::string* error) {
+                                                 std::string* error,
+                                                 const std::atomic<bool>* stop) {
   if (looksLikeJpeg(data)) {
     transparent = false;
-    return jpegPixels(data, scaleEighths, width, height, error);
+    return jpegPixels(data, scaleEighths, width, height, error, stop);
   }
   if (looksLikePng(data)) return pngPixels(data, width, height, transparent, error);
   if (error) *error = data.empty() ? "empty file" : "not a JPEG or PNG picture";
@@ -283,25 +296,75 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeLazy(std::string data, std::stri
                                       std::make_shared<EncodedPicture>(std::move(data)));
 }
 
-// ---- SVG --------------------------------------------------------------------------------------
+// ---- SVG ----------------------------------------------------------------------------------------
 
 namespace {
 
-// The size a drawing is rasterised at, from the asked size and its own.
-bool svgSize(RsvgHandle* handle, int& width, int& height, std::string* error) {
-  double ownWidth = 0, ownHeight = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &ownWidth, &ownHeight)) {
-    // Only relative sizes: fall back on the viewBox.
-    gboolean hasWidth, hasHeight, hasViewBox;
-    RsvgLength w, h;
-    RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox,
-                                         &viewBox);
-    if (hasViewBox) {
-      ownWidth = viewBox.width;
-      ownHeight = viewBox.height;
+// An SVG length in pixels at 96 dpi; false for a missing, relative (%) or unreadable one.
+bool svgLength(const char* text, double& pixels) {
+  std::string_view v = StringHelpers::trim(text);
+  double number = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+  if (ec != std::errc() || end == v.data()) return false;
+  std::string unit =
+      StringHelpers::lower(StringHelpers::trim(std::string_view(end, v.data() + v.size() - end)));
+  // Font-relative units against the default font size of 12 px.
+  static const std::pair<const char*, double> units[] = {
+      {"", 1},           {"px", 1},        {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4},
+      {"pt", 96.0 / 72}, {"pc", 96.0 / 6}, {"em", 12}, {"ex", 6}};
+  for (const auto& [name, factor] : units)
+    if (unit == name) {
+      pixels = number * factor;
+      return true;
     }
+  return false;
+}
+
+// The drawing's own size in pixels: its width and height when both are absolute, else its
+// viewBox (zero when it has neither). Read from the text alone, so no SVG renderer is needed
+// until the drawing is rasterised.
+bool svgOwnSize(std::string_view data, double& width, double& height, std::string* error) {
+  width = height = 0;
+  if (data.empty()) {
+    if (error) *error = "empty file";
+    return false;
   }
+  pugi::xml_document document;
+  // No entities are expanded and nothing outside the text is read.
+  pugi::xml_parse_result parsed =
+      document.load_buffer(data.data(), data.size(), pugi::parse_minimal);
+  pugi::xml_node root = document.document_element();
+  if (!parsed || std::string_view(root.name()) != "svg") {
+    if (error)
+      *error = parsed ? "SVG: the document is not a drawing"
+                      : std::string("SVG: ") + parsed.description();
+    return false;
+  }
+  if (svgLength(root.attribute("width").as_string(), width) &&
+      svgLength(root.attribute("height").as_string(), height))
+    return true;
+  width = height = 0;
+  std::string box = root.attribute("viewBox").as_string();
+  std::replace(box.begin(), box.end(), ',', ' ');
+  std::vector<double> values;
+  for (const std::string& field : StringHelpers::split(box, ' ')) {
+    if (field.empty()) continue;
+    double v = 0;
+    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (ec != std::errc() || end != field.data() + field.size()) return true;
+    values.push_back(v);
+  }
+  if (values.size() == 4) {
+    width = values[2];
+    height = values[3];
+  }
+  return true;
+}
+
+// The size a drawing is rasterised at, from the asked size and its own.
+bool svgSize(std::string_view data, int& width, int& height, std::string* error) {
+  double ownWidth = 0, ownHeight = 0;
+  if (!svgOwnSize(data, ownWidth, ownHeight, error)) return false;
   // Sizes come from the file: checked in real numbers before they become pixels.
   auto pixels = [](double v) {
     return std::isfinite(v) && v > 0 && v <= ImageDecoder::kMaxSide ? int(std::ceil(v)) : -1;
@@ -310,8 +373,9 @@ bool svgSize(RsvgHandle* handle, int& width, int& height, std::string* error) {
     width = pixels(ownWidth);
     height = pixels(ownHeight);
     if (width < 0 || height < 0) {
-      if (error) *error = ownWidth > 0 && ownHeight > 0 ? "SVG: picture too large"
-                                                       : "SVG: drawing has no size";
+      if (error)
+        *error =
+            ownWidth > 0 && ownHeight > 0 ? "SVG: picture too large" : "SVG: drawing has no size";
       return false;
     }
   } else if (width <= 0 || height <= 0) {
@@ -337,35 +401,40 @@ bool svgSize(RsvgHandle* handle, int& width, int& height, std::string* error) {
   return true;
 }
 
-RsvgHandle* openSvg(std::string_view data, std::string* error) {
-  if (data.empty()) {
-    if (error) *error = "empty file";
-    return nullptr;
-  }
+RsvgHandle* openSvg(const RsvgLibrary& rsvg, std::string_view data, std::string* error) {
   GError* gerror = nullptr;
   // From memory there is no base location, so the drawing cannot pull in other files.
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
-                                                 gsize(data.size()), &gerror);
+  RsvgHandle* handle = rsvg.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
+                                                      gsize(data.size()), &gerror);
   if (!handle) {
     std::string message = gerror ? gerror->message : "cannot read SVG";
     if (gerror) g_error_free(gerror);
     if (error) *error = "SVG: " + message;
     return nullptr;
   }
-  rsvg_handle_set_dpi(handle, 96);
+  rsvg.rsvg_handle_set_dpi(handle, 96);
   return handle;
 }
 
-bool renderSvg(RsvgHandle* handle, uint32_t* pixels, int width, int height, std::string* error) {
+// Draws the drawing over `pixels` (ARGB32, premultiplied) at width x height.
+bool renderSvg(std::string_view data, uint32_t* pixels, int width, int height, std::string* error) {
+  const RsvgLibrary* rsvg = RsvgLibrary::open();
+  if (!rsvg) {
+    if (error) *error = "SVG: no SVG renderer (librsvg) on this system";
+    return false;
+  }
+  RsvgHandle* handle = openSvg(*rsvg, data, error);
+  if (!handle) return false;
   cairo_surface_t* surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(surface);
   RsvgRectangle viewport{0, 0, double(width), double(height)};
   GError* gerror = nullptr;
-  gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+  gboolean ok = rsvg->rsvg_handle_render_document(handle, cr, &viewport, &gerror);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+  g_object_unref(handle);
   if (!ok) {
     std::string message = gerror ? gerror->message : "cannot draw SVG";
     if (gerror) g_error_free(gerror);
@@ -381,12 +450,8 @@ class VectorPicture final : public PictureSource {
       : _bytes(std::move(bytes)), _width(width), _height(height) {}
   bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override {
-    RsvgHandle* handle = openSvg(_bytes, nullptr);
-    if (!handle) return {};
     std::vector<uint32_t> pixels(size_t(_width) * _height, 0);
-    bool ok = renderSvg(handle, pixels.data(), _width, _height, nullptr);
-    g_object_unref(handle);
-    if (!ok) return {};
+    if (!renderSvg(_bytes, pixels.data(), _width, _height, nullptr)) return {};
     return pixels;
   }
   std::string_view compressed() const override { return _bytes; }
@@ -400,27 +465,16 @@ class VectorPicture final : public PictureSource {
 
 std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int width, int height,
                                                     std::string* error) {
-  RsvgHandle* handle = openSvg(data, error);
-  if (!handle) return nullptr;
-  if (!svgSize(handle, width, height, error)) {
-    g_object_unref(handle);
-    return nullptr;
-  }
+  if (!svgSize(data, width, height, error)) return nullptr;
   auto bitmap = std::make_shared<BitmapData>(width, height, true, 0u);
-  bool ok = renderSvg(handle, bitmap->data(), width, height, error);
-  g_object_unref(handle);
-  if (!ok) return nullptr;
+  if (!renderSvg(data, bitmap->data(), width, height, error)) return nullptr;
   bitmap->touch();
   return bitmap;
 }
 
 std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(std::string data, int width, int height,
                                                         std::string* error) {
-  RsvgHandle* handle = openSvg(data, error);
-  if (!handle) return nullptr;
-  bool ok = svgSize(handle, width, height, error);
-  g_object_unref(handle);
-  if (!ok) return nullptr;
+  if (!svgSize(data, width, height, error)) return nullptr;
   return std::make_shared<BitmapData>(
       width, height, true, std::make_shared<VectorPicture>(std::move(data), width, height));
 }

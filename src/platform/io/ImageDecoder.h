@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ class ImageDecoder {
   // through the decoder's own DCT scaling, which is far cheaper than decoding and shrinking.
   static std::vector<uint32_t> decodePixels(std::string_view data, int& width, int& height,
                                             bool& transparent, int scaleEighths = 8,
-                                            std::string* error = nullptr);
+                                            std::string* error = nullptr,
+                                            const std::atomic<bool>* stop = nullptr);
 
   // The same, rasterised when first drawn.
   static std::shared_ptr<BitmapData> decodeSvgLazy(std::string data, int width = 0, int height = 0,

@@ -161,11 +161,18 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
   auto decodeSome = [&] {
     std::unique_lock guard(lock);
     for (;;) {
-      changed.wait(guard, [&] { return quit || next >= order.size() || next < written + window; });
-      if (quit || next >= order.size()) return;
+      auto stopped = [&] { return quit || (stop && stop->load()); };
+      changed.wait(guard,
+                   [&] { return stopped() || next >= order.size() || next < written + window; });
+      if (stopped() || next >= order.size()) {
+        // The writer may be waiting for an entry nobody will decode now.
+        changed.notify_all();
+        return;
+      }
       const size_t i = next++;
       guard.unlock();
-      std::vector<uint32_t> made = order[i]->second.pixels->decode();
+      std::vector<uint32_t> made = stop ? order[i]->second.pixels->decodeUnlessStopped(*stop)
+                                        : order[i]->second.pixels->decode();
       guard.lock();
       pixels[i] = std::move(made);
       done[i] = 1;

@@ -32,7 +32,8 @@ class PictureCacheFile {
   // Reads the index only; the pixels stay in the file.
   static std::map<std::string, Entry> load(const std::string& path);
   // Written beside and renamed over, so a reader never sees half a file. Up to `threads`
-  // entries are decoded at once. False on failure, or when `stop` is set while saving.
+  // entries are decoded at once. False on failure, or when `stop` is set while saving: the
+  // decodes under way are given up then, so it returns within a few rows of a picture.
   static bool save(const std::string& path, const std::map<std::string, Entry>& entries,
                    const std::atomic<bool>* stop = nullptr, unsigned threads = 1);
 

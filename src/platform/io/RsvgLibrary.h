@@ -1,0 +1,28 @@
+#pragma once
+
+#include <librsvg/rsvg.h>
+
+#include "platform/base/SharedLibrary.h"
+
+#define PLATFORM_RSVG_FUNCTIONS(X) \
+  X(rsvg_handle_new_from_data)     \
+  X(rsvg_handle_set_dpi)           \
+  X(rsvg_handle_render_document)
+
+namespace platform {
+
+// librsvg, opened when a drawing is first rasterised: sizes are read without it, so a start
+// that draws no vector art neither maps it nor the libraries it brings (pixbuf, libxml2, ICU).
+class RsvgLibrary {
+ public:
+  PLATFORM_RSVG_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
+
+  // The library of the process, opened on the first call from any thread; null when it
+  // cannot be opened or lacks a function.
+  static const RsvgLibrary* open();
+
+ private:
+  RsvgLibrary() = default;
+};
+
+}  // namespace platform
