@@ -72,6 +72,9 @@ void FontRegistry::_waitLoaded() const {
 void FontRegistry::_load() {
   // An empty configuration: no configuration files, no font directories, no rules.
   _config = FcConfigCreate();
+  // Also the process's own before the font map starts fontconfig, which would otherwise read
+  // the system's configuration and font caches for a configuration nothing uses.
+  FcConfigSetCurrent(_config);
   for (const std::string& name : EmbeddedResources::names()) {
     if (!StringHelpers::startsWith(name, "fonts/")) continue;
     if (!StringHelpers::endsWith(name, ".ttf") && !StringHelpers::endsWith(name, ".otf")) continue;
