@@ -24,6 +24,11 @@ class DecoderRegistry {
         decode;
     // UI thread, optional: work that may only happen there (building display objects).
     std::function<bool(LoadedFile& out, std::string& error)> finish;
+    // Worker thread, optional: as `decode`, given the bytes read from a file to keep, so a
+    // decoder that holds on to them (a picture kept compressed) copies nothing.
+    std::function<bool(std::string&& data, const LoadOptions& options, LoadedFile& out,
+                       std::string& error)>
+        decodeOwned;
   };
 
   // Starts with the built-in decoders and extensions.

@@ -224,7 +224,9 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
   std::string error;
   bool ok = false;
   try {
-    ok = job->decoder.decode(data, job->options, *file, error);
+    ok = job->decoder.decodeOwned && !buffer.empty()
+             ? job->decoder.decodeOwned(std::move(buffer), job->options, *file, error)
+             : job->decoder.decode(data, job->options, *file, error);
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
