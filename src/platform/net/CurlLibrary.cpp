@@ -9,6 +9,21 @@
 
 namespace platform {
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kDeepBind = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+constexpr int kDeepBind = 0;
+#else
+constexpr int kDeepBind = RTLD_DEEPBIND;
+#endif
+#else
+constexpr int kDeepBind = RTLD_DEEPBIND;
+#endif
+}  // namespace
+
 CurlLibrary::CurlLibrary(std::string file) : _file(std::move(file)) {}
 
 CurlLibrary::~CurlLibrary() {
@@ -51,8 +66,10 @@ const CurlLibrary::Api* CurlLibrary::open() {
 }
 
 void CurlLibrary::load() {
-  // Local, so that none of its many dependencies' symbols can stand in for ours.
-  void* handle = dlopen(_file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Local, so that none of its many dependencies' symbols can stand in for ours; bound to its
+  // own and its dependencies' symbols first, so its thousands of lookups skip the libraries the
+  // program has loaded (a third of the opening). The sanitizers refuse that flag.
+  void* handle = dlopen(_file.c_str(), RTLD_NOW | RTLD_LOCAL | kDeepBind);
   if (!handle) {
     const char* why = dlerror();
     _failure = why ? why : "cannot open " + _file;
