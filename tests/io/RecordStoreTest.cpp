@@ -42,6 +42,10 @@ TEST(RecordStore, WritesAndReadsBackAndAnAbsentRecordIsEmpty) {
   EXPECT_EQ(RecordStore(store.folder()).read("AppStatus"), kNew);
   EXPECT_EQ(filesIn(store.folder()), std::vector<std::string>{"AppStatus.json"});
   EXPECT_EQ(store.recordPath("AppStatus"), dir.file("data/soltarin/AppStatus.json"));
+  // Without waiting for the disk, the record is replaced all the same.
+  ASSERT_TRUE(store.write("AppStatus", kOld, RecordStore::Durability::Relaxed));
+  EXPECT_EQ(RecordStore(store.folder()).read("AppStatus"), kOld);
+  EXPECT_EQ(filesIn(store.folder()), std::vector<std::string>{"AppStatus.json"});
 }
 
 TEST(RecordStore, BrokenUtf8IsStoredNotThrown) {
@@ -103,6 +107,11 @@ TEST(RecordStore, FailedWritesKeepTheOldRecord) {
     return ::write(fd, data, n);
   });
   EXPECT_FALSE(store.write("AppStatus", kNew));
+  EXPECT_EQ(dir.read("AppStatus.json"), before);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+  // Not waiting for the disk changes nothing of that.
+  allowed = 10;
+  EXPECT_FALSE(store.write("AppStatus", kNew, RecordStore::Durability::Relaxed));
   EXPECT_EQ(dir.read("AppStatus.json"), before);
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
 

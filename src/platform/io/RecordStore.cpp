@@ -78,7 +78,9 @@ bool RecordStore::fail(const std::string& why) {
   return false;
 }
 
-bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
+bool RecordStore::write(const std::string& name, const nlohmann::json& record,
+                        Durability durability) {
+  const bool synced = durability == Durability::Synced;
   if (!validName(name)) return fail("not a record name: " + name);
   if (!record.is_object()) return fail("a record is an object");
   const std::string path = recordPath(name);
@@ -102,7 +104,7 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0)
     return fail("cannot write in " + _folder + ": " + std::generic_category().message(errno));
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, text) && (!synced || ::fsync(fd) == 0);
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -117,7 +119,7 @@ bool RecordStore::write(const std::string& name, const nlohmann::json& record) {
     return fail("cannot write " + path + ": " + std::generic_category().message(error));
   }
   // The rename itself is durable only once the folder is.
-  if (!syncFolder())
+  if (synced && !syncFolder())
     return fail("cannot write " + path + ": " + std::generic_category().message(errno));
   _lastError.clear();
   return true;

@@ -44,9 +44,13 @@ class RecordStore {
   // does not hold a JSON object is kept aside as "<name>.json.damaged-<n>" and reads as empty.
   nlohmann::json read(const std::string& name) { return readRecord(name).record; }
   Reading readRecord(const std::string& name);
+  // How long a write waits: until the record is on the disk, or only until it has replaced the
+  // old one (a crash soon after may then bring the old one back, never a half-written one).
+  enum class Durability { Synced, Relaxed };
   // False, with the previous record left as it was, when the record could not be stored; also
   // when the record in place cannot be read, or this store could not read it before.
-  bool write(const std::string& name, const nlohmann::json& record);
+  bool write(const std::string& name, const nlohmann::json& record,
+             Durability durability = Durability::Synced);
   // Why the last write failed.
   const std::string& lastError() const { return _lastError; }
 

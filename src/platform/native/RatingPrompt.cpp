@@ -63,19 +63,20 @@ void RatingPrompt::load() {
   _state = st != r.end() && st->is_string() ? st->get<std::string>() : "";
 }
 
-void RatingPrompt::save() {
+void RatingPrompt::save(RecordStore::Durability durability) {
   nlohmann::json r = {{"launches", _launches},
                       {"significantEvents", _events},
                       {"firstLaunch", _firstLaunch},
                       {"lastPromptDate", _lastPrompt},
                       {"state", _state}};
-  _store.write(_recordName, r);
+  _store.write(_recordName, r, durability);
 }
 
 void RatingPrompt::applicationLaunched() {
   ++_launches;
   if (_firstLaunch <= 0) _firstLaunch = now();
-  save();
+  // Counted at every start: not worth a wait for the disk there, a crash loses one launch.
+  save(RecordStore::Durability::Relaxed);
   if (_autoPrompt && shouldPrompt()) showRateDialog();
 }
 

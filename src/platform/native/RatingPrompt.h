@@ -81,7 +81,7 @@ class RatingPrompt {
 
  private:
   void load();
-  void save();
+  void save(RecordStore::Durability durability = RecordStore::Durability::Synced);
   void chosen(Choice c);
 
   RecordStore& _store;
