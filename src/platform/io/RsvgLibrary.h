@@ -20,6 +20,9 @@ class RsvgLibrary {
   // The library of the process, opened on the first call from any thread; null when it
   // cannot be opened or lacks a function.
   static const RsvgLibrary* open();
+  // Starts opening it on a thread of its own and returns at once, for a program that will draw
+  // soon (a window behind its splash); a quit waits for that opening. Later calls do nothing.
+  static void preload();
 
  private:
   RsvgLibrary() = default;
