@@ -176,11 +176,12 @@ void TextField::setTextFormat(const TextFormat& format, int beginIndex, int endI
   layoutChanged();
 }
 
+// Only a field that sizes itself to its text needs the text laid out to know its box.
 double TextField::boxWidth() const {
-  return laidOut()._boxWidth;
+  return _autoSize == AutoSize::None ? _boxWidth : laidOut()._boxWidth;
 }
 double TextField::boxHeight() const {
-  return laidOut()._boxHeight;
+  return _autoSize == AutoSize::None ? _boxHeight : laidOut()._boxHeight;
 }
 
 void TextField::setWidth(double w) {
@@ -254,8 +255,7 @@ TextLineMetrics TextField::getLineMetrics(int lineIndex) const {
 }
 
 Rectangle TextField::contentBounds() const {
-  const TextField& t = laidOut();
-  return {0, 0, t._boxWidth, t._boxHeight};
+  return {0, 0, boxWidth(), boxHeight()};
 }
 
 void TextField::layoutChanged() {
