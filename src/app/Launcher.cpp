@@ -91,13 +91,17 @@ std::shared_ptr<Main> Launcher::restart(platform::Host& pHost, std::shared_ptr<M
                                         int desktopWidth, int desktopHeight) {
   pHost.stage().removeChildren();
   pMain.reset();
+  resetRunState();
+  return start(pHost, desktopWidth, desktopHeight);
+}
+
+void Launcher::resetRunState() {
   larkmoss::tools::SingletonRegistry::resetAll();
   larkmoss::tools::AssetLoader::resetInstance();
   platform::Tween::reset();
   platform::RunLoop::main().reset();
   platform::NativeApplication::instance().resetExit();
   platform::NativeApplication::instance().removeAllListeners();
-  return start(pHost, desktopWidth, desktopHeight);
 }
 
 int Launcher::headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,

@@ -27,6 +27,9 @@ class Launcher {
   // on the same host, with the same settings and data folder: what a user's relaunch sees.
   static std::shared_ptr<Main> restart(platform::Host& pHost, std::shared_ptr<Main> pMain,
                                        int desktopWidth = 0, int desktopHeight = 0);
+  // Every singleton, the asset registry, tweens, the loop and the application object's exit
+  // request and listeners back to how a run starts.
+  static void resetRunState();
 
   // The exit status of a run without a window that started `pMain`.
   static constexpr int EXIT_CANNOT_START = 3;

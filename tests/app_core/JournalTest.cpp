@@ -14,6 +14,7 @@
 #include "app/Tools/StringsManager.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
+#include "support/ScopedTz.h"
 
 using app::ApplicationManager;
 using app::Journal;
@@ -45,27 +46,7 @@ class JournalTest : public AppCoreTest {
   }
 };
 
-// Sets TZ for one test and puts the old value back.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* zone) {
-    if (const char* old = std::getenv("TZ")) _old = old;
-    _hadOld = std::getenv("TZ") != nullptr;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (_hadOld)
-      setenv("TZ", _old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool _hadOld = false;
-  std::string _old;
-};
+using testsupport::ScopedTz;
 
 double utcMilliseconds(std::chrono::sys_seconds t) {
   return double(

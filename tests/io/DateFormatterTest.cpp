@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/io/DateFormatter.h"
+#include "support/ScopedTz.h"
 
 using namespace platform;
 using namespace std::chrono;
@@ -19,28 +20,7 @@ double march7(int offset) {
   return double(duration_cast<milliseconds>(t.time_since_epoch()).count());
 }
 
-// Sets TZ for one test and puts the old value back.
-class ScopedTz {
- public:
-  explicit ScopedTz(const char* zone) {
-    const char* old = std::getenv("TZ");
-    _hadOld = old != nullptr;
-    if (old) _old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTz() {
-    if (_hadOld)
-      setenv("TZ", _old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool _hadOld = false;
-  std::string _old;
-};
+using testsupport::ScopedTz;
 
 }  // namespace
 

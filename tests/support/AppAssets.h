@@ -11,17 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/ServicesSetup.h"
+#include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
-#include "platform/native/DeviceProfile.h"
-#include "larkmoss/tools/AssetLoader.h"
 #include "platform/io/LayoutLoader.h"
+#include "platform/native/DeviceProfile.h"
 
 namespace testsupport {
 
@@ -65,12 +66,7 @@ inline void registerPicture(const std::string& name, std::shared_ptr<platform::B
 // Every singleton, the asset registry, tweens, the loop, the application object, the device,
 // the settings and the application's environment back to how a run starts.
 inline void resetApplication() {
-  larkmoss::tools::SingletonRegistry::resetAll();
-  larkmoss::tools::AssetLoader::resetInstance();
-  platform::Tween::reset();
-  platform::RunLoop::main().reset();
-  platform::NativeApplication::instance().resetExit();
-  platform::NativeApplication::instance().removeAllListeners();
+  app::Launcher::resetRunState();
   platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName("linux"));
   app::Settings::resetToDefaults();
   app::ApplicationManager::setEnvironment(std::make_shared<app::FixedEnvironment>());

@@ -36,8 +36,14 @@ namespace platform {
 // the program's) and never closed: threads and exit handlers it starts may outlive any owner.
 class SharedLibrary {
  public:
+  // Where the library's own references are looked up first: in the program, as the loader
+  // does by default, or in the library and its dependencies, which spares a library with
+  // many dependencies most of its lookups (left to the default under the sanitizers, which
+  // refuse it).
+  enum class Binding { ProgramFirst, OwnFirst };
+
   // Opens `file` as dlopen finds it; see ok() and failure().
-  explicit SharedLibrary(const std::string& file);
+  explicit SharedLibrary(const std::string& file, Binding binding = Binding::ProgramFirst);
 
   bool ok() const { return _handle != nullptr; }
   // Why it could not be opened.

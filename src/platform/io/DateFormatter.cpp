@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
+#include <string>
 
 #include "platform/io/IcuLibrary.h"
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/base/SharedLibrary.h"
+
 // The SDL functions the program calls. The names are the functions' own, not the macros some of
 // them hide behind (SDL_BlitSurface is SDL_UpperBlit).
 #define SOLTARIN_SDL_FUNCTIONS(X) \
@@ -62,9 +64,7 @@ class SdlLibrary {
   SdlLibrary(const SdlLibrary&) = delete;
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 
-#define SOLTARIN_SDL_POINTER(name) decltype(&::name) name = nullptr;
-  SOLTARIN_SDL_FUNCTIONS(SOLTARIN_SDL_POINTER)
-#undef SOLTARIN_SDL_POINTER
+  SOLTARIN_SDL_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
 
  private:
   SdlLibrary() = default;

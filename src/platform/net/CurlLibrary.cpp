@@ -1,6 +1,5 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
 #include <pthread.h>
 
 #include <cstdlib>
@@ -8,21 +7,6 @@
 #include <utility>
 
 namespace platform {
-
-namespace {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kDeepBind = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr int kDeepBind = 0;
-#else
-constexpr int kDeepBind = RTLD_DEEPBIND;
-#endif
-#else
-constexpr int kDeepBind = RTLD_DEEPBIND;
-#endif
-}  // namespace
 
 CurlLibrary::CurlLibrary(std::string file) : _file(std::move(file)) {}
 
@@ -66,29 +50,22 @@ const CurlLibrary::Api* CurlLibrary::open() {
 }
 
 void CurlLibrary::load() {
-  // Local, so that none of its many dependencies' symbols can stand in for ours; bound to its
-  // own and its dependencies' symbols first, so its thousands of lookups skip the libraries the
-  // program has loaded (a third of the opening). The sanitizers refuse that flag.
-  void* handle = dlopen(_file.c_str(), RTLD_NOW | RTLD_LOCAL | kDeepBind);
-  if (!handle) {
-    const char* why = dlerror();
-    _failure = why ? why : "cannot open " + _file;
+  // Its thousands of lookups kept to its own libraries first: a third of the opening.
+  SharedLibrary library(_file, SharedLibrary::Binding::OwnFirst);
+  if (!library.ok()) {
+    _failure = library.failure();
     _state.store(State::Failed, std::memory_order_release);
     return;
   }
   Api api;
-  bool complete = true;
-#define PLATFORM_CURL_RESOLVE(name)                                     \
-  api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  if (!api.name) {                                                      \
-    complete = false;                                                   \
-    if (_failure.empty()) _failure = _file + " has no " #name;          \
-  }
+  std::string missing;
+#define PLATFORM_CURL_RESOLVE(name) PLATFORM_RESOLVE_FUNCTION(library, api, missing, name)
   PLATFORM_CURL_FUNCTIONS(PLATFORM_CURL_RESOLVE)
 #undef PLATFORM_CURL_RESOLVE
-  // The handle is kept even then: a library in use elsewhere in the process is not unloaded
+  if (!missing.empty()) _failure = _file + " has no " + missing;
+  // The library stays open even then: one in use elsewhere in the process is not unloaded
   // under it.
-  if (!complete || api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+  if (!missing.empty() || api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     if (_failure.empty()) _failure = "libcurl could not be initialised";
     _state.store(State::Failed, std::memory_order_release);
     return;

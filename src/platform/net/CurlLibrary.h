@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/base/SharedLibrary.h"
+
 // Every libcurl function the program calls; each becomes a pointer of the same type.
 #define PLATFORM_CURL_FUNCTIONS(X) \
   X(curl_global_init)              \
@@ -38,9 +40,7 @@ namespace platform {
 class CurlLibrary {
  public:
   struct Api {
-#define PLATFORM_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    PLATFORM_CURL_FUNCTIONS(PLATFORM_CURL_POINTER)
-#undef PLATFORM_CURL_POINTER
+    PLATFORM_CURL_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
   };
 
   enum class State { Opening, Open, Failed };
@@ -58,9 +58,7 @@ class CurlLibrary {
   // Starts opening on a thread of its own and returns at once; later calls do nothing.
   void preload();
   // A request waits for the opening under way.
-  void markNeeded() {
-    _needed.store(true, std::memory_order_release);
-  }
+  void markNeeded() { _needed.store(true, std::memory_order_release); }
   // Blocks until an opening that preload() started has finished, once a request waits for it;
   // starts none. The headless host calls it before each frame, so requests start at a fixed
   // frame there, while an opening started ahead of any request goes on beside the frames.
@@ -69,17 +67,11 @@ class CurlLibrary {
   // when the library or one of its functions is missing. Thread-safe.
   const Api* open();
   // Never blocks: Opening until an opening has finished, whether or not one has started.
-  State state() const {
-    return _state.load(std::memory_order_acquire);
-  }
+  State state() const { return _state.load(std::memory_order_acquire); }
   // Null unless state() is Open.
-  const Api* ready() const {
-    return state() == State::Open ? &_api : nullptr;
-  }
+  const Api* ready() const { return state() == State::Open ? &_api : nullptr; }
   // Why it failed, once state() is Failed.
-  const std::string& failure() const {
-    return _failure;
-  }
+  const std::string& failure() const { return _failure; }
 
  private:
   void load();
