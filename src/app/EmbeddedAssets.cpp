@@ -31,7 +31,7 @@ std::shared_ptr<platform::BitmapData> EmbeddedAssets::SplashScreen() {
   if (!_splash)
     // Decoded when first drawn: a run without a window never needs its pixels.
     _splash = platform::ImageDecoder::decodeLazy(
-        std::string(platform::EmbeddedResources::get(SPLASH_SCREEN)));
+        platform::FileBytes::borrowed(platform::EmbeddedResources::get(SPLASH_SCREEN)));
   if (!_splash) _splash = platform::BitmapData::create(640, 960, false, 0xFF10131F);
   return _splash;
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <pugixml.hpp>
 #include <thread>
+#include <utility>
 
 #include "ImageFixtures.h"
 #include "RunLoopDriver.h"
@@ -15,6 +16,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/FileLoader.h"
+#include "platform/io/ImageDecoder.h"
 #include "platform/io/RegularFile.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
@@ -370,4 +372,53 @@ TEST_F(FileLoaderTest, FilesLargerThanTheBoundFailWithoutBeingRead) {
   // Refused before any byte was read: no progress was ever reported.
   EXPECT_TRUE(huge.progress.empty());
   EXPECT_NE(huge.error.find("huge.bin"), std::string::npos) << huge.error;
+}
+
+TEST_F(FileLoaderTest, LargePicturesKeepTheirBytesAfterTheFileAndTheLoaderAreGone) {
+  // Noise compresses badly: a picture file of a few hundred KiB, as the deck's faces are.
+  auto noise = [](int x, int y) {
+    uint32_t h = uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u;
+    h ^= h >> 13;
+    return 0xFF000000u | (h * 2246822519u >> 8);
+  };
+  const std::string big = ImageFixtures::jpeg(700, 500, noise);
+  ASSERT_GT(big.size(), 256u * 1024);
+  TempDir elsewhere;  // outside the application folder
+  _dir.write("face.jpg", big);
+  elsewhere.write("face.jpg", big);
+  _dir.write("small.png", ImageFixtures::png(9, 7, true));
+  auto eager = ImageDecoder::decode(big);
+  ASSERT_TRUE(eager);
+  const std::vector<uint32_t> expected(eager->data(), eager->data() + 700 * 500);
+
+  Outcome inside, outside, small;
+  {
+    FileLoader loader(_pool, _paths);
+    loader.load("face.jpg", LoadKind::Auto, record(inside));
+    loader.load(elsewhere.file("face.jpg"), LoadKind::Auto, record(outside));
+    loader.load("small.png", LoadKind::Auto, record(small));
+    ASSERT_TRUE(RunLoopDriver::runUntil(
+        [&] { return inside.ended() && outside.ended() && small.ended(); }));
+  }
+  ASSERT_EQ(inside.completions, 1);
+  ASSERT_EQ(outside.completions, 1);
+  ASSERT_EQ(small.completions, 1);
+  EXPECT_EQ(inside.progress.back(), std::make_pair(uint64_t(big.size()), uint64_t(big.size())));
+  // The pictures alone hold the bytes now; the files go, one replaced by other bytes.
+  std::shared_ptr<BitmapData> fromInside = std::move(inside.file.bitmap);
+  std::shared_ptr<BitmapData> fromOutside = std::move(outside.file.bitmap);
+  inside = Outcome{};
+  outside = Outcome{};
+  std::filesystem::remove(_dir.file("face.jpg"));
+  elsewhere.write("face.jpg", ImageFixtures::jpeg(4, 4));
+  for (const auto& picture : {fromInside, fromOutside}) {
+    EXPECT_FALSE(picture->decoded());
+    ASSERT_TRUE(picture->source());
+    EXPECT_EQ(picture->source()->compressed(), big);
+    const uint32_t* p = std::as_const(*picture).data();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(p, p + 700 * 500), expected);
+  }
+  EXPECT_EQ(small.file.bitmap->width(), 9);
+  EXPECT_TRUE(small.file.bitmap->transparent());
 }

@@ -167,10 +167,12 @@ TEST(ImageDecoder, SvgOwnSizeFromUnitsAndViewBox) {
     }
   }
   std::string error;
-  EXPECT_EQ(ImageDecoder::decodeSvgLazy("<html width='4' height='4'/>", 0, 0, &error), nullptr);
-  EXPECT_NE(error.find("SVG"), std::string::npos) << error;
-  EXPECT_EQ(ImageDecoder::decodeSvgLazy("<svg width='4' height='4'><g></svg>", 0, 0, &error),
+  EXPECT_EQ(ImageDecoder::decodeSvgLazy(std::string("<html width='4' height='4'/>"), 0, 0, &error),
             nullptr);
+  EXPECT_NE(error.find("SVG"), std::string::npos) << error;
+  EXPECT_EQ(
+      ImageDecoder::decodeSvgLazy(std::string("<svg width='4' height='4'><g></svg>"), 0, 0, &error),
+      nullptr);
 }
 
 // Sized from its text, drawn when first asked for: the same pixels as a drawing rasterised at

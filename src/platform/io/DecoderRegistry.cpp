@@ -33,13 +33,14 @@ DecoderRegistry::DecoderRegistry() {
   setDecoder(LoadKind::Bytes, {bytes, nullptr});
   // Sounds stay encoded: whoever plays them decodes.
   setDecoder(LoadKind::Sound, {bytes, nullptr});
-  auto picture = [](std::string&& data, const LoadOptions&, LoadedFile& out, std::string& error) {
+  auto picture = [](FileBytes&& data, const LoadOptions&, LoadedFile& out, std::string& error) {
     out.bitmap = ImageDecoder::decodeLazy(std::move(data), &error);
     return out.bitmap != nullptr;
   };
   setDecoder(LoadKind::Picture, {[picture](std::string_view data, const LoadOptions& options,
                                            LoadedFile& out, std::string& error) {
-                                   return picture(std::string(data), options, out, error);
+                                   return picture(FileBytes(std::string(data)), options, out,
+                                                  error);
                                  },
                                  nullptr, picture});
   setDecoder(

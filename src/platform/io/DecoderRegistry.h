@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/io/FileBytes.h"
 #include "platform/io/LoadKind.h"
 #include "platform/io/LoadOptions.h"
 #include "platform/io/LoadedFile.h"
@@ -24,9 +25,10 @@ class DecoderRegistry {
         decode;
     // UI thread, optional: work that may only happen there (building display objects).
     std::function<bool(LoadedFile& out, std::string& error)> finish;
-    // Worker thread, optional: as `decode`, given the bytes read from a file to keep, so a
-    // decoder that holds on to them (a picture kept compressed) copies nothing.
-    std::function<bool(std::string&& data, const LoadOptions& options, LoadedFile& out,
+    // Worker thread, optional: as `decode`, given the file's bytes to keep (read, mapped from
+    // the file or lent from a built-in one), so a decoder that holds on to them (a picture kept
+    // compressed) copies nothing.
+    std::function<bool(FileBytes&& data, const LoadOptions& options, LoadedFile& out,
                        std::string& error)>
         decodeOwned;
   };

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/io/AppPaths.h"
+#include "platform/io/FileBytes.h"
 #include "platform/io/IoState.h"
 #include "platform/io/RegularFile.h"
 #include "platform/io/WorkerPool.h"
@@ -20,6 +21,16 @@ namespace platform {
 
 namespace {
 constexpr size_t kChunk = 256 * 1024;
+// A file a decoder keeps whole is mapped from this size on rather than read: no copy, and none
+// of the fresh memory a read would fault in page by page. Smaller ones are cheaper to read.
+constexpr uint64_t kMapFrom = 64 * 1024;
+
+// The application's own installed files, which nothing cuts short while the program runs.
+bool insideFolder(const std::string& path, const std::string& folder) {
+  return !folder.empty() && path.size() > folder.size() + 1 &&
+         path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/' &&
+         path.find("/../") == std::string::npos;
+}
 
 std::string errnoText(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -42,6 +53,10 @@ struct FileLoader::Job {
   LoadOptions options;
   DecoderRegistry::Decoder decoder;
   bool fromMemory = false;
+  // Bytes of static storage (a built-in file), lent to a decoder that keeps them.
+  bool staticData = false;
+  // A file of the application's own folder, which may be mapped rather than read.
+  bool mappable = false;
   std::string ownedData;
   std::string_view data;
 
@@ -113,6 +128,7 @@ FileLoader::Handle FileLoader::load(const std::string& path, LoadKind kind, Call
                                     LoadOptions options) {
   auto job = std::make_shared<Job>();
   job->path = _paths.resolve(path);
+  job->mappable = insideFolder(job->path, _paths.applicationFolder());
   job->options = options;
   return start(std::move(job), kind, std::move(callbacks));
 }
@@ -135,7 +151,8 @@ FileLoader::Handle FileLoader::loadEmbedded(const std::string& name, LoadKind ki
   job->options = options;
   if (EmbeddedResources::has(name)) {
     job->fromMemory = true;
-    job->data = EmbeddedResources::get(name);  // static storage
+    job->staticData = true;
+    job->data = EmbeddedResources::get(name);
   }
   // Otherwise the worker finds no such file and reports the failure.
   return start(std::move(job), kind, std::move(callbacks));
@@ -174,10 +191,14 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
   if (job->cancelled) return nullptr;
   if (!job->decoder.decode) return failure(job->path + ": nothing can load this kind of file");
 
+  const bool keeps = bool(job->decoder.decodeOwned);
   std::string buffer;
+  // What a decoder that keeps the bytes is handed: lent, mapped, or the buffer read.
+  FileBytes kept;
   std::string_view data;
   if (job->fromMemory) {
     data = job->data;
+    if (keeps && job->staticData) kept = FileBytes::borrowed(data);
     job->loaded = data.size();
     job->total = data.size();
     queueProgress(job, table);
@@ -191,30 +212,37 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
       return failure(error);
     Descriptor fd{opened};
     job->total = total;
-    // One spare byte, so the read that finds the end needs no growth.
-    buffer.resize(size_t(total) + 1);
-    size_t got = 0;
-    for (;;) {
-      if (job->cancelled) return nullptr;
-      if (got == buffer.size()) {  // the file grew
-        if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
-        buffer.resize(std::min<uint64_t>(limit + 1, buffer.size() + kChunk));
-      }
-      ssize_t n = ::read(fd.fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return failure("cannot read " + job->path + ": " + errnoText(errno));
-      }
-      if (n == 0) break;
-      got += size_t(n);
-      job->total = std::max<uint64_t>(total, got);
-      job->loaded = got;
+    if (keeps && job->mappable && total >= kMapFrom) kept = FileBytes::map(fd.fd, size_t(total));
+    if (!kept.empty()) {
+      data = kept;
+      job->loaded = total;
       queueProgress(job, table);
+    } else {
+      // One spare byte, so the read that finds the end needs no growth.
+      buffer.resize(size_t(total) + 1);
+      size_t got = 0;
+      for (;;) {
+        if (job->cancelled) return nullptr;
+        if (got == buffer.size()) {  // the file grew
+          if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
+          buffer.resize(std::min<uint64_t>(limit + 1, buffer.size() + kChunk));
+        }
+        ssize_t n = ::read(fd.fd, buffer.data() + got, std::min(kChunk, buffer.size() - got));
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          return failure("cannot read " + job->path + ": " + errnoText(errno));
+        }
+        if (n == 0) break;
+        got += size_t(n);
+        job->total = std::max<uint64_t>(total, got);
+        job->loaded = got;
+        queueProgress(job, table);
+      }
+      if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
+      buffer.resize(got);
+      job->total = got;
+      data = buffer;
     }
-    if (got > limit) return failure("cannot read " + job->path + ": larger than allowed");
-    buffer.resize(got);
-    job->total = got;
-    data = buffer;
   }
 
   auto file = std::make_shared<LoadedFile>();
@@ -224,8 +252,9 @@ RunLoop::Task FileLoader::work(const std::shared_ptr<Job>& job, const std::weak_
   std::string error;
   bool ok = false;
   try {
-    ok = job->decoder.decodeOwned && !buffer.empty()
-             ? job->decoder.decodeOwned(std::move(buffer), job->options, *file, error)
+    if (keeps && kept.empty() && !buffer.empty()) kept = FileBytes(std::move(buffer));
+    ok = keeps && !kept.empty()
+             ? job->decoder.decodeOwned(std::move(kept), job->options, *file, error)
              : job->decoder.decode(data, job->options, *file, error);
   } catch (const std::exception& e) {
     error = e.what();

@@ -228,7 +228,7 @@ bool pngHeader(std::string_view data, int& width, int& height, bool& alpha, std:
 // The file's bytes, decoded on demand.
 class EncodedPicture final : public PictureSource {
  public:
-  explicit EncodedPicture(std::string bytes) : _bytes(std::move(bytes)) {}
+  explicit EncodedPicture(FileBytes bytes) : _bytes(std::move(bytes)) {}
   std::vector<uint32_t> decode() const override {
     int w = 0, h = 0;
     bool alpha = false;
@@ -248,7 +248,7 @@ class EncodedPicture final : public PictureSource {
   std::string_view compressed() const override { return _bytes; }
 
  private:
-  std::string _bytes;
+  FileBytes _bytes;
 };
 
 }  // namespace
@@ -281,7 +281,7 @@ std::shared_ptr<BitmapData> ImageDecoder::decodePng(std::string_view data, std::
   return std::make_shared<BitmapData>(w, h, alpha, std::move(pixels));
 }
 
-std::shared_ptr<BitmapData> ImageDecoder::decodeLazy(std::string data, std::string* error) {
+std::shared_ptr<BitmapData> ImageDecoder::decodeLazy(FileBytes data, std::string* error) {
   int w = 0, h = 0;
   bool alpha = false;
   if (looksLikeJpeg(data)) {
@@ -446,7 +446,7 @@ bool renderSvg(std::string_view data, uint32_t* pixels, int width, int height, s
 // A drawing kept as its text, rasterised at one size when first drawn.
 class VectorPicture final : public PictureSource {
  public:
-  VectorPicture(std::string bytes, int width, int height)
+  VectorPicture(FileBytes bytes, int width, int height)
       : _bytes(std::move(bytes)), _width(width), _height(height) {}
   bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override {
@@ -457,7 +457,7 @@ class VectorPicture final : public PictureSource {
   std::string_view compressed() const override { return _bytes; }
 
  private:
-  std::string _bytes;
+  FileBytes _bytes;
   int _width, _height;
 };
 
@@ -472,7 +472,7 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int w
   return bitmap;
 }
 
-std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(std::string data, int width, int height,
+std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(FileBytes data, int width, int height,
                                                         std::string* error) {
   if (!svgSize(data, width, height, error)) return nullptr;
   return std::make_shared<BitmapData>(

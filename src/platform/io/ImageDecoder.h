@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io/FileBytes.h"
+
 namespace platform {
 
 class BitmapData;
@@ -31,7 +33,7 @@ class ImageDecoder {
 
   // Reads only the header and checks the file is whole; the picture keeps the file's bytes and
   // decodes them when first drawn (see BitmapData's compressed pictures).
-  static std::shared_ptr<BitmapData> decodeLazy(std::string data, std::string* error = nullptr);
+  static std::shared_ptr<BitmapData> decodeLazy(FileBytes data, std::string* error = nullptr);
 
   // The pixels alone. For a JPEG, `scaleEighths` below 8 decodes at that fraction of the size
   // through the decoder's own DCT scaling, which is far cheaper than decoding and shrinking.
@@ -41,7 +43,7 @@ class ImageDecoder {
                                             const std::atomic<bool>* stop = nullptr);
 
   // The same, rasterised when first drawn.
-  static std::shared_ptr<BitmapData> decodeSvgLazy(std::string data, int width = 0, int height = 0,
+  static std::shared_ptr<BitmapData> decodeSvgLazy(FileBytes data, int width = 0, int height = 0,
                                                    std::string* error = nullptr);
 
   static bool looksLikeJpeg(std::string_view data);

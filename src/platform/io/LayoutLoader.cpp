@@ -147,11 +147,9 @@ class LayoutDocument : public LayoutDefinition {
   Picture decode(const std::string& src, int w, int h) const {
     // Sources are names below the assets folder: never absolute, never upwards.
     if (src.empty() || src[0] == '/' || src.find("..") != std::string::npos) return {};
-    std::string data;
-    if (_assetsFolder.empty())
-      data = std::string(EmbeddedResources::get(src));
-    else
-      data = readFile(_assetsFolder + "/" + src);
+    // Built-in pictures are lent, not copied.
+    FileBytes data = _assetsFolder.empty() ? FileBytes::borrowed(EmbeddedResources::get(src))
+                                           : FileBytes(readFile(_assetsFolder + "/" + src));
     if (data.empty()) return {};
     Picture p;
     if (StringHelpers::endsWithNoCase(src, ".svg")) {
@@ -159,13 +157,16 @@ class LayoutDocument : public LayoutDefinition {
       // stretched to a large screen.
       int64_t area = int64_t(w) * h;
       double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
-      p.data = ImageDecoder::decodeSvgLazy(data, int(w * k), int(h * k));
-      if (p.data && w == 0 && h == 0) {
+      if (w == 0 && h == 0) {
         // Own size: decide the factor from it.
-        if (p.data->width() * p.data->height() <= 256 * 256) {
-          auto fine = ImageDecoder::decodeSvgLazy(data, p.data->width() * 2, p.data->height() * 2);
+        p.data = ImageDecoder::decodeSvgLazy(std::string(data.view()));
+        if (p.data && p.data->width() * p.data->height() <= 256 * 256) {
+          auto fine = ImageDecoder::decodeSvgLazy(std::move(data), p.data->width() * 2,
+                                                  p.data->height() * 2);
           if (fine) p.data = fine, k = 2;
         }
+      } else {
+        p.data = ImageDecoder::decodeSvgLazy(std::move(data), int(w * k), int(h * k));
       }
       p.scale = 1 / k;
     } else {
