@@ -75,6 +75,9 @@ void FontRegistry::_load() {
   // Also the process's own before the font map starts fontconfig, which would otherwise read
   // the system's configuration and font caches for a configuration nothing uses.
   FcConfigSetCurrent(_config);
+  // The font map first: it starts a thread, which must not wait for a library that another
+  // thread may start opening meanwhile (the loader's lock keeps threads from starting).
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   for (const std::string& name : EmbeddedResources::names()) {
     if (!StringHelpers::startsWith(name, "fonts/")) continue;
     if (!StringHelpers::endsWith(name, ".ttf") && !StringHelpers::endsWith(name, ".otf")) continue;
@@ -83,7 +86,7 @@ void FontRegistry::_load() {
     _addFont(EmbeddedResources::get(name), aliases);
   }
 
-  _fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  _fontMap = map;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(_fontMap), _config);
   pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(_fontMap), 72);
 
