@@ -36,27 +36,24 @@ int main(int argc, char** argv) {
     HeadlessHost host(sw, sh, std::move(runtime));
     larkmoss::tools::ServiceOwner services;
     auto main = app::Launcher::start(host);
-    // A start that cannot load its files ends on a screen saying so; here it also has to show
-    // in the exit status and on the error output.
-    auto finish = [&] {
-      std::string failure;
-      int status = app::Launcher::headlessExitStatus(host, *main, failure);
-      if (status != 0) std::fprintf(stderr, "soltarin: %s\n", failure.c_str());
-      return status;
-    };
     if (options->script.empty()) {
       host.advance(5);
-      return finish();
+    } else {
+      ScriptPlayer player(
+          host, [&](int n) { host.advanceFrames(n); }, options->outDir);
+      player.setRestart([&] { main = app::Launcher::restart(host, main); });
+      if (!player.playFile(options->script)) {
+        std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
+        return 1;
+      }
+      for (auto& s : player.shots()) std::printf("%s\n", s.c_str());
     }
-    ScriptPlayer player(
-        host, [&](int n) { host.advanceFrames(n); }, options->outDir);
-    player.setRestart([&] { main = app::Launcher::restart(host, main); });
-    if (!player.playFile(options->script)) {
-      std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
-      return 1;
-    }
-    for (auto& s : player.shots()) std::printf("%s\n", s.c_str());
-    return finish();
+    // A start that cannot load its files ends on a screen saying so; here it also has to show
+    // in the exit status and on the error output.
+    std::string failure;
+    int status = app::Launcher::headlessExitStatus(host, *main, failure);
+    if (status != 0) std::fprintf(stderr, "soltarin: %s\n", failure.c_str());
+    app::Launcher::exitNow(status);
   }
 
   int dw = 1280, dh = 1024;
@@ -79,7 +76,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "soltarin: %s\n", player.error().c_str());
       return 1;
     }
-    return 0;
+    app::Launcher::exitNow(0);
   }
-  return host.run();
+  app::Launcher::exitNow(host.run());
 }

@@ -2,7 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SOLTARIN_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOLTARIN_LEAK_CHECK 1
+#endif
+#endif
+#ifdef SOLTARIN_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/Cards/ThumbnailsFactory.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
@@ -102,6 +116,16 @@ void Launcher::resetRunState() {
   platform::RunLoop::main().reset();
   platform::NativeApplication::instance().resetExit();
   platform::NativeApplication::instance().removeAllListeners();
+}
+
+void Launcher::exitNow(int status) {
+  if (ThumbnailsFactory::exists()) ThumbnailsFactory::instance().stopStoring();
+#ifdef SOLTARIN_LEAK_CHECK
+  // What is still in use is reachable from here; anything lost on the way is reported.
+  __lsan_do_leak_check();
+#endif
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 int Launcher::headlessExitStatus(platform::Host& pHost, const Main& pMain, std::string& pMessage,

@@ -31,6 +31,13 @@ class Launcher {
   // request and listeners back to how a run starts.
   static void resetRunState();
 
+  // Ends the process with `status` at once, the way a quit ends it: a store of files under way
+  // is given up first, and nothing else is torn down. What the next run needs was written when
+  // it changed; the display tree, the services and the runtime hold only memory, which the
+  // system takes back faster than the program could free it piece by piece. In builds with
+  // the leak checker, it checks first.
+  [[noreturn]] static void exitNow(int status);
+
   // The exit status of a run without a window that started `pMain`.
   static constexpr int EXIT_CANNOT_START = 3;
   // EXIT_CANNOT_START, with `pMessage` naming the files, when the start-up could not load what

@@ -127,3 +127,16 @@ TEST_F(ProgramTest, AHeadlessRunNeverLoadsTheWindowLibrary) {
   EXPECT_EQ(loaded.find("libSDL2"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "out" / "one.png"));
 }
+
+TEST_F(ProgramTest, ARunEndsAtOnceWithItsOutputWrittenAndNoHalfStoredFile) {
+  // A first run starts storing the thumbnails once the menu is up, and this one ends soon after.
+  std::ofstream(dir / "menu.script") << "wait 1.8\nshot one\n";
+  auto args = headless(SOLTARIN_BINARY_DIR, dir / "data");
+  args[2] = (dir / "menu.script").string();
+  Outcome first = runProgram(args, dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(count(first.out, (dir / "out" / "one.png").string() + "\n"), 1) << first.out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "AppStatus.json"));
+  for (auto& entry : fs::directory_iterator(dir / "data"))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}

@@ -25,10 +25,10 @@ ThumbnailsFactory::ThumbnailsFactory() = default;
 
 ThumbnailsFactory::~ThumbnailsFactory() {
   // Quitting never waits for the file: what is not stored yet is made again by the next run.
-  _stopStoring();
+  stopStoring();
 }
 
-void ThumbnailsFactory::_stopStoring() {
+void ThumbnailsFactory::stopStoring() {
   _stopStore = true;
   if (_store.joinable()) _store.join();
   _pending.reset();
@@ -52,7 +52,7 @@ std::shared_ptr<BitmapData> ThumbnailsFactory::_drawDown(
 }
 
 void ThumbnailsFactory::generateThumbnails() {
-  _stopStoring();
+  stopStoring();
   auto& assets = larkmoss::tools::AssetLoader::getInstance();
   auto& cards = CardsFactory::instance();
   double lastWidth = Settings::CARD_WIDTH;

@@ -35,6 +35,8 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   void storeInBackground();
   // Stores them and waits until they are in the file.
   void waitUntilStored();
+  // Gives up a store under way, removing its unfinished file, and any not started yet.
+  void stopStoring();
   // The stored thumbnail itself; null for a card that has none.
   CardThumbnailPtr getThumbnail(int32_t pCardNumber) const;
   // A copy of the card's thumbnail (absolute number), upside down for a negative number.
@@ -47,8 +49,6 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   CardThumbnailPtr _stored(int32_t pCardNumber) const;
   static std::shared_ptr<platform::BitmapData> _drawDown(
       const std::shared_ptr<platform::BitmapData>& pPicture, double pScaleX, double pScaleY);
-
-  void _stopStoring();
 
   // What generateThumbnails found missing from the file, until it is stored.
   struct PendingStore {
