@@ -125,9 +125,12 @@ void oEngine::addedToStage() {
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
   larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
-  // From the second run on, the menu asks the maker's server for its message: the network
-  // library opens meanwhile, beside the splash.
-  if (!am.firstRun) platform::CurlLibrary::shared().preload();
+  // From the second run on, the menu asks the maker's server for its message. In a window the
+  // network library opens meanwhile, behind the splash's second and a half. A headless run,
+  // whose clock moves only with its frames, has no such time to spare: there the library
+  // opens at the request, instead of competing with the loading.
+  platform::Host* host = platform::Host::current();
+  if (!am.firstRun && host && host->realTime()) platform::CurlLibrary::shared().preload();
   WebAddressFailure::install();
   // Fitted to the screen's proportions: full width, centred, unless that overflows the height.
   if (_splashScreen->bitmapData()) {

@@ -72,6 +72,9 @@ class Host {
   bool snapshot(const std::string& path);
 
   bool exitRequested() const;
+  // Whether the clock is the wall clock (a window), so a second of splash is a second in which
+  // work started behind it runs; the headless host's clock moves only with its frames.
+  bool realTime() const { return _realTime; }
 
   // The desktop window the stage is shown in (outer size, frame included) and the screen it
   // is on. The headless host keeps what it is told.
@@ -88,6 +91,7 @@ class Host {
   // Whether each step draws the frame when something changed (the window host); the headless
   // host draws only when asked.
   bool _drawEveryFrame = true;
+  bool _realTime = false;
   virtual void presentFrame() {}
   // The area drawn since the last call (device pixels), for a present of that part alone.
   Rectangle takeDamage() {

@@ -50,6 +50,7 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
 SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
                  const std::string& title, std::unique_ptr<Runtime> runtime)
     : Host(screenWidth, screenHeight, std::move(runtime)), _sdl(SdlLibrary::open()) {
+  _realTime = true;
   if (!_sdl) return;
   // Frames are drawn by the processor and only their changed rows are sent. SDL would otherwise
   // show the window's surface through a GL texture, repainting and swapping the whole window on
