@@ -284,3 +284,30 @@ TEST(TextFieldLayout, EmptyTextHasOneLineOfTheFormatsHeight) {
   ASSERT_EQ(blank->numLines(), 3);
   EXPECT_NEAR(blank->getLineMetrics(1).ascent, blank->getLineMetrics(0).ascent, 1e-9);
 }
+
+TEST(TextFieldLayout, LinesCountedBeforeTheLayoutMatchTheLaidOutLines) {
+  struct Case {
+    const char* name;
+    std::string html;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"one line", font("Cinzel", 30, "Draw a card"), false},
+      {"breaks", font("Cinzel", 30, "Three<br>card<br>reading"), false},
+      {"paragraphs", "<p>one</p><p></p><p>three</p>", false},
+      {"empty", "", false},
+      {"line feed inside", "one\ntwo", false},
+      {"line separator inside", "one\u2028two", false},
+      {"paragraph separator inside", "one\u2029two", false},
+      {"wrapped", font("Times New Roman", 20, kLong), true},
+  };
+  for (const Case& c : cases) {
+    auto counted = field(c.html, 200, 100, c.wrap);
+    auto laidOut = field(c.html, 200, 100, c.wrap);
+    laidOut->textWidth();
+    EXPECT_EQ(counted->numLines(), laidOut->numLines()) << c.name;
+    // Counting leaves the field as it was: the layout that follows gives the same box.
+    EXPECT_EQ(counted->textHeight(), laidOut->textHeight()) << c.name;
+    EXPECT_EQ(counted->numLines(), laidOut->numLines()) << c.name;
+  }
+}

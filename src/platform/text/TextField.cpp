@@ -238,7 +238,25 @@ void TextField::setBackgroundColor(uint32_t rgb) {
   if (_background) pictureChanged();
 }
 
+namespace {
+// Characters after which Pango starts a new line even in a text it does not wrap.
+bool breaksInside(const TextParagraph& p) {
+  for (const TextRun& r : p.runs)
+    for (char c : {'\n', '\r', '\v', '\f'})
+      if (r.text.find(c) != std::string::npos) return true;
+  for (const TextRun& r : p.runs)
+    for (const char* c : {"\u0085", "\u2028", "\u2029"})
+      if (r.text.find(c) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 int TextField::numLines() const {
+  // A text that does not wrap has a line per paragraph unless one breaks inside: no need to
+  // lay it out to count them.
+  if (_layoutDirty && !_wordWrap &&
+      std::none_of(_paragraphs.begin(), _paragraphs.end(), breaksInside))
+    return int(_paragraphs.size());
   return int(laidOut()._lines.size());
 }
 double TextField::textWidth() const {
