@@ -417,6 +417,29 @@ TEST_F(HttpClientTest, RequestsMadeWhileTheLibraryOpensAreSentOnceItIsOpen) {
   }
 }
 
+TEST_F(HttpClientTest, AHeadlessFrameWaitsForTheLibraryOnlyForRequestsSomeoneWaitsOn) {
+  TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "here"); });
+  // What the headless host does before each frame: a request made while the library opens
+  // holds the next frame until it is open, so it starts at that frame on every run.
+  CurlLibrary pinned("libcurl.so.4");
+  HttpClient client(HttpOptions(), pinned);
+  Outcome asked;
+  client.get(server.url("/asked"), asked.onReply(), asked.onFailure());
+  pinned.finishPreload();
+  EXPECT_EQ(pinned.state(), CurlLibrary::State::Open);
+  // A background request holds nothing up, and is still sent once the library is open.
+  CurlLibrary unpinned("libcurl.so.4");
+  HttpOptions background;
+  background.background = true;
+  HttpClient checker(background, unpinned);
+  Outcome checked;
+  checker.get(server.url("/checked"), checked.onReply(), checked.onFailure());
+  unpinned.finishPreload();
+  ASSERT_TRUE(pumpUntil([&] { return asked.done() && checked.done(); }));
+  EXPECT_EQ(asked.text, "here");
+  EXPECT_EQ(checked.text, "here");
+}
+
 TEST_F(HttpClientTest, WithoutAUsableLibraryEveryRequestFailsAsWhenNoHandleCanBeMade) {
   TestHttpServer server([](const Request&) { return TestHttpServer::reply(200, "unreachable"); });
   struct Case {

@@ -23,9 +23,13 @@ void WebServices::getServerMessage(const std::string& pFile,
                                    MessageCallback pServerMessageCallback) {
   _serverMessageCallback = std::move(pServerMessageCallback);
   const Setup& setup = currentSetup();
-  if (!_client)
-    _client = std::make_unique<platform::HttpClient>(setup.httpOptions ? setup.httpOptions()
-                                                                       : platform::HttpOptions());
+  if (!_client) {
+    platform::HttpOptions options =
+        setup.httpOptions ? setup.httpOptions() : platform::HttpOptions();
+    // Nothing waits for the message: it is shown whenever it comes.
+    options.background = true;
+    _client = std::make_unique<platform::HttpClient>(options);
+  }
   const std::string base = setup.serverBasePath ? setup.serverBasePath() : std::string();
   _request.cancel();
   // An empty base is no web address: the request fails from the loop like any other.

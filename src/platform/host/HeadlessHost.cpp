@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "platform/net/CurlLibrary.h"
+
 namespace platform {
 
 void HeadlessHost::step() {
   runtime().io.workers.waitIdle();
+  CurlLibrary::shared().finishPreload();
   Host::step();
 }
 

@@ -30,6 +30,7 @@ CurlLibrary& CurlLibrary::shared() {
 
 void CurlLibrary::preload() {
   std::call_once(_threadStarted, [this] {
+    _preloaded.store(true, std::memory_order_release);
     try {
       _opener = std::thread([this] { open(); });
     } catch (const std::system_error&) {
@@ -37,6 +38,10 @@ void CurlLibrary::preload() {
       open();
     }
   });
+}
+
+void CurlLibrary::finishPreload() {
+  if (_preloaded.load(std::memory_order_acquire) && _needed.load(std::memory_order_acquire)) open();
 }
 
 const CurlLibrary::Api* CurlLibrary::open() {

@@ -56,8 +56,13 @@ class CurlLibrary {
   static CurlLibrary& shared();
 
   // Starts opening on a thread of its own and returns at once; later calls do nothing.
-  // Requests made meanwhile wait for it, without holding any frame up.
   void preload();
+  // A request waits for the opening under way.
+  void markNeeded() { _needed.store(true, std::memory_order_release); }
+  // Blocks until an opening that preload() started has finished, once a request waits for it;
+  // starts none. The headless host calls it before each frame, so requests start at a fixed
+  // frame there, while an opening started ahead of any request goes on beside the frames.
+  void finishPreload();
   // Opens on the calling thread if nothing has yet (or waits for the opening thread). Null
   // when the library or one of its functions is missing. Thread-safe.
   const Api* open();
@@ -76,6 +81,8 @@ class CurlLibrary {
   std::once_flag _loaded;
   std::once_flag _threadStarted;
   std::thread _opener;
+  std::atomic<bool> _preloaded{false};
+  std::atomic<bool> _needed{false};
   std::atomic<State> _state{State::Opening};
   std::string _failure;
   Api _api;

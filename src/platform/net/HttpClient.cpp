@@ -179,7 +179,7 @@ HttpRequest HttpClient::start(std::shared_ptr<HttpTransfer> t) {
   t->client = this;
   _transfers.push_back(t);
   // While the library is opening, the request waits for the poller to launch it.
-  launchWaiting();
+  if (!launchWaiting() && !_options.background) _library.markNeeded();
   updatePoller();
   return HttpRequest(t);
 }

@@ -15,6 +15,10 @@ struct HttpOptions {
   size_t maxReplyBytes = 1024 * 1024;
   long maxRedirects = 5;
   std::string userAgent = "Soltarin/1.0";
+  // Requests nobody waits on (a check made at start-up): one made while the library opens
+  // starts once it is open, and no frame of a headless run is held up for it. Other requests
+  // start at the frame after they are made there, so scripted runs play the same every time.
+  bool background = false;
 };
 
 }  // namespace platform
