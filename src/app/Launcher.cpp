@@ -5,14 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SOLTARIN_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOLTARIN_LEAK_CHECK 1
-#endif
-#endif
-#ifdef SOLTARIN_LEAK_CHECK
+#include "platform/base/Sanitizers.h"
+#ifdef PLATFORM_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -120,7 +114,7 @@ void Launcher::resetRunState() {
 
 void Launcher::exitNow(int status) {
   if (ThumbnailsFactory::exists()) ThumbnailsFactory::instance().stopStoring();
-#ifdef SOLTARIN_LEAK_CHECK
+#ifdef PLATFORM_ADDRESS_SANITIZER
   // What is still in use is reachable from here; anything lost on the way is reported.
   __lsan_do_leak_check();
 #endif

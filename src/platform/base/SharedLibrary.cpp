@@ -2,18 +2,13 @@
 
 #include <dlfcn.h>
 
+#include "platform/base/Sanitizers.h"
+
 namespace platform {
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef PLATFORM_SANITIZED
 constexpr int kOwnFirst = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr int kOwnFirst = 0;
-#else
-constexpr int kOwnFirst = RTLD_DEEPBIND;
-#endif
 #else
 constexpr int kOwnFirst = RTLD_DEEPBIND;
 #endif

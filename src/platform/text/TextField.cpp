@@ -241,12 +241,11 @@ void TextField::setBackgroundColor(uint32_t rgb) {
 namespace {
 // Characters after which Pango starts a new line even in a text it does not wrap.
 bool breaksInside(const TextParagraph& p) {
-  for (const TextRun& r : p.runs)
-    for (char c : {'\n', '\r', '\v', '\f'})
-      if (r.text.find(c) != std::string::npos) return true;
-  for (const TextRun& r : p.runs)
+  for (const TextRun& r : p.runs) {
+    if (r.text.find_first_of("\n\r\v\f") != std::string::npos) return true;
     for (const char* c : {"\u0085", "\u2028", "\u2029"})
       if (r.text.find(c) != std::string::npos) return true;
+  }
   return false;
 }
 }  // namespace
