@@ -64,11 +64,7 @@ void oEngine::construct() {
   overlayStyle.font = Settings::DEFAULT_BUTTON_FONT;
   overlayStyle.buttonFontSize = Settings::DEFAULT_BUTTON_FONT_SIZE;
   overlayStyle.messageFontSize = Settings::DEFAULT_INSTRUCTIONS_FONT_SIZE;
-  larkmoss::ui::OverlayTextInput::setScreenFit([] {
-    const ApplicationManager& application = ApplicationManager::instance();
-    return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
-                                                     double(application.safeTopMargin)};
-  });
+  fitOverlaysToScreen();
   // The language comes first: it picks the catalogue's folder.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
   // Making the loader registers the built-in splash picture and fonts, which the splash needs
@@ -261,6 +257,15 @@ void oEngine::_onLoadComplete() {
                                         _guard.guard([this](platform::Event&) { exitApp(); }));
     }
   }
+}
+
+void oEngine::fitOverlaysToScreen() {
+  larkmoss::ui::OverlayTextInput::setScreenFit([] {
+    const ApplicationManager& application = ApplicationManager::instance();
+    return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
+                                                     double(application.safeTopMargin),
+                                                     double(application.safeBottomMargin)};
+  });
 }
 
 void oEngine::connectMainMenu() {

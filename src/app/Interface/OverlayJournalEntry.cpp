@@ -11,6 +11,7 @@
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/StringTools.h"
 #include "larkmoss/ui/NativeText.h"
+#include "larkmoss/ui/OverlayPlacement.h"
 #include "platform/events/FocusEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
@@ -45,17 +46,20 @@ void OverlayJournalEntry::_construct() {
   graphics().beginFill(DIM_COLOR, DIM_ALPHA);
   graphics().drawRect(0, 0, 640, 960);
   graphics().endFill();
-  _content->setScaleY(application.YScale);
-  _content->setY(application.safeTopMargin);
 
   platform::MovieClipPtr layout = larkmoss::tools::AssetLoader::getInstance().getSwf(LAYOUT);
+  const larkmoss::ui::OverlayPlacement place = larkmoss::ui::OverlayPlacement::fit(
+      application.YScale, application.safeTopMargin, application.safeBottomMargin,
+      layout ? larkmoss::ui::OverlayPlacement::bottomOf(*layout) : 0);
+  place.applyTo(*_content);
   if (layout) {
     auto field = [&](const char* pName) {
       return dynamic_cast<platform::TextField*>(layout->getChildByName(pName));
     };
     if (platform::TextField* input = field("txtInput")) {
       _txtInput = FormHelper::cloneStageText(input);
-      _txtInput->setY(input->y() * application.YScale + application.safeTopMargin);
+      _txtInput->setPosition(place.mapX(input->x()), place.mapY(input->y()));
+      if (place.scaleX != 1) _txtInput->setWidth(input->boxWidth() * place.scaleX);
       _txtInput->setAutoCorrect(true);
     }
     _txtDate = FormHelper::cloneTextField(field("txtDate"));

@@ -35,13 +35,15 @@ OverlayTextInput::OverlayTextInput() : _content(platform::Sprite::create()) {
   graphics().beginFill(DIM_COLOR, DIM_ALPHA);
   graphics().drawRect(0, 0, 640, 960);
   graphics().endFill();
-  _content->setScaleY(fit.yScale);
-  _content->setY(fit.topMargin);
 
   _interface = tools::AssetLoader::getInstance().getSwf(LAYOUT);
+  const OverlayPlacement place = OverlayPlacement::fit(
+      fit.yScale, fit.topMargin, fit.bottomMargin,
+      _interface ? OverlayPlacement::bottomOf(*_interface) : 0);
+  place.applyTo(*_content);
   if (_interface) {
-    _txtInput = _input("txtInput", fit.yScale, fit.topMargin);
-    _txtSecondInput = _input("txtSecondInput", fit.yScale, fit.topMargin);
+    _txtInput = _input("txtInput", place);
+    _txtSecondInput = _input("txtSecondInput", place);
     auto label = [this](const char* pName) {
       auto label = FormHelper::cloneTextField(
           dynamic_cast<platform::TextField*>(_interface->getChildByName(pName)));
@@ -72,11 +74,12 @@ OverlayTextInput::~OverlayTextInput() {
     if (input) input->dispose();
 }
 
-NativeTextPtr OverlayTextInput::_input(const char* pName, double pYScale, double pTopMargin) const {
+NativeTextPtr OverlayTextInput::_input(const char* pName, const OverlayPlacement& pPlace) const {
   auto* field = dynamic_cast<platform::TextField*>(_interface->getChildByName(pName));
   NativeTextPtr input = FormHelper::cloneStageText(field);
   if (!input) return nullptr;
-  input->setY(field->y() * pYScale + pTopMargin);
+  input->setPosition(pPlace.mapX(field->x()), pPlace.mapY(field->y()));
+  if (pPlace.scaleX != 1) input->setWidth(field->boxWidth() * pPlace.scaleX);
   input->setAutoCorrect(true);
   return input;
 }

@@ -7,6 +7,7 @@
 
 #include "larkmoss/ui/BitmapTF.h"
 #include "larkmoss/ui/NativeText.h"
+#include "larkmoss/ui/OverlayPlacement.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"
@@ -36,6 +37,7 @@ class OverlayTextInput : public platform::Sprite {
   struct ScreenFit {
     double yScale = 1;
     double topMargin = 0;
+    double bottomMargin = 0;
   };
   static void setScreenFit(std::function<ScreenFit()> pProvider);
   // Captions and messages; the application sets its own at start-up.
@@ -72,7 +74,7 @@ class OverlayTextInput : public platform::Sprite {
   void _onValidate();
   void _onCancel();
   void _giveButtonsBack();
-  NativeTextPtr _input(const char* pName, double pYScale, double pTopMargin) const;
+  NativeTextPtr _input(const char* pName, const OverlayPlacement& pPlace) const;
 
   platform::SimpleButtonPtr _btnOK;
   platform::SimpleButtonPtr _btnCancel;
