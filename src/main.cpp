@@ -7,6 +7,8 @@
 #include "platform/host/LaunchOptions.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/host/SdlHost.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceProfile.h"
 
 void registerEmbeddedResources();
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
   }
   int sw, sh;
   app::Launcher::stageSize(sw, sh);
+  std::string inUseTitle, inUse;
+  const bool claimed = app::Launcher::claimDataFolder(inUseTitle, inUse);
+  if (!claimed && options->headless) {
+    std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());
+    return app::Launcher::EXIT_FOLDER_IN_USE;
+  }
 
   if (options->headless) {
     HeadlessHost host(sw, sh, std::move(runtime));
@@ -62,8 +70,27 @@ int main(int argc, char** argv) {
   app::Launcher::windowSize(dw, dh, ww, wh);
   SdlHost host(sw, sh, ww, wh, "Soltarin", std::move(runtime));
   if (!host.ok()) {
+    if (!claimed) {
+      std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());
+      return app::Launcher::EXIT_FOLDER_IN_USE;
+    }
     std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
     return 1;
+  }
+  if (!claimed) {
+    // Said in the window the user just opened, and nothing else runs.
+    std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());
+    AlertDialog::create(inUseTitle, inUse, {{"OK"}}, [](AlertDialog::Outcome, int) {
+      NativeApplication::instance().exit(app::Launcher::EXIT_FOLDER_IN_USE);
+    })->show(host.stage());
+    if (options->script.empty()) {
+      host.run();
+    } else {
+      ScriptPlayer player(
+          host, [&](int n) { host.runFor(n / 60.0); }, options->outDir);
+      player.playFile(options->script);
+    }
+    app::Launcher::exitNow(app::Launcher::EXIT_FOLDER_IN_USE);
   }
   host.setBackspaceIsBack(DeviceProfile::current().backKey || DeviceProfile::current().touchScreen);
   larkmoss::tools::ServiceOwner services;

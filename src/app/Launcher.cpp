@@ -22,6 +22,7 @@
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
+#include "platform/io/FolderLock.h"
 #include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceInfo.h"
 #include "platform/native/DeviceProfile.h"
@@ -60,6 +61,22 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
   ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>(o.headless));
   ServicesSetup::install();
   return true;
+}
+
+bool Launcher::claimDataFolder(std::string& pTitle, std::string& pMessage) {
+  static std::unique_ptr<platform::FolderLock> held;
+  if (held) return true;
+  const std::string& folder = platform::AppPaths::shared().storageFolder();
+  platform::FolderLock::Status status;
+  pid_t holder = 0;
+  std::string error;
+  held = platform::FolderLock::acquire(folder, status, holder, error);
+  if (status != platform::FolderLock::Status::InUse) return true;
+  pTitle = "Soltarin is already running";
+  pMessage = "Soltarin is already running on the data folder " + folder +
+             (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+             ". Close it first: two at once would save over each other's journal.";
+  return false;
 }
 
 void Launcher::stageSize(int& width, int& height) {

@@ -40,6 +40,13 @@ class Launcher {
 
   // The exit status of a run without a window that started `pMain`.
   static constexpr int EXIT_CANNOT_START = 3;
+  // The exit status of a start refused because another running instance has the data folder.
+  static constexpr int EXIT_FOLDER_IN_USE = 4;
+  // Holds the data folder for the rest of the process, so no second instance saves over this
+  // one's journal. False, with `pTitle` and `pMessage` for the user, when another running
+  // instance holds it. A folder that cannot be locked at all (read-only) is not refused: nothing
+  // can be saved there, which the run reports by itself.
+  static bool claimDataFolder(std::string& pTitle, std::string& pMessage);
   // EXIT_CANNOT_START, with `pMessage` naming the files, when the start-up could not load what
   // the screens are made from; 0 once the screens are up. A start-up still under way is given
   // up to `pSeconds` more on `pHost` to end.

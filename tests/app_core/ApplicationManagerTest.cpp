@@ -137,15 +137,104 @@ TEST_F(ApplicationManagerTest, EntriesWithoutLastUsedEmailCountAsAFirstRunAndAre
             json({{"time", 2000.0}, {"question", "new"}, {"type", 3}, {"cards", "4,5,6"}}));
 }
 
-TEST_F(ApplicationManagerTest, ADamagedRecordReadsAsEmptyAndIsWrittenAfresh) {
-  {
-    std::ofstream out(storage + "/AppStatus.json", std::ios::binary);
-    out << "{\"journalEntries\": [{\"time\": 1, ";
+namespace {
+
+// Fifteen readings as the application writes them; `topic` stands for the seventh's question,
+// written into the file as it is (escapes, raw bytes and all).
+std::string journalText(const std::string& topic, const std::string& time7 = "7000") {
+  std::string text = "{\"journalEntries\":[";
+  for (int i = 1; i <= 15; ++i) {
+    if (i > 1) text += ",";
+    text += "{\"time\":" + (i == 7 ? time7 : std::to_string(i * 1000)) + ",\"question\":\"" +
+            (i == 7 ? topic : "topic " + std::to_string(i)) + "\",\"cards\":\"" +
+            std::to_string(i) + "\",\"type\":1}";
   }
+  return text + "],\"lastUsedEmail\":\"me@example.org\",\"lastUsedFrom\":\"Me\"}\n";
+}
+
+std::string utf16(const std::string& ascii, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : ascii) {
+    out += little ? c : '\0';
+    out += little ? '\0' : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ApplicationManagerTest, ADamagedRecordIsSalvagedEntryByEntryToldOnceAndSavedAgain) {
+  const std::string record = storage + "/AppStatus.json";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t recovered;
+    std::string seventh;  // its topic once recovered
+  } cases[] = {
+      {"invalid UTF-8 byte", journalText("bad \xFF byte"), 15, "bad \xEF\xBF\xBD byte"},
+      {"raw NUL", journalText(std::string("nul \0 here", 10)), 15, "nul \xEF\xBF\xBD here"},
+      {"lone surrogate escape", journalText("lone \\ud800 half"), 15, "lone \xEF\xBF\xBD half"},
+      {"overlong UTF-8", journalText("over \xC0\xAF long"), 15,
+       "over \xEF\xBF\xBD\xEF\xBF\xBD long"},
+      {"number out of range", journalText("huge time", "1e400"), 15, "huge time"},
+      {"UTF-16 little endian", utf16(journalText("sixteen"), true), 15, "sixteen"},
+      {"UTF-16 big endian", utf16(journalText("sixteen"), false), 15, "sixteen"},
+      {"one entry broken", journalText("broken\", 3,, {"), 14, ""},
+      {"cut short", journalText("topic 7").substr(0, journalText("topic 7").find("topic 12") - 14),
+       11, "topic 7"},
+      {"not JSON at all", "\x01\x02 nothing to read", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    env->problems.clear();
+    for (auto& e : std::filesystem::directory_iterator(storage))
+      std::filesystem::remove_all(e.path());
+    { std::ofstream(record, std::ios::binary) << c.bytes; }
+    ApplicationManager& m = start();
+    ASSERT_EQ(m.journal.entries.size(), c.recovered);
+    if (c.recovered >= 15) {
+      EXPECT_EQ(m.journal.entries[6]->question, c.seventh);
+      EXPECT_EQ(m.journal.entries[14]->question, "topic 15");
+    }
+    // Told once, with the count and where the damaged copy is; that copy is the file as it was.
+    ASSERT_EQ(env->problems.size(), 1u);
+    EXPECT_EQ(env->problems[0].first, "Your journal was damaged");
+    const std::string& text = env->problems[0].second;
+    const std::string count = c.recovered == 0 ? "No reading could be recovered"
+                                               : std::to_string(c.recovered) + " readings were recovered";
+    EXPECT_NE(text.find(count), std::string::npos) << text;
+    EXPECT_NE(text.find(record + ".damaged-1"), std::string::npos) << text;
+    std::ifstream damaged(record + ".damaged-1", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(damaged), {}), c.bytes);
+    // The recovered journal is saved at once, and the next run reads it without a word.
+    EXPECT_EQ(storedRecord()["journalEntries"].size(), c.recovered);
+    restart();
+    env->problems.clear();
+    EXPECT_EQ(start().journal.entries.size(), c.recovered);
+    EXPECT_TRUE(env->problems.empty());
+  }
+}
+
+TEST_F(ApplicationManagerTest, ARecordThatIsALinkIsTakenInAndStoredAsAFileOfItsOwn) {
+  const std::string record = storage + "/AppStatus.json";
+  const std::string elsewhere = storage + "/elsewhere.json";
+  { std::ofstream(elsewhere, std::ios::binary) << journalText("linked"); }
+  ASSERT_EQ(symlink(elsewhere.c_str(), record.c_str()), 0);
   ApplicationManager& m = start();
-  EXPECT_TRUE(m.firstRun);
-  EXPECT_TRUE(m.journal.entries.empty());
-  EXPECT_EQ(storedRecord()["lastUsedEmail"], "");
+  ASSERT_EQ(m.journal.entries.size(), 15u);
+  EXPECT_EQ(m.lastUsedEmail, "me@example.org");
+  ASSERT_EQ(env->problems.size(), 1u);
+  EXPECT_NE(env->problems[0].second.find("was a link"), std::string::npos);
+  EXPECT_NE(env->problems[0].second.find("15 readings were recovered"), std::string::npos);
+  struct stat info {};
+  ASSERT_EQ(lstat(record.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  ASSERT_EQ(lstat((record + ".damaged-1").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  // The file it led to is not touched.
+  std::ifstream in(elsewhere, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), journalText("linked"));
 }
 
 TEST_F(ApplicationManagerTest, StoredEntriesAreReadFieldByField) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/io/FolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -139,4 +142,93 @@ TEST_F(ProgramTest, ARunEndsAtOnceWithItsOutputWrittenAndNoHalfStoredFile) {
   EXPECT_TRUE(fs::exists(dir / "data" / "AppStatus.json"));
   for (auto& entry : fs::directory_iterator(dir / "data"))
     EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+namespace {
+
+// A running instance, as far as the data folder sees one: a process of its own holding the
+// folder's lock until it is killed.
+struct LockHolder {
+  pid_t pid = -1;
+  explicit LockHolder(const fs::path& folder) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      platform::FolderLock::Status status;
+      pid_t holder;
+      std::string error;
+      auto lock = platform::FolderLock::acquire(folder.string(), status, holder, error);
+      char held = lock ? 'y' : 'n';
+      (void)!write(ready[1], &held, 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char held = 'n';
+    if (read(ready[0], &held, 1) != 1 || held != 'y') kill();
+    close(ready[0]);
+  }
+  void kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~LockHolder() { kill(); }
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, ASecondInstanceOnTheSameDataFolderIsRefusedAndFreedWhenTheFirstIsKilled) {
+  // The first instance saved a reading; the second plays a whole reading and saves it.
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  const std::string journal =
+      R"({"journalEntries":[{"time":1.4e12,"question":"first","cards":"3,5,8","type":2}],)"
+      R"("lastUsedEmail":"","lastUsedFrom":"","lastServerMessageDate":null})"
+      "\n";
+  std::ofstream(data / "AppStatus.json") << journal;
+  std::vector<std::string> second = headless(SOLTARIN_BINARY_DIR, data);
+  second[2] = std::string(SOLTARIN_SOURCE_DIR) + "/scripts/reading.script";
+
+  LockHolder first(data);
+  ASSERT_GT(first.pid, 0) << "the first instance could not take the folder";
+  Outcome refused = runProgram(second, dir);
+  EXPECT_EQ(refused.status, 4) << refused.err;
+  EXPECT_EQ(count(refused.err, "soltarin: Soltarin is already running on the data folder " +
+                                   data.string() + " (process " + std::to_string(first.pid) +
+                                   ")"),
+            1)
+      << refused.err;
+  EXPECT_EQ(slurp(data / "AppStatus.json"), journal);
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+
+  // A kill -9 leaves no lock behind: the next start runs and saves its reading beside the first.
+  first.kill();
+  Outcome next = runProgram(second, dir);
+  EXPECT_EQ(next.status, 0) << next.err;
+  const std::string after = slurp(data / "AppStatus.json");
+  EXPECT_NE(after.find("\"first\""), std::string::npos) << after;
+  EXPECT_NE(after.find("My path this spring"), std::string::npos) << after;
+}
+
+TEST_F(ProgramTest, AWindowStartOnAFolderInUseSaysSoAndEndsWithTheSameStatus) {
+  const fs::path data = dir / "data";
+  LockHolder first(data);
+  ASSERT_GT(first.pid, 0);
+  // The dummy video driver gives the window its pixels without a display.
+  Outcome refused = runProgram({"--data-dir", data.string(), "--script",
+                                (dir / "short.script").string(), "--out", (dir / "out").string()},
+                               dir, {"SDL_VIDEODRIVER=dummy"});
+  EXPECT_EQ(refused.status, 4) << refused.err;
+  EXPECT_EQ(count(refused.err, "soltarin: Soltarin is already running"), 1) << refused.err;
+  EXPECT_FALSE(fs::exists(data / "AppStatus.json"));
+  // The script still plays, on the window that shows the message.
+  EXPECT_TRUE(fs::exists(dir / "out" / "one.png"));
 }

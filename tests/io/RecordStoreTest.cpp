@@ -71,7 +71,7 @@ TEST(RecordStore, RefusesNamesThatAreNotPlainFileNames) {
   EXPECT_TRUE(filesIn(dir.file("store")).empty());
 }
 
-TEST(RecordStore, DamagedRecordsAreKeptAsideAndReadAsEmpty) {
+TEST(RecordStore, DamagedRecordsAreKeptAsideAndReadForWhatTheyStillHold) {
   TempDir dir;
   RecordStore store(dir.path());
   const std::vector<std::string> damaged = {"{\"journalEntries\": [", "", "[1, 2]", "42",
@@ -79,7 +79,10 @@ TEST(RecordStore, DamagedRecordsAreKeptAsideAndReadAsEmpty) {
   for (size_t i = 0; i < damaged.size(); ++i) {
     SCOPED_TRACE(i);
     dir.write("AppStatus.json", damaged[i]);
-    EXPECT_EQ(store.read("AppStatus"), json::object());
+    RecordStore::Reading reading = store.readRecord("AppStatus");
+    EXPECT_EQ(reading.record, i == 0 ? json({{"journalEntries", json::array()}}) : json::object());
+    EXPECT_TRUE(reading.salvaged);
+    EXPECT_EQ(reading.damagedCopy, dir.file("AppStatus.json.damaged-" + std::to_string(i + 1)));
     EXPECT_FALSE(dir.exists("AppStatus.json"));
     // Numbered in turn: an earlier copy is never overwritten.
     EXPECT_EQ(dir.read("AppStatus.json.damaged-" + std::to_string(i + 1)), damaged[i]);

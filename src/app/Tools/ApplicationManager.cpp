@@ -85,7 +85,18 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
     safeBottomMargin = 0;
   }
   _readJournal(stored);
-  if (firstRun) saveAppStatus();
+  if (reading.salvaged) {
+    const size_t recovered = journal.entries.size();
+    _reportStorageProblem(
+        "Your journal was damaged",
+        reading.problem + ". " +
+            (recovered == 0 ? std::string("No reading could be recovered from it")
+             : recovered == 1
+                 ? std::string("1 reading was recovered and saved again")
+                 : std::to_string(recovered) + " readings were recovered and saved again") +
+            "; the damaged file is kept as " + reading.damagedCopy + ".");
+  }
+  if (firstRun || reading.salvaged) saveAppStatus();
   _computeScales();
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/base/StringHelpers.h"
+#include "platform/io/RecordRepair.h"
 #include "platform/io/RegularFile.h"
 
 namespace platform {
@@ -50,12 +51,18 @@ RecordStore::Reading RecordStore::readRecord(const std::string& name) {
   Reading reading;
   if (!validName(name)) return reading;
   const std::string path = recordPath(name);
+  struct stat link {};
+  // A link may lead anywhere and a save would replace it by a file: what it holds is taken and
+  // stored here as a record of its own.
+  const bool linked = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
   std::string text, error;
   switch (RegularFile::read(path, MAX_RECORD_BYTES, text, error)) {
     case RegularFile::Status::Ok:
       break;
     case RegularFile::Status::Absent:
-      return reading;
+      if (!linked) return reading;
+      text.clear();
+      break;
     default:
       // Whatever is there may be the only copy of the user's data: leave it alone.
       reading.readable = false;
@@ -64,12 +71,24 @@ RecordStore::Reading RecordStore::readRecord(const std::string& name) {
       return reading;
   }
   nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
-  if (record.is_discarded() || !record.is_object()) {
-    keepAside(path);
+  if (!linked && !record.is_discarded() && record.is_object()) {
+    _unreadable.erase(name);
+    reading.record = std::move(record);
+    return reading;
+  }
+  reading.damagedCopy = keepAside(path);
+  if (reading.damagedCopy.empty()) {
+    // Left in place, it would be saved over: the run keeps its changes in memory instead.
+    reading.readable = false;
+    reading.problem = "cannot move " + path + " aside: " + std::generic_category().message(errno);
+    _unreadable.insert(name);
     return reading;
   }
   _unreadable.erase(name);
-  reading.record = std::move(record);
+  reading.salvaged = true;
+  reading.problem = linked ? path + " was a link to another file" : path + " was damaged";
+  reading.record = !record.is_discarded() && record.is_object() ? std::move(record)
+                                                                : RecordRepair::recover(text);
   return reading;
 }
 
@@ -156,23 +175,24 @@ void RecordStore::removeStaleTemporaries() {
   if (removed) syncFolder();
 }
 
-void RecordStore::keepAside(const std::string& path) {
+std::string RecordStore::keepAside(const std::string& path) {
   for (int n = 1; n <= kMaxDamagedCopies; ++n) {
     std::string target = path + ".damaged-" + std::to_string(n);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       syncFolder();
-      return;
+      return target;
     }
     if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return;
+    if (errno != EINVAL && errno != ENOSYS) return "";
     // No RENAME_NOREPLACE on this file system: link refuses to overwrite as well.
     if (::link(path.c_str(), target.c_str()) == 0) {
       ::unlink(path.c_str());
       syncFolder();
-      return;
+      return target;
     }
-    if (errno != EEXIST) return;
+    if (errno != EEXIST) return "";
   }
+  return "";
 }
 
 bool RecordStore::syncFolder() {

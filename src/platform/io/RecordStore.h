@@ -38,10 +38,15 @@ class RecordStore {
     // this store never writes over it.
     bool readable = true;
     std::string problem;  // why, when not readable
+    // True when the file was not a sound record: damaged, or a link to another file. It is
+    // kept aside as `damagedCopy` ("<name>.json.damaged-<n>") and `record` holds what could
+    // still be read of it (RecordRepair); the next write stores that as a file of its own.
+    bool salvaged = false;
+    std::string damagedCopy;
   };
 
   // The stored object; an empty object when there is none or it cannot be read. A file that
-  // does not hold a JSON object is kept aside as "<name>.json.damaged-<n>" and reads as empty.
+  // does not hold a JSON object, or is a link, is kept aside and salvaged (see Reading).
   nlohmann::json read(const std::string& name) { return readRecord(name).record; }
   Reading readRecord(const std::string& name);
   // How long a write waits: until the record is on the disk, or only until it has replaced the
@@ -59,7 +64,8 @@ class RecordStore {
  private:
   bool writeAll(int fd, const std::string& text);
   void removeStaleTemporaries();
-  void keepAside(const std::string& path);
+  // The name it now has; empty when it could not be moved.
+  std::string keepAside(const std::string& path);
   bool syncFolder();
 
   bool fail(const std::string& why);
