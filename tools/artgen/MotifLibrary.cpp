@@ -43,6 +43,7 @@ const Entry kMotifs[] = {
     {"heavens", heavens},
     {"hills", hills},
     {"house", house},
+    {"kiteflyer", kiteFlyer},
     {"kites", kites},
     {"lake", lake},
     {"lantern", lanternWalk},

@@ -19,9 +19,6 @@ void branch(Scene& s, double x, double y, double angle, double len, double width
 // One wing from the shoulder (x, y); dir +1 spreads right, -1 left; `lift` raises it (0..1).
 void wing(Scene& s, double x, double y, double dir, double size, double lift, const Color& base,
           const Color& tip);
-// A standing robed figure, head centre at (x, y); arms: 0 down, 1 raised, 2 reaching forward.
-void figure(Scene& s, double x, double y, double height, const Color& body, const Color& rim,
-            int arms);
 void flowerHead(Scene& s, double x, double y, double r, int petals, const Color& petal,
                 const Color& centre, double rotation);
 void pine(Scene& s, double x, double baseY, double height, const Color& c);
@@ -89,6 +86,7 @@ void dove(Scene& s);
 void swans(Scene& s);
 void butterfly(Scene& s);
 void caller(Scene& s);
+void kiteFlyer(Scene& s);
 
 // --- things
 void door(Scene& s);

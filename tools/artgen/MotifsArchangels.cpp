@@ -66,29 +66,34 @@ void dawnAngel(Scene& s) {
   s.argPair("dawnangel", "at", &fx, &fy);
   const double H = s.arg("dawnangel", "size", 0.52) * s.h;
   const double x = s.X(fx), y = s.Y(fy);
-  // Against the sunrise the angel is a figure of the night, edged with the new light.
+  // Facing us in the first light, robed in the colours of the sunrise, lifting the morning
+  // star with one hand and opening the other in welcome.
   Person a = angelBody(s, x, y, H);
-  a.back = true;
-  a.robe = s.pal.shadow.mix(s.pal.skyMid, 0.45);
-  a.hair = s.pal.shadow.mix(s.pal.accent2, 0.25);
-  a.skin = s.pal.shadow.mix(s.pal.skyMid, 0.6);
+  a.robe = s.pal.highlight.mix(Color::hex(0xffdcae), 0.35);
+  a.mantle = s.pal.accent.mix(s.pal.highlight, 0.45);
+  a.trim = Color::hex(0xe0a84a);
   a.rim = s.pal.light.lighter(0.3);
-  a.rimAlpha = 1;
-  const Person::Point star{x + H * 0.16, y - H * 0.26};
-  a.rightHand = star;
-  a.leftHand = Person::Point{x - H * 0.17, a.shoulderY() + H * 0.335};
-  const Color wingBase = s.pal.shadow.mix(s.pal.skyMid, 0.55);
-  const Color wingTip = s.pal.skyMid.mix(s.pal.accent, 0.35);
-  p.glow(x, y + H * 0.2, H * 0.9, s.pal.light, 0.35);
-  for (double d : {-1.0, 1.0})
-    wing(s, x + d * H * 0.05, a.shoulderY() + H * 0.03, d, H * 0.74, 0.95, wingBase, wingTip);
-  halo(s, x, y, a.headRadius() * 1.6, 0.8);
+  a.rimAlpha = 0.9;
+  a.face = Person::Face::kSmile;
+  a.turn = 0.25;
+  a.tilt = 0.07;
+  a.openHands = true;
+  const Person::Point star{x + H * 0.2, y - H * 0.2};
+  a.rightHand = Person::Point{star.x - H * 0.01, star.y + H * 0.06};
+  a.leftHand = Person::Point{x - H * 0.25, a.shoulderY() + H * 0.24};
+  a.wingSpan = H * 0.7;
+  a.wingLift = 0.95;
+  a.wingBase = s.pal.highlight.mix(s.pal.light, 0.35);
+  a.wingTip = s.pal.accent.mix(Color::hex(0xffb070), 0.45);
+  a.haloRadius = a.headRadius() * 1.6;
+  a.haloColor = s.pal.light;
+  p.glow(x, y + H * 0.2, H * 0.9, s.pal.light, 0.45);
   a.draw(s);
   // The morning star in the raised hand.
   const Person::Point held = a.handAt(1);
-  p.glow(held.x, held.y - H * 0.05, H * 0.4, s.pal.light, 0.9);
-  p.rays(held.x, held.y - H * 0.05, 12, H * 0.02, H * 0.22, 0.09, s.pal.highlight, 0.6, 0.1);
-  p.sparkle(held.x, held.y - H * 0.05, H * 0.09, Color::hex(0xffffff));
+  p.glow(held.x, held.y - H * 0.06, H * 0.4, s.pal.light, 0.9);
+  p.rays(held.x, held.y - H * 0.06, 12, H * 0.02, H * 0.22, 0.09, s.pal.highlight, 0.6, 0.1);
+  p.sparkle(held.x, held.y - H * 0.06, H * 0.09, Color::hex(0xffffff));
 }
 
 void loveAngel(Scene& s) {
@@ -130,10 +135,14 @@ void loveAngel(Scene& s) {
   heartCurve(s.cr, hcx, hcy, hr);
   p.stroke(s.pal.light.lighter(0.3).withAlpha(0.8), 2.5);
   halo(s, x, y, a.headRadius() * 1.6);
-  // Arms open, palms up, holding out a glowing heart.
-  const double bx = x, by = sy + H * 0.17;
-  a.leftHand = Person::Point{x - H * 0.15, by + H * 0.07};
-  a.rightHand = Person::Point{x + H * 0.15, by + H * 0.07};
+  // Arms held out, palms up, offering a glowing heart that rests in both hands.
+  const double bx = x, by = sy + H * 0.2;
+  a.face = Person::Face::kSmile;
+  a.mantle = s.pal.accent.mix(s.pal.highlight, 0.5);
+  a.openHands = true;
+  a.leftHand = Person::Point{x - H * 0.075, by + H * 0.075};
+  a.rightHand = Person::Point{x + H * 0.075, by + H * 0.075};
+  a.handsLater = true;
   a.draw(s);
   p.glow(bx, by, H * 0.34, s.pal.accent, 1.0);
   p.rays(bx, by, 14, H * 0.08, H * 0.34, 0.08, s.pal.light, 0.45, 0.1);
@@ -141,6 +150,7 @@ void loveAngel(Scene& s) {
   p.fillRadial(bx - H * 0.02, by - H * 0.025, 0, H * 0.11,
                {{0, Color::hex(0xffe0ea)}, {1, Color::hex(0xd8325e)}});
   p.sparkle(bx - H * 0.03, by - H * 0.035, H * 0.025, Color::hex(0xffffff));
+  a.drawHands(s);
 }
 
 void gardenAngel(Scene& s) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Motifs.h"
+#include "Person.h"
 
 namespace artgen::motifs {
 
@@ -92,89 +93,6 @@ void wing(Scene& s, double x, double y, double dir, double size, double lift, co
   s.p.stroke(base.lighter(0.5).withAlpha(0.8), size * 0.03);
 }
 
-void figure(Scene& s, double x, double y, double height, const Color& body, const Color& rim,
-            int arms) {
-  Painter& p = s.p;
-  cairo_t* cr = s.cr;
-  const double H = height;
-  const double sy = y + H * 0.1;
-  auto robe = [&] {
-    cairo_move_to(cr, x - H * 0.075, sy);
-    cairo_curve_to(cr, x - H * 0.12, sy + H * 0.2, x - H * 0.13, sy + H * 0.55, x - H * 0.18,
-                   y + H * 0.92);
-    cairo_curve_to(cr, x - H * 0.06, y + H * 0.95, x + H * 0.06, y + H * 0.95, x + H * 0.18,
-                   y + H * 0.92);
-    cairo_curve_to(cr, x + H * 0.13, sy + H * 0.55, x + H * 0.12, sy + H * 0.2, x + H * 0.075, sy);
-    cairo_curve_to(cr, x + H * 0.04, sy - H * 0.03, x - H * 0.04, sy - H * 0.03, x - H * 0.075, sy);
-    cairo_close_path(cr);
-  };
-  auto arm = [&](double dir) {
-    double hx, hy, cx1, cy1;
-    if (arms == 1) {
-      hx = x + dir * H * 0.27, hy = y - H * 0.1, cx1 = x + dir * H * 0.18, cy1 = sy + H * 0.02;
-    } else if (arms == 3) {
-      hx = x + dir * H * 0.3, hy = sy + H * 0.34, cx1 = x + dir * H * 0.2, cy1 = sy + H * 0.1;
-    } else if (arms == 2) {
-      hx = x + dir * H * 0.03, hy = sy + H * 0.26, cx1 = x + dir * H * 0.17, cy1 = sy + H * 0.18;
-    } else {
-      hx = x + dir * H * 0.2, hy = sy + H * 0.42, cx1 = x + dir * H * 0.14, cy1 = sy + H * 0.12;
-    }
-    cairo_move_to(cr, x + dir * H * 0.05, sy + H * 0.0);
-    cairo_curve_to(cr, cx1, cy1 - H * 0.03, hx + dir * H * 0.01, hy, hx, hy);
-    cairo_curve_to(cr, hx - dir * H * 0.03, hy + H * 0.01, cx1 - dir * H * 0.05, cy1 + H * 0.04,
-                   x + dir * H * 0.07, sy + H * 0.09);
-    cairo_close_path(cr);
-  };
-  robe();
-  p.linear(0, y, 0, y + H, {{0, body}, {0.7, body.withAlpha(0.85)}, {1, body.withAlpha(0.25)}});
-  cairo_fill(cr);
-  robe();
-  p.stroke(rim.withAlpha(0.45), 1.4);
-  for (double dir : {-1.0, 1.0}) {
-    if (arms < 0) break;
-    arm(dir);
-    p.linear(0, y - H * 0.2, 0, y + H * 0.6, {{0, body.lighter(0.1)}, {1, body}});
-    cairo_fill_preserve(cr);
-    p.stroke(rim.withAlpha(0.4), 1.1);
-  }
-  // A fold or two in the robe.
-  for (double dx : {-0.045, 0.02, 0.07}) {
-    cairo_move_to(cr, x + H * dx * 0.5, sy + H * 0.25);
-    cairo_curve_to(cr, x + H * dx, sy + H * 0.45, x + H * dx * 1.4, sy + H * 0.65, x + H * dx * 1.8,
-                   y + H * 0.9);
-    p.stroke(body.darker(0.25).withAlpha(0.25), H * 0.012);
-  }
-  cairo_arc(cr, x, y, H * 0.065, 0, 2 * kPi);
-  p.fillRadial(x - H * 0.02, y - H * 0.02, 0, H * 0.075, {{0, body.lighter(0.3)}, {1, body}});
-  cairo_arc(cr, x, y, H * 0.065, 0, 2 * kPi);
-  p.stroke(rim.withAlpha(0.5), 1.2);
-}
-
-namespace {
-
-// Halo and hair go behind the body, the face in front of it.
-void angelHair(Scene& s, double x, double y, double H) {
-  Painter& p = s.p;
-  p.glow(x, y, H * 0.22, s.pal.light, 0.9);
-  cairo_arc(s.cr, x, y, H * 0.115, 0, 2 * kPi);
-  p.stroke(s.pal.light.lighter(0.3).withAlpha(0.95), H * 0.014);
-  cairo_arc(s.cr, x, y, H * 0.115, 0, 2 * kPi);
-  p.stroke(s.pal.light.withAlpha(0.35), H * 0.04);
-  p.ellipse(x, y + H * 0.045, H * 0.095, H * 0.125);
-  p.fillLinear(0, y - H * 0.08, 0, y + H * 0.17,
-               {{0, s.pal.accent2.lighter(0.2)}, {1, s.pal.accent2.darker(0.25)}});
-}
-
-void angelFace(Scene& s, double x, double y, double H) {
-  Painter& p = s.p;
-  p.ellipse(x, y - H * 0.04, H * 0.07, H * 0.03);
-  p.fill(s.pal.accent2.lighter(0.1));
-  p.ellipse(x, y + H * 0.008, H * 0.05, H * 0.06);
-  p.fillRadial(x - H * 0.01, y - H * 0.01, 0, H * 0.07,
-               {{0, Color::hex(0xfff4ec)}, {1, s.pal.highlight.mix(s.pal.light, 0.5)}});
-}
-
-}  // namespace
 
 void wings(Scene& s) {
   Painter& p = s.p;
@@ -278,40 +196,56 @@ void ripples(Scene& s) {
 
 void embrace(Scene& s) {
   Painter& p = s.p;
-  cairo_t* cr = s.cr;
   double fx = 0.5, fy = 0.3;
   s.argPair("embrace", "at", &fx, &fy);
   const double x = s.X(fx), y = s.Y(fy), H = s.arg("embrace", "size", 0.6) * s.h;
-  const Color robe = s.pal.highlight.mix(s.pal.accent, 0.15);
-  const Color child = s.pal.accent.mix(s.pal.shadow, 0.25);
   p.glow(x, y + H * 0.35, H * 0.95, s.pal.light, 0.8);
-  // The guardian: wings low and curving forward, head bowed over the one it holds.
-  wing(s, x + H * 0.06, y + H * 0.18, 1, H * 0.72, 0.15, s.pal.highlight,
-       s.pal.accent.mix(s.pal.highlight, 0.4));
-  wing(s, x - H * 0.06, y + H * 0.18, -1, H * 0.72, 0.15, s.pal.highlight,
-       s.pal.accent.mix(s.pal.highlight, 0.4));
-  angelHair(s, x, y, H);
-  figure(s, x, y, H, robe, s.pal.light, -1);
-  angelFace(s, x, y, H);
-  // The small one held close, in front, head against the guardian's heart.
-  const double cy = y + H * 0.36, ch = H * 0.55;
-  figure(s, x, cy, ch, child, s.pal.light, 2);
-  // Arms coming down from the shoulders and folding round the small one.
-  for (double d : {-1.0, 1.0}) {
-    cairo_move_to(cr, x + d * H * 0.085, y + H * 0.13);
-    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.22, x + d * H * 0.16, y + H * 0.42,
-                   x + d * H * 0.03, y + H * 0.47);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    p.stroke(s.pal.light.withAlpha(0.5), H * 0.075);
-    cairo_move_to(cr, x + d * H * 0.085, y + H * 0.13);
-    cairo_curve_to(cr, x + d * H * 0.2, y + H * 0.22, x + d * H * 0.16, y + H * 0.42,
-                   x + d * H * 0.03, y + H * 0.47);
-    p.stroke(robe, H * 0.06);
-  }
-  p.glow(x, y + H * 0.56, H * 0.2, s.pal.accent, 0.9);
-  p.heart(x, y + H * 0.56, H * 0.08);
-  p.fillRadial(x - H * 0.01, y + H * 0.55, 0, H * 0.06,
-               {{0, Color::hex(0xffffff)}, {1, s.pal.accent}});
+  // The guardian, head bowed over the one it holds, wings curving forward round them both.
+  Person g;
+  g.x = x;
+  g.y = y;
+  g.height = H;
+  g.robe = s.pal.highlight.mix(s.pal.accent, 0.18);
+  g.mantle = s.pal.accent.mix(s.pal.highlight, 0.45);
+  g.skin = Color::hex(0xf6dcc8);
+  g.hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
+  g.rim = s.pal.light;
+  g.rimAlpha = 0.8;
+  g.hairStyle = Person::Hair::kLong;
+  g.face = Person::Face::kSerene;
+  g.tilt = 0.1;
+  g.flare = 1.2;
+  g.wingSpan = H * 0.6;
+  g.wingLift = 0.2;
+  g.wingBase = s.pal.highlight;
+  g.wingTip = s.pal.accent.mix(s.pal.highlight, 0.4);
+  g.haloRadius = g.headRadius() * 1.6;
+  g.haloColor = s.pal.light;
+  // The one held, seen from behind, its head against the guardian's heart.
+  Person c;
+  c.height = H * 0.6;
+  c.headScale = 1.1;
+  c.x = x + H * 0.01;
+  c.y = g.shoulderY() + H * 0.07;
+  c.back = true;
+  c.robe = s.pal.accent.mix(s.pal.shadow, 0.2);
+  c.skin = Color::hex(0xe8b48e);
+  c.hair = Color::hex(0x6a3c22);
+  c.rim = s.pal.light;
+  c.rimAlpha = 0.8;
+  c.hairStyle = Person::Hair::kCurly;
+  c.age = Person::Age::kChild;
+  c.flare = 0.8;
+  // Its arms up round the guardian's neck.
+  c.leftHand = Person::Point{g.shoulder(-1).x + H * 0.02, g.shoulderY() + H * 0.01};
+  c.rightHand = Person::Point{g.shoulder(1).x - H * 0.02, g.shoulderY() + H * 0.005};
+  // The guardian's arms go round the child: one across its back, one lower, holding it up.
+  g.leftHand = Person::Point{c.x - c.height * 0.04, c.shoulderY() + c.height * 0.12};
+  g.rightHand = Person::Point{c.x + c.height * 0.07, c.shoulderY() + c.height * 0.3};
+  g.armsLater = true;
+  g.draw(s);
+  c.draw(s);
+  g.drawArms(s);
 }
 
 void hands(Scene& s) {
@@ -517,9 +451,58 @@ void caller(Scene& s) {
   double fx = 0.5, fy = 0.7;
   s.argPair("caller", "at", &fx, &fy);
   const double H = s.arg("caller", "size", 0.2) * s.h;
-  const Color body = s.pal.shadow.mix(s.pal.skyMid, 0.3);
-  s.p.glow(s.X(fx), s.Y(fy) + H * 0.4, H * 1.0, s.pal.light, 0.4);
-  figure(s, s.X(fx), s.Y(fy), H, body, s.pal.light, 1);
+  // Seen from behind, hooded, looking up into the light: one hand reaching up to it, the
+  // other opened at the side.
+  Person q;
+  q.height = H;
+  q.x = s.X(fx);
+  q.y = s.Y(fy);
+  q.back = true;
+  q.robe = s.pal.skyMid.mix(s.pal.accent, 0.35);
+  q.mantle = s.pal.shadow.mix(s.pal.accent2, 0.35);
+  q.skin = Color::hex(0xd8a47c);
+  q.hair = Color::hex(0x3a2618);
+  q.hairStyle = Person::Hair::kHood;
+  q.rim = s.pal.light;
+  q.rimAlpha = 0.9;
+  q.tilt = -0.05;
+  q.rightHand = Person::Point{q.x + H * 0.2, q.y - H * 0.18};
+  q.leftHand = Person::Point{q.x - H * 0.24, q.shoulderY() + H * 0.2};
+  q.openHands = true;
+  s.p.glow(q.x, q.y + H * 0.4, H * 1.0, s.pal.light, 0.4);
+  q.draw(s);
+}
+
+void kiteFlyer(Scene& s) {
+  double fx = 0.45, fy = 0.76;
+  s.argPair("kiteflyer", "at", &fx, &fy);
+  const double H = s.arg("kiteflyer", "size", 0.16) * s.h;
+  // A child running with the kites, laughing, the strings gathered in a raised hand.
+  Person q;
+  q.height = H;
+  q.headScale = 1.25;
+  q.age = Person::Age::kChild;
+  q.x = s.X(fx);
+  q.y = s.Y(fy);
+  q.robe = Color::hex(0xf0a030);
+  q.trim = Color::hex(0xd04a5a);
+  q.skin = Color::hex(0xe8b48e);
+  q.hair = Color::hex(0x6a3a1e);
+  q.hairStyle = Person::Hair::kCurly;
+  q.rim = s.pal.light;
+  q.rimAlpha = 0.8;
+  q.face = Person::Face::kJoy;
+  q.turn = 0.3;
+  q.tilt = 0.1;
+  q.flare = 0.85;
+  q.bareForearms = true;
+  double hx = 0.5, hy = 1.0;
+  s.argPair("kites", "hand", &hx, &hy);
+  q.rightHand = Person::Point{s.X(hx), s.Y(hy)};
+  q.leftHand = Person::Point{q.x - H * 0.26, q.shoulderY() + H * 0.1};
+  q.openHands = true;
+  s.p.glow(q.x, q.y + H * 0.4, H * 0.9, s.pal.light, 0.35);
+  q.draw(s);
 }
 
 }  // namespace artgen::motifs

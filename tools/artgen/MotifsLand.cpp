@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Motifs.h"
+#include "Person.h"
 
 namespace artgen::motifs {
 
@@ -602,7 +603,27 @@ void peak(Scene& s) {
   cairo_close_path(s.cr);
   p.fill(s.pal.accent2);
   // A climber on the way up.
-  figure(s, s.X(0.6), s.Y(0.575), s.h * 0.07, s.pal.shadow, s.pal.light, 1);
+  Person q;
+  q.height = s.h * 0.085;
+  q.x = s.X(0.6);
+  q.y = s.Y(0.56);
+  q.robe = s.pal.accent.mix(s.pal.shadow, 0.3);
+  q.mantle = s.pal.accent2.darker(0.2);
+  q.skin = Color::hex(0xc68e64);
+  q.hair = Color::hex(0x2a1a12);
+  q.rim = s.pal.light;
+  q.rimAlpha = 0.9;
+  q.bareForearms = true;
+  q.turn = 0.6;
+  q.face = Person::Face::kCalm;
+  q.flare = 0.8;
+  // A staff planted on the slope, the other hand reaching up to the next hold.
+  q.leftHand = Person::Point{q.x - q.height * 0.2, q.shoulderY() + q.height * 0.22};
+  q.rightHand = Person::Point{q.x + q.height * 0.22, q.y - q.height * 0.02};
+  cairo_move_to(s.cr, q.leftHand->x, q.leftHand->y - q.height * 0.15);
+  cairo_line_to(s.cr, q.leftHand->x - q.height * 0.04, q.feetY());
+  p.stroke(Color::hex(0x6a4424), std::max(1.5, q.height * 0.025));
+  q.draw(s);
 }
 
 void sunflowers(Scene& s) {

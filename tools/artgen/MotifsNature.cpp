@@ -707,6 +707,11 @@ void valley(Scene& s) {
   q.rim = s.pal.light;
   q.rimAlpha = 0.8;
   q.hairStyle = Person::Hair::kLong;
+  q.robe = s.pal.skyMid.mix(s.pal.shadow, 0.25);
+  q.mantle = s.pal.accent.mix(s.pal.shadow, 0.55);
+  q.hair = Color::hex(0x5a3a24);
+  q.skin = Color::hex(0xe0b090);
+  // Looking out over the valley, one hand raised towards the far light.
   q.rightHand = Person::Point{q.x + q.height * 0.26, q.shoulderY() + q.height * 0.02};
   q.draw(s);
 }

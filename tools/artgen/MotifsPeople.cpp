@@ -13,7 +13,7 @@ namespace {
 const Color kSkins[] = {Color::hex(0xf2c9a8), Color::hex(0xc68e64), Color::hex(0x8a5a3c),
                         Color::hex(0xe8b48e)};
 const Color kHairs[] = {Color::hex(0x3a2618), Color::hex(0x1e1410), Color::hex(0xc8c0b8),
-                        Color::hex(0x7a3a1e)};
+                        Color::hex(0x7a3a1e), Color::hex(0xe6e2de)};
 
 }  // namespace
 
@@ -64,12 +64,22 @@ void familyCircle(Scene& s) {
     double height, headScale;
     Person::Hair hair;
     int skin, hairColour;
+    Person::Face face;
+    Person::Age age;
+    double turn;
+    bool beard;
   };
-  // Grandmother, father, a small child, mother, an older child, grandfather.
+  // Grandmother, father, a small child, mother, an older child, grandfather: each turned
+  // towards the middle of the circle, each with a face of their own.
+  using F = Person::Face;
+  using A = Person::Age;
   const Member members[] = {
-      {0.9, 1.0, Person::Hair::kBun, 0, 2},    {1.02, 1.0, Person::Hair::kShort, 1, 0},
-      {0.56, 1.3, Person::Hair::kShort, 1, 0}, {0.96, 1.0, Person::Hair::kLong, 3, 3},
-      {0.7, 1.2, Person::Hair::kLong, 2, 1},   {0.94, 1.0, Person::Hair::kBald, 2, 2}};
+      {0.9, 1.0, Person::Hair::kBun, 0, 4, F::kSmile, A::kElder, 0.5, false},
+      {1.02, 1.0, Person::Hair::kShort, 1, 0, F::kCalm, A::kAdult, 0.45, true},
+      {0.56, 1.3, Person::Hair::kCurly, 1, 0, F::kJoy, A::kChild, 0.2, false},
+      {0.96, 1.0, Person::Hair::kLong, 3, 3, F::kTender, A::kAdult, -0.3, false},
+      {0.7, 1.2, Person::Hair::kLong, 2, 1, F::kSmile, A::kChild, -0.4, false},
+      {0.94, 1.0, Person::Hair::kBald, 2, 4, F::kSerene, A::kElder, -0.5, true}};
   const int n = 6;
   std::vector<Person> people(n);
   std::vector<double> depth(n);
@@ -87,11 +97,18 @@ void familyCircle(Scene& s) {
     q.hairStyle = m.hair;
     q.skin = kSkins[m.skin];
     q.hair = kHairs[m.hairColour];
+    q.face = m.face;
+    q.age = m.age;
+    q.turn = m.turn;
+    q.beard = m.beard;
+    q.bulk = m.age == A::kChild ? 0.9 : 1.0;
     const Color robes[] = {
         s.pal.accent2.mix(s.pal.shadow, 0.45),   s.pal.skyMid.mix(s.pal.shadow, 0.1),
         s.pal.accent.mix(s.pal.highlight, 0.15), s.pal.accent.mix(s.pal.shadow, 0.5),
         s.pal.accent2.mix(s.pal.accent, 0.3),    s.pal.groundFar.mix(s.pal.accent2, 0.35)};
     q.robe = robes[i];
+    if (i == 0) q.mantle = s.pal.accent.mix(s.pal.shadow, 0.3);
+    if (i == 5) q.mantle = s.pal.skyMid.mix(s.pal.shadow, 0.4);
     q.rim = Color::hex(0xffc878).mix(s.pal.light, 0.3);
     q.rimAlpha = 0.55;
     q.handsLater = true;
@@ -108,30 +125,30 @@ void familyCircle(Scene& s) {
   }
   // The hearth in the middle of the circle lights them all from within.
   p.glow(cx, baseY, s.w * 0.55, Color::hex(0xffb347), 0.35);
-  // An angel stands within the circle, at its far side: light more than a figure.
+  // An angel stands within the circle, at its far side, its hands held out over the family.
   {
     Person angel;
     angel.height = H0 * 0.95;
     angel.x = cx;
     angel.y = baseY - angel.height + angel.headRadius() - s.h * 0.03;
-    angel.robe = s.pal.highlight.mix(s.pal.light, 0.3);
+    angel.robe = s.pal.highlight.mix(s.pal.accent, 0.12);
+    angel.mantle = s.pal.accent.mix(s.pal.highlight, 0.55);
     angel.skin = Color::hex(0xf6dcc8);
     angel.hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
     angel.rim = s.pal.light;
-    angel.rimAlpha = 0.6;
+    angel.rimAlpha = 0.7;
     angel.hairStyle = Person::Hair::kLong;
+    angel.face = Person::Face::kSerene;
     angel.flare = 1.2;
-    angel.leftHand = Person::Point{cx - angel.height * 0.2, angel.shoulderY() + angel.height * 0.2};
+    angel.openHands = true;
+    angel.wingSpan = angel.height * 0.7;
+    angel.wingBase = s.pal.highlight;
+    angel.wingTip = s.pal.accent.mix(s.pal.highlight, 0.4);
+    angel.leftHand = Person::Point{cx - angel.height * 0.27, angel.shoulderY() + angel.height * 0.22};
     angel.rightHand =
-        Person::Point{cx + angel.height * 0.2, angel.shoulderY() + angel.height * 0.2};
-    cairo_push_group(s.cr);
+        Person::Point{cx + angel.height * 0.27, angel.shoulderY() + angel.height * 0.22};
     p.glow(cx, angel.y + angel.height * 0.3, angel.height * 0.8, s.pal.light, 0.6);
-    for (double d : {-1.0, 1.0})
-      wing(s, cx + d * angel.height * 0.05, angel.shoulderY() + angel.height * 0.03, d,
-           angel.height * 0.7, 0.6, s.pal.highlight, s.pal.accent.mix(s.pal.highlight, 0.4));
     angel.draw(s);
-    cairo_pop_group_to_source(s.cr);
-    cairo_paint_with_alpha(s.cr, 0.45);
   }
   std::vector<int> order(n);
   for (int i = 0; i < n; ++i) order[i] = i;
@@ -254,7 +271,16 @@ void lanternWalk(Scene& s) {
   Person a = follower(0.36, ground - s.h * 0.11, s.h * 0.24, 0, Person::Hair::kLong);
   Person child = follower(0.44, ground - s.h * 0.1, s.h * 0.15, 2, Person::Hair::kShort);
   child.headScale = 1.25;
+  child.age = Person::Age::kChild;
+  child.face = Person::Face::kJoy;
+  child.turn = -0.4;
+  child.hairStyle = Person::Hair::kCurly;
+  a.face = Person::Face::kTender;
+  a.turn = 0.4;
   Person b = follower(0.64, ground - s.h * 0.12, s.h * 0.25, 1, Person::Hair::kShort);
+  b.face = Person::Face::kCalm;
+  b.turn = -0.5;
+  b.mantle = s.pal.shadow.mix(s.pal.skyMid, 0.5);
   const Person::Point held{(a.shoulder(1).x + child.shoulder(-1).x) / 2,
                            child.shoulderY() + child.height * 0.22};
   a.rightHand = held;
@@ -264,8 +290,15 @@ void lanternWalk(Scene& s) {
   Person c = follower(0.52, ground, s.h * s.arg("lantern", "size", 0.4), 3, Person::Hair::kLong);
   c.robe = s.pal.accent.mix(s.pal.shadow, 0.45);
   c.rim = kWarm.lighter(0.2);
-  const Person::Point hand{c.x - c.height * 0.3, c.shoulderY() + c.height * 0.1};
+  c.mantle = s.pal.accent2.mix(s.pal.shadow, 0.55);
+  c.face = Person::Face::kSmile;
+  c.turn = -0.35;
+  c.tilt = -0.06;
+  // The lantern held out before her; the other hand open, showing the way on.
+  const Person::Point hand{c.x - c.height * 0.24, c.shoulderY() + c.height * 0.17};
   c.leftHand = hand;
+  c.rightHand = Person::Point{c.x + c.height * 0.2, c.shoulderY() + c.height * 0.26};
+  c.openHands = true;
   const Person::Point at = c.handAt(-1);
   p.glow(at.x, at.y + c.height * 0.15, s.w * 0.55, kWarm, 0.6);
   c.draw(s);
@@ -354,29 +387,29 @@ void strength(Scene& s) {
   one.rim = s.pal.light;
   one.rimAlpha = 0.7;
   one.flare = 1.1;
+  one.face = Person::Face::kCalm;
+  one.turn = 0.1;
+  one.beard = false;
+  one.hairStyle = Person::Hair::kShort;
+  one.mantle = s.pal.accent.mix(s.pal.shadow, 0.5);
+  angel.face = Person::Face::kSerene;
+  angel.mantle = s.pal.accent.mix(s.pal.highlight, 0.5);
   angel.leftHand = Person::Point{one.shoulder(-1).x - H * 0.01, one.shoulderY() - H * 0.005};
   angel.rightHand = Person::Point{one.shoulder(1).x + H * 0.01, one.shoulderY() - H * 0.005};
   angel.handsLater = true;
-  // The angel is a presence more than a figure: light standing behind the one it steadies.
+  angel.wingSpan = H * 0.8;
+  angel.wingBase = s.pal.highlight;
+  angel.wingTip = s.pal.accent.mix(s.pal.highlight, 0.3);
+  angel.haloRadius = angel.headRadius() * 1.6;
+  angel.haloColor = s.pal.light;
+  // The angel stands behind the one it steadies, taller, in its own light.
   p.glow(x, angel.y + H * 0.3, H * 1.1, s.pal.light, 0.6);
-  cairo_push_group(cr);
-  for (double d : {-1.0, 1.0})
-    wing(s, x + d * H * 0.06, angel.shoulderY() + H * 0.03, d, H * 0.8, 0.6, s.pal.highlight,
-         s.pal.accent.mix(s.pal.highlight, 0.3));
-  p.glow(x, angel.y, angel.headRadius() * 3.4, s.pal.light, 0.8);
-  cairo_arc(cr, x, angel.y, angel.headRadius() * 1.6, 0, 2 * kPi);
-  p.stroke(s.pal.light.lighter(0.4).withAlpha(0.9), 2.5);
   angel.draw(s);
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.5);
-  // The one it stands behind: upright, feet planted, a hand on the steady heart.
+  // The one in front: upright, feet planted, a hand on the steady heart.
   one.rightHand = Person::Point{x + H * 0.02, one.shoulderY() + H * 0.1};
   one.draw(s);
-  p.glow(one.handAt(1).x - H * 0.02, one.handAt(1).y, H * 0.16, s.pal.light, 0.9);
-  cairo_push_group(cr);
+  p.glow(one.handAt(1).x - H * 0.02, one.handAt(1).y, H * 0.12, s.pal.light, 0.6);
   angel.drawHands(s);
-  cairo_pop_group_to_source(cr);
-  cairo_paint_with_alpha(cr, 0.85);
   // Grass bent by the wind and rising again.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int i = 0; i < 90; ++i) {
@@ -415,18 +448,24 @@ void companions(Scene& s) {
   p.fillLinear(0, feet - s.h * 0.02, 0, s.y + s.h, {{0, s.pal.groundMid}, {1, s.pal.shadow}});
   p.glow(x, feet - H * 0.55, H * 1.1, s.pal.accent, 0.55);
   p.glow(x, feet - H * 0.6, H * 0.6, s.pal.light, 0.45);
-  // One holds the other gently: an arm round the shoulders, a hand taken in front.
+  // One holds the other: an arm round the shoulders, the other resting a tired head against
+  // the comforter's shoulder, hands folded.
   Person a, b;
   a.height = H;
-  a.x = x - H * 0.12;
+  a.x = x - H * 0.1;
   a.y = feet - H + a.headRadius();
   a.robe = s.pal.skyMid.mix(s.pal.accent2, 0.2);
+  a.mantle = s.pal.accent2.mix(s.pal.shadow, 0.5);
   a.skin = kSkins[1];
   a.hair = kHairs[0];
   a.rim = s.pal.light;
   a.rimAlpha = 0.7;
+  a.hairStyle = Person::Hair::kBun;
+  a.face = Person::Face::kTender;
+  a.turn = 0.5;
+  a.tilt = 0.12;
   b.height = H * 0.84;
-  b.x = x + H * 0.13;
+  b.x = x + H * 0.14;
   b.y = feet - b.height + b.headRadius();
   b.robe = s.pal.accent.mix(s.pal.shadow, 0.25);
   b.skin = kSkins[3];
@@ -434,25 +473,18 @@ void companions(Scene& s) {
   b.rim = s.pal.light;
   b.rimAlpha = 0.7;
   b.hairStyle = Person::Hair::kLong;
-  a.rightHand = Person::Point{b.shoulder(1).x + H * 0.005, b.shoulderY() + H * 0.01};
-  const Person::Point held{(a.x + b.x) / 2 + H * 0.02, b.shoulderY() + b.height * 0.3};
-  a.leftHand = held;
-  b.leftHand = held;
-  b.rightHand = Person::Point{b.x - b.height * 0.01, b.shoulderY() + b.height * 0.12};
-  a.handsLater = true;
-  b.handsLater = true;
+  b.face = Person::Face::kSerene;
+  b.turn = -0.4;
+  b.tilt = -0.2;
+  const Person::Point folded{b.x - b.height * 0.01, b.shoulderY() + b.height * 0.27};
+  b.leftHand = Person::Point{folded.x - b.height * 0.025, folded.y};
+  b.rightHand = Person::Point{folded.x + b.height * 0.025, folded.y + b.height * 0.01};
+  a.rightHand = Person::Point{b.shoulder(1).x - H * 0.01, b.shoulderY() + H * 0.015};
+  a.leftHand = Person::Point{a.x - H * 0.12, a.shoulderY() + H * 0.3};
+  a.armsLater = true;
   a.draw(s);
-  // The smaller one leans in, head against the other's shoulder.
-  cairo_save(s.cr);
-  cairo_translate(s.cr, b.x, feet);
-  cairo_rotate(s.cr, -0.12);
-  cairo_translate(s.cr, -b.x, -feet);
   b.draw(s);
-  b.drawHands(s);
-  cairo_restore(s.cr);
-  a.drawHands(s);
-  // A little light where the hands meet.
-  p.glow(held.x, held.y, H * 0.1, s.pal.highlight, 0.7);
+  a.drawArms(s);
 }
 
 }  // namespace artgen::motifs

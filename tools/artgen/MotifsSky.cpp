@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Motifs.h"
+#include "Person.h"
 
 namespace artgen::motifs {
 
@@ -294,11 +295,33 @@ void heavens(Scene& s) {
     const double ay = y + s.h * (0.02 + 0.07 * std::abs(t - 0.5) * 2);
     const double size = s.w * 0.16;
     p.glow(ax, ay + size * 0.3, size * 1.1, s.pal.light, 0.5);
-    wing(s, ax + size * 0.05, ay + size * 0.18, 1, size * 0.75, 0.6, s.pal.highlight,
-         s.pal.accent.lighter(0.4));
-    wing(s, ax - size * 0.05, ay + size * 0.18, -1, size * 0.75, 0.6, s.pal.highlight,
-         s.pal.accent.lighter(0.4));
-    figure(s, ax, ay, size, s.pal.highlight, s.pal.light, 1);
+    // Each calls in its own way: arms opened wide, a hand held out, both hands raised.
+    Person a;
+    a.height = size * 1.1;
+    a.x = ax;
+    a.y = ay - size * 0.05;
+    a.robe = s.pal.highlight.mix(s.pal.accent, 0.1 + 0.1 * i);
+    a.skin = Color::hex(0xf6dcc8);
+    a.hair = i == 1 ? Color::hex(0xd8a848) : Color::hex(0x8a5a32);
+    a.hairStyle = i == 2 ? Person::Hair::kBun : Person::Hair::kLong;
+    a.rim = s.pal.light;
+    a.rimAlpha = 0.8;
+    a.face = i == 1 ? Person::Face::kSmile : Person::Face::kSerene;
+    a.turn = (0.5 - t) * 0.8;
+    a.openHands = true;
+    a.wingSpan = size * 0.75;
+    a.wingBase = s.pal.highlight;
+    a.wingTip = s.pal.accent.lighter(0.4);
+    const double sy = a.shoulderY();
+    if (i == 0) {
+      a.rightHand = Person::Point{ax + a.height * 0.25, sy + a.height * 0.18};
+    } else if (i == 1) {
+      a.leftHand = Person::Point{ax - a.height * 0.27, sy + a.height * 0.12};
+      a.rightHand = Person::Point{ax + a.height * 0.27, sy + a.height * 0.12};
+    } else {
+      a.leftHand = Person::Point{ax - a.height * 0.25, sy + a.height * 0.18};
+    }
+    a.draw(s);
   }
 }
 

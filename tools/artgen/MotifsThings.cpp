@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "Motifs.h"
+#include "Person.h"
 
 namespace artgen::motifs {
 
@@ -364,22 +365,30 @@ void kites(Scene& s) {
   s.argPair("kites", "hand", &hx, &hy);
   for (const K& k : ks) {
     const double x = s.X(k.fx), y = s.Y(k.fy), S = s.w * k.size * scale;
-    // String down to the ground, a little slack.
-    cairo_move_to(s.cr, x, y + S * 0.6);
-    cairo_curve_to(s.cr, x + S * 0.2, y + s.h * 0.3, s.X(hx) - S * 0.3, s.Y(hy) - s.h * 0.1,
+    // Where the string is tied (the crossing of the spars) and where the tail hangs from (the
+    // lower tip), with the kite turned by its tilt.
+    const double sn = std::sin(k.tilt), cs = std::cos(k.tilt);
+    const double tx = x - sn * S * 0.6, ty = y + cs * S * 0.6;
+    const double bx0 = x + sn * S * 0.1, by0 = y - cs * S * 0.1;
+    cairo_move_to(s.cr, bx0, by0);
+    cairo_curve_to(s.cr, bx0 + S * 0.2, by0 + s.h * 0.3, s.X(hx) - S * 0.3, s.Y(hy) - s.h * 0.1,
                    s.X(hx), s.Y(hy));
     p.stroke(s.pal.highlight.withAlpha(0.6), 1.2);
-    // Tail with little bows.
-    cairo_move_to(s.cr, x, y + S * 0.6);
-    cairo_curve_to(s.cr, x - S * 0.5, y + S * 1.2, x + S * 0.5, y + S * 1.7, x - S * 0.2,
-                   y + S * 2.4);
+    // The tail, with bows tied along it.
+    const double c1x = tx - S * 0.5, c1y = ty + S * 0.6, c2x = tx + S * 0.5, c2y = ty + S * 1.1;
+    const double ex = tx - S * 0.2, ey = ty + S * 1.8;
+    cairo_move_to(s.cr, tx, ty);
+    cairo_curve_to(s.cr, c1x, c1y, c2x, c2y, ex, ey);
     p.stroke(s.pal.highlight.withAlpha(0.8), 1.5);
     for (int i = 1; i <= 4; ++i) {
-      const double t = i / 5.0;
-      const double bx = x + S * 0.1 * std::sin(t * 6), by = y + S * (0.6 + 1.8 * t);
+      const double t = i / 4.5, u = 1 - t;
+      const double bx = u * u * u * tx + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * ex;
+      const double by = u * u * u * ty + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * ey;
       p.leaf(bx, by, 0, S * 0.12, S * 0.08);
       p.leaf(bx, by, kPi, S * 0.12, S * 0.08);
       p.fill(i % 2 ? k.c : s.pal.highlight);
+      cairo_arc(s.cr, bx, by, S * 0.025, 0, 2 * kPi);
+      p.fill(k.c.darker(0.3));
     }
     cairo_save(s.cr);
     cairo_translate(s.cr, x, y);
@@ -565,8 +574,22 @@ void stairs(Scene& s) {
     p.cloud(s.X(fx), s.Y(fy), cw, cw * 0.32, s.rng, s.pal.highlight.withAlpha(0.9),
             s.pal.skyLow.withAlpha(0.8));
   }
-  figure(s, cx + std::sin(0.55 * 3.0) * s.w * 0.06, s.Y(0.56), s.h * 0.1,
-         s.pal.shadow.mix(s.pal.accent2, 0.2), s.pal.light, 1);
+  // One climbing towards the light, seen from behind, a cloak over the shoulders and a hand
+  // lifted to the brightness ahead.
+  Person q;
+  q.height = s.h * 0.12;
+  q.x = cx + std::sin(0.55 * 3.0) * s.w * 0.06;
+  q.y = s.Y(0.545);
+  q.back = true;
+  q.robe = s.pal.accent2.mix(s.pal.shadow, 0.35);
+  q.mantle = s.pal.accent.mix(s.pal.shadow, 0.45);
+  q.skin = Color::hex(0xd8a47c);
+  q.hair = Color::hex(0x4a2e1c);
+  q.hairStyle = Person::Hair::kBun;
+  q.rim = s.pal.light;
+  q.rimAlpha = 0.9;
+  q.rightHand = Person::Point{q.x + q.height * 0.16, q.y - q.height * 0.06};
+  q.draw(s);
 }
 
 }  // namespace artgen::motifs
