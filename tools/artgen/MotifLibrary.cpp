@@ -73,6 +73,7 @@ const Entry kMotifs[] = {
     {"star", guidingStar},
     {"sun", sun},
     {"sunangel", sunAngel},
+    {"streams", confluence},
     {"sunflowers", sunflowers},
     {"swans", swans},
     {"valley", valley},

@@ -66,6 +66,8 @@ void rose(Scene& s);
 void bower(Scene& s);
 void gardenBeds(Scene& s);
 void petals(Scene& s);
+// Two streams that meet and go on as one river.
+void confluence(Scene& s);
 
 // --- the archangels
 void dawnAngel(Scene& s);

@@ -670,49 +670,87 @@ void sunflowers(Scene& s) {
 
 void rose(Scene& s) {
   Painter& p = s.p;
+  cairo_t* cr = s.cr;
   double fx = 0.5, fy = 0.4;
   s.argPair("rose", "at", &fx, &fy);
-  const double x = s.X(fx), y = s.Y(fy), R = s.arg("rose", "r", 0.3) * s.w;
+  const double x = s.X(fx), y = s.Y(fy), R = s.arg("rose", "r", 0.3) * s.w * 0.8;
   const Color deep = Color::hex(0x9a1232), mid = Color::hex(0xd83a5a), light = Color::hex(0xff8aa0);
-  // Stem, thorns and leaves.
-  cairo_move_to(s.cr, x, y + R * 0.8);
-  cairo_curve_to(s.cr, x - R * 0.15, y + R * 1.6, x + R * 0.15, y + R * 2.2, x, s.y + s.h + 10);
-  p.stroke(Color::hex(0x3f7a34), R * 0.07);
+  const Color green = Color::hex(0x3f7a34), thorn = Color::hex(0x7a3a2a);
+  // The stem, its leaves and its thorns, which the rose keeps as it opens.
+  const double sx0 = x, sy0 = y + R * 0.55;
+  auto stemAt = [&](double t, double* px, double* py) {
+    const double u = 1 - t;
+    const double c1x = x - R * 0.25, c1y = y + R * 1.6, c2x = x + R * 0.25, c2y = y + R * 2.4;
+    const double ex = x, ey = s.y + s.h + 10;
+    *px = u * u * u * sx0 + 3 * u * u * t * c1x + 3 * u * t * t * c2x + t * t * t * ex;
+    *py = u * u * u * sy0 + 3 * u * u * t * c1y + 3 * u * t * t * c2y + t * t * t * ey;
+  };
+  cairo_move_to(cr, sx0, sy0);
+  cairo_curve_to(cr, x - R * 0.25, y + R * 1.6, x + R * 0.25, y + R * 2.4, x, s.y + s.h + 10);
+  p.stroke(green, R * 0.085);
   for (double d : {-1.0, 1.0}) {
-    const double ly = y + R * (d > 0 ? 1.45 : 1.85);
-    p.leaf(x, ly, d > 0 ? -0.5 : kPi + 0.5, R * 0.7, R * 0.34, -d * 0.12);
-    p.fillLinear(x, ly, x + d * R * 0.6, ly - R * 0.3,
+    double lx = 0, ly = 0;
+    stemAt(d > 0 ? 0.3 : 0.48, &lx, &ly);
+    p.leaf(lx, ly, d > 0 ? -0.5 : kPi + 0.5, R * 0.75, R * 0.36, -d * 0.12);
+    p.fillLinear(lx, ly, lx + d * R * 0.6, ly - R * 0.3,
                  {{0, Color::hex(0x2f6a2a)}, {1, Color::hex(0x7ab85a)}});
-    cairo_move_to(s.cr, x, ly);
-    cairo_line_to(s.cr, x + d * R * 0.55, ly - R * 0.28);
+    cairo_move_to(cr, lx, ly);
+    cairo_line_to(cr, lx + d * R * 0.6, ly - R * 0.3);
     p.stroke(Color::hex(0x2a5a24, 0.6), 1.5);
-    cairo_move_to(s.cr, x + d * R * 0.03, y + R * (d > 0 ? 1.15 : 1.3));
-    cairo_line_to(s.cr, x + d * R * 0.14, y + R * (d > 0 ? 1.08 : 1.24));
-    cairo_line_to(s.cr, x + d * R * 0.03, y + R * (d > 0 ? 1.2 : 1.36));
-    p.fill(Color::hex(0x3f7a34));
   }
-  p.glow(x, y, R * 2.2, s.pal.light, 0.55);
-  // The bloom: nested hearts of petals closing in on a spiral.
-  const int layers = 6;
-  for (int i = 0; i < layers; ++i) {
-    const double t = static_cast<double>(i) / layers;
-    const double size = R * 2.1 * (1 - t * 0.78);
-    const double cy = y + R * 0.05 * t;
-    p.heart(x, cy, size);
-    p.fillRadial(
-        x, cy - size * 0.15, size * 0.05, size * 0.6,
-        {{0, deep.mix(mid, t)}, {0.75, mid.mix(light, 0.3 + t * 0.4)}, {1, light.lighter(0.2)}});
-    p.heart(x, cy, size);
-    p.stroke(deep.darker(0.2).withAlpha(0.5), 1.5);
+  int side = 1;
+  for (double t : {0.12, 0.22, 0.38, 0.55, 0.66, 0.8}) {
+    double tx = 0, ty = 0;
+    stemAt(t, &tx, &ty);
+    const double w = R * 0.06, len = R * 0.25;
+    cairo_move_to(cr, tx + side * w * 0.3, ty - w * 1.4);
+    cairo_curve_to(cr, tx + side * len * 0.5, ty - w * 0.6, tx + side * len * 0.8, ty - len * 0.35,
+                   tx + side * len, ty - len * 0.55);
+    cairo_curve_to(cr, tx + side * len * 0.7, ty, tx + side * len * 0.4, ty + w * 1.2,
+                   tx + side * w * 0.3, ty + w * 1.6);
+    cairo_close_path(cr);
+    p.fillLinear(tx, ty, tx + side * len, ty - len * 0.5, {{0, green}, {1, thorn}});
+    side = -side;
   }
-  cairo_move_to(s.cr, x, y - R * 0.05);
-  for (int i = 0; i < 60; ++i) {
-    const double a = i * 0.25, r = R * 0.012 * i * 0.4;
-    cairo_line_to(s.cr, x + std::cos(a) * r, y - R * 0.05 + std::sin(a) * r * 0.8);
+  p.glow(x, y, R * 2.6, s.pal.light, 0.55);
+  // The green sepals under the bloom.
+  for (double a : {-2.3, -0.85, 0.3, 2.85}) {
+    p.leaf(x, y + R * 0.5, kPi / 2 + a * 0.45, R * 0.5, R * 0.14, 0.1);
+    p.fill(green.darker(0.1));
   }
-  p.stroke(deep.darker(0.3), 2);
+  auto petal = [&](double px, double py, double ang, double len, double wid, double t) {
+    p.leaf(px, py, ang, len, wid, 0);
+    p.fillLinear(px, py, px + std::cos(ang) * len, py + std::sin(ang) * len,
+                 {{0, deep.mix(mid, t)}, {1, mid.mix(light, 0.3 + t * 0.5)}});
+    p.leaf(px, py, ang, len, wid, 0);
+    p.stroke(deep.darker(0.3).withAlpha(0.45), 1.2);
+  };
+  // The open outer petals behind, the cup in front, the rolled heart at the top.
+  for (double a : {-2.6, -2.0, -1.15, -0.55})
+    petal(x, y + R * 0.35, a, R * 1.15, R * 0.95, 0.3);
+  petal(x, y + R * 0.4, -kPi / 2, R * 1.2, R * 0.9, 0.45);
+  for (double d : {-1.0, 1.0}) petal(x + d * R * 0.05, y + R * 0.45, -kPi / 2 + d * 0.75, R * 0.95, R * 0.75, 0.6);
+  // The cup.
+  cairo_move_to(cr, x - R * 0.78, y - R * 0.12);
+  cairo_curve_to(cr, x - R * 0.75, y + R * 0.45, x - R * 0.3, y + R * 0.62, x, y + R * 0.62);
+  cairo_curve_to(cr, x + R * 0.3, y + R * 0.62, x + R * 0.75, y + R * 0.45, x + R * 0.78, y - R * 0.12);
+  cairo_curve_to(cr, x + R * 0.4, y + R * 0.05, x - R * 0.4, y + R * 0.05, x - R * 0.78, y - R * 0.12);
+  cairo_close_path(cr);
+  p.fillLinear(0, y - R * 0.1, 0, y + R * 0.62, {{0, light.lighter(0.1)}, {0.5, mid}, {1, deep}});
+  cairo_move_to(cr, x - R * 0.78, y - R * 0.12);
+  cairo_curve_to(cr, x - R * 0.4, y + R * 0.05, x + R * 0.4, y + R * 0.05, x + R * 0.78, y - R * 0.12);
+  p.stroke(light.lighter(0.35), 2);
+  // The rolled centre seen over the rim of the cup.
+  cairo_move_to(cr, x - R * 0.32, y - R * 0.08);
+  cairo_curve_to(cr, x - R * 0.3, y - R * 0.42, x + R * 0.3, y - R * 0.42, x + R * 0.32, y - R * 0.08);
+  cairo_curve_to(cr, x + R * 0.15, y, x - R * 0.15, y, x - R * 0.32, y - R * 0.08);
+  p.fillLinear(0, y - R * 0.4, 0, y, {{0, mid}, {1, deep.darker(0.2)}});
+  cairo_move_to(cr, x - R * 0.2, y - R * 0.18);
+  cairo_curve_to(cr, x - R * 0.1, y - R * 0.32, x + R * 0.15, y - R * 0.3, x + R * 0.12, y - R * 0.14);
+  cairo_curve_to(cr, x + R * 0.05, y - R * 0.08, x - R * 0.05, y - R * 0.12, x, y - R * 0.2);
+  p.stroke(deep.darker(0.35), 2);
   // Dew.
-  p.sparkle(x - R * 0.4, y - R * 0.35, R * 0.08, Color::hex(0xffffff));
+  p.sparkle(x - R * 0.45, y + R * 0.15, R * 0.08, Color::hex(0xffffff));
 }
 
 void bower(Scene& s) {
@@ -768,6 +806,121 @@ void petals(Scene& s) {
     const double len = s.w * s.rng.range(0.025, 0.045);
     s.p.leaf(x, y, s.rng.range(0, 2 * kPi), len, len * 0.75, 0.2);
     s.p.fillLinear(x - len, y, x + len, y, {{0, c.darker(0.15)}, {1, c.lighter(0.35)}});
+  }
+}
+
+namespace {
+
+struct Bezier {
+  double x0, y0, x1, y1, x2, y2, x3, y3;
+  void at(double t, double* x, double* y) const {
+    const double u = 1 - t;
+    *x = u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3;
+    *y = u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3;
+  }
+};
+
+// The outline of a stream along `b`, its half width growing from w0 to w1.
+void ribbon(cairo_t* cr, const Bezier& b, double w0, double w1) {
+  const int n = 48;
+  for (int side = 0; side < 2; ++side) {
+    for (int k = 0; k <= n; ++k) {
+      const int i = side == 0 ? k : n - k;
+      const double t = static_cast<double>(i) / n;
+      double x = 0, y = 0, xa = 0, ya = 0, xb = 0, yb = 0;
+      b.at(t, &x, &y);
+      b.at(std::max(0.0, t - 0.01), &xa, &ya);
+      b.at(std::min(1.0, t + 0.01), &xb, &yb);
+      const double len = std::max(1e-6, std::hypot(xb - xa, yb - ya));
+      const double w = (w0 + (w1 - w0) * t) * (side == 0 ? 1 : -1);
+      const double px = x - (yb - ya) / len * w, py = y + (xb - xa) / len * w;
+      if (k == 0 && side == 0)
+        cairo_move_to(cr, px, py);
+      else
+        cairo_line_to(cr, px, py);
+    }
+  }
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+void confluence(Scene& s) {
+  Painter& p = s.p;
+  cairo_t* cr = s.cr;
+  const double top = s.horizon, meetY = s.Y(s.arg("streams", "meet", 0.64)), mx = s.X(0.5);
+  // The valley floor the waters run through.
+  cairo_rectangle(cr, s.x - 10, top, s.w + 20, s.y + s.h - top + 10);
+  p.fillLinear(0, top, 0, s.y + s.h,
+               {{0, s.pal.groundFar.mix(s.pal.horizon, 0.3)}, {0.4, s.pal.groundMid},
+                {1, s.pal.groundNear.darker(0.3)}});
+  const Color water = s.pal.skyMid.mix(s.pal.highlight, 0.45), shine = s.pal.light.lighter(0.3);
+  // Two streams from either side of the valley, winding down to meet, then one river, wider
+  // than both, coming on towards us.
+  const Bezier left{s.X(0.14), top + 4, s.X(0.02), top + s.h * 0.12, s.X(0.42), meetY - s.h * 0.16,
+                    mx - s.w * 0.02, meetY};
+  const Bezier right{s.X(0.86), top + 4, s.X(1.0), top + s.h * 0.1, s.X(0.6), meetY - s.h * 0.18,
+                     mx + s.w * 0.02, meetY};
+  const Bezier river{mx, meetY - s.h * 0.01, s.X(0.62), meetY + s.h * 0.12, s.X(0.3),
+                     s.y + s.h - s.h * 0.12, s.X(0.5), s.y + s.h + 10};
+  auto widths = [&](const Bezier* b, double* w0, double* w1) {
+    const bool main = b == &river;
+    *w0 = main ? s.w * 0.045 : s.w * 0.006;
+    *w1 = main ? s.w * 0.2 : s.w * 0.034;
+  };
+  // The banks first, so that the waters join without a seam.
+  for (const Bezier* b : {&left, &right, &river}) {
+    double w0 = 0, w1 = 0;
+    widths(b, &w0, &w1);
+    ribbon(cr, *b, w0 + 3, w1 + 5);
+    p.fill(s.pal.groundNear.darker(0.4));
+  }
+  for (const Bezier* b : {&left, &right, &river}) {
+    double w0 = 0, w1 = 0;
+    widths(b, &w0, &w1);
+    ribbon(cr, *b, w0, w1);
+    p.fillLinear(0, top, 0, s.y + s.h, {{0, shine}, {0.45, water}, {1, water.darker(0.3)}});
+  }
+  // Light on the water: short ripples across the current.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (const Bezier* b : {&left, &right, &river}) {
+    double w0 = 0, w1 = 0;
+    widths(b, &w0, &w1);
+    const int n = b == &river ? 26 : 10;
+    for (int k = 0; k < n; ++k) {
+      const double t = s.rng.range(0.05, 0.98);
+      double x = 0, y = 0;
+      b->at(t, &x, &y);
+      const double w = w0 + (w1 - w0) * t, off = s.rng.range(-0.5, 0.5) * w;
+      const double len = w * s.rng.range(0.2, 0.45);
+      cairo_move_to(cr, x + off - len / 2, y);
+      cairo_curve_to(cr, x + off - len / 4, y - 1.5, x + off + len / 4, y + 1.5, x + off + len / 2, y);
+      p.stroke(shine.withAlpha(0.5), std::max(1.0, w * 0.035));
+    }
+  }
+  // Where they meet, the light gathers.
+  p.glow(mx, meetY, s.w * 0.22, s.pal.light, 0.9);
+  p.sparkle(mx, meetY, s.w * 0.03, Color::hex(0xffffff));
+  // Trees along both banks, and reeds at the water's edge.
+  for (int i = 0; i < 7; ++i) {
+    const double t = i / 6.0;
+    const double ty = top + s.h * (0.03 + 0.22 * t * t);
+    const double hgt = s.h * (0.05 + 0.1 * t);
+    leafyTree(s, s.X(0.04 + 0.05 * t), ty + hgt * 0.2, hgt, s.pal.groundNear.mix(s.pal.accent2, 0.2),
+              s.pal.shadow, 4);
+    leafyTree(s, s.X(0.96 - 0.05 * t), ty + hgt * 0.25, hgt * 0.95,
+              s.pal.groundNear.mix(s.pal.accent2, 0.2), s.pal.shadow, 4);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 40; ++i) {
+    const double t = s.rng.range(0.55, 1.0);
+    double x = 0, y = 0;
+    river.at(t, &x, &y);
+    const double w = s.w * (0.045 + 0.155 * t) + s.w * s.rng.range(0.01, 0.04);
+    const double gx = x + (i % 2 ? w : -w), len = s.h * s.rng.range(0.02, 0.05);
+    cairo_move_to(cr, gx, y);
+    cairo_curve_to(cr, gx, y - len * 0.5, gx + len * 0.2, y - len * 0.8, gx + len * 0.3, y - len);
+    p.stroke(s.pal.groundNear.darker(0.2), 1.6);
   }
 }
 
