@@ -131,6 +131,40 @@ TEST_F(JournalTest, EachResultChangesTheListAndWritesTheRecordAsItShould) {
   }
 }
 
+TEST_F(JournalTest, AJournalOfItsOwnSavesItsStoredFormThroughItsOwnersFunction) {
+  Journal journal;
+  std::vector<json> saves;
+  journal.setSaveFunction([&] {
+    saves.push_back(journal.toJson());
+    return saves.size() != 2;  // the second save is refused
+  });
+  JournalEntryPtr first = entry(1.4e12, "first", 1, "7");
+  journal.afterEdition(first, app::OverlayJournalEntry::RESULT_SAVE);
+  journal.afterEdition(entry(1.5e12, "second", 3, "-4,5,6"),
+                       app::OverlayJournalEntry::RESULT_SAVE);
+  // A refused save leaves the list as it is; the next change saves it whole.
+  ASSERT_EQ(questions(journal), (std::vector<std::string>{"second", "first"}));
+  journal.afterEdition(first, app::OverlayJournalEntry::RESULT_DELETE);
+  ASSERT_EQ(saves.size(), 3u);
+  EXPECT_EQ(saves[0].size(), 1u);
+  EXPECT_EQ(saves[1].size(), 2u);
+  EXPECT_EQ(saves[2], json::array({Journal::entryToJson(*journal.entries[0])}));
+
+  // The stored form reads back as the same entries; what is not an entry is skipped.
+  json stored = saves[1];
+  stored.push_back("not an entry");
+  Journal again;
+  again.readJson(stored);
+  ASSERT_EQ(questions(again), (std::vector<std::string>{"second", "first"}));
+  EXPECT_EQ(again.entries[0]->cards, "-4,5,6");
+  EXPECT_EQ(again.entries[1]->type, 1);
+  again.readJson(json::object());
+  EXPECT_TRUE(again.entries.empty());
+  // With no function given a change stays in memory.
+  again.afterEdition(first, app::OverlayJournalEntry::RESULT_SAVE);
+  EXPECT_EQ(again.entries.size(), 1u);
+}
+
 TEST_F(JournalTest, DatesShowInTheLanguageAndTheLocalZone) {
   using namespace std::chrono;
   ScopedTz tz("Europe/Paris");

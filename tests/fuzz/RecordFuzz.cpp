@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "app/Tools/ApplicationManager.h"
+#include "app/Readings/Journal.h"
 #include "platform/io/RecordStore.h"
 
 namespace {
@@ -33,8 +33,8 @@ nlohmann::json saved(const nlohmann::json& stored) {
   auto list = stored.find("journalEntries");
   if (list != stored.end() && list->is_array())
     for (const auto& item : *list)
-      if (auto entry = app::ApplicationManager::entryFromJson(item))
-        entries.push_back(app::ApplicationManager::entryToJson(*entry));
+      if (auto entry = app::Journal::entryFromJson(item))
+        entries.push_back(app::Journal::entryToJson(*entry));
   record["journalEntries"] = std::move(entries);
   for (const char* key : {"lastUsedEmail", "lastUsedFrom", "lastServerMessageDate"}) {
     auto it = stored.find(key);

@@ -170,7 +170,7 @@ TEST_F(JournalScreenTest, EditingATopicShowsAtOnceAndIsWrittenWithItsCharactersI
   nlohmann::json saved = storedRecord();
   ASSERT_EQ(saved["journalEntries"].size(), 3u);
   EXPECT_EQ(saved["journalEntries"][1]["question"], topic);
-  EXPECT_EQ(app::ApplicationManager::entryFromJson(saved["journalEntries"][1])->question, topic);
+  EXPECT_EQ(app::Journal::entryFromJson(saved["journalEntries"][1])->question, topic);
 
   // Opened again, the field shows it cleaned too.
   tapLine(1);

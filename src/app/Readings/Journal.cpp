@@ -1,12 +1,28 @@
 #include "app/Readings/Journal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Interface/OverlayJournalEntry.h"
-#include "app/Tools/ApplicationManager.h"
 
 namespace app {
+
+namespace {
+
+std::optional<std::string> storedText(const nlohmann::json& pRecord, const char* pKey) {
+  auto it = pRecord.find(pKey);
+  if (it == pRecord.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
 
 Journal::Journal() = default;
 Journal::~Journal() = default;
@@ -54,8 +70,49 @@ void Journal::afterEdition(const JournalEntryPtr& pEntry, int pResult) {
 }
 
 void Journal::_save() {
-  // The list in memory keeps the change when the storage refuses it.
-  ApplicationManager::instance().saveAppStatus();
+  if (_saveFunction) _saveFunction();
+}
+
+nlohmann::json Journal::toJson() const {
+  nlohmann::json stored = nlohmann::json::array();
+  for (const JournalEntryPtr& entry : entries)
+    if (entry) stored.push_back(entryToJson(*entry));
+  return stored;
+}
+
+void Journal::readJson(const nlohmann::json& pStored) {
+  entries.clear();
+  if (!pStored.is_array()) return;
+  for (const auto& item : pStored)
+    if (JournalEntryPtr entry = entryFromJson(item)) entries.push_back(std::move(entry));
+}
+
+nlohmann::json Journal::entryToJson(const JournalEntry& pEntry) {
+  nlohmann::json stored = nlohmann::json::object();
+  // JSON has no NaN or infinity: such a time is stored as 0 rather than lose the record.
+  stored["time"] = std::isfinite(pEntry.time) ? pEntry.time : 0.0;
+  stored["question"] = pEntry.question;
+  stored["cards"] = pEntry.cards;
+  stored["type"] = pEntry.type;
+  return stored;
+}
+
+JournalEntryPtr Journal::entryFromJson(const nlohmann::json& pStored) {
+  if (!pStored.is_object()) return nullptr;
+  auto entry = std::make_shared<JournalEntry>();
+  auto time = pStored.find("time");
+  if (time != pStored.end() && time->is_number()) entry->time = time->get<double>();
+  entry->question = storedText(pStored, "question").value_or("");
+  entry->cards = storedText(pStored, "cards").value_or("");
+  auto type = pStored.find("type");
+  if (type != pStored.end() && type->is_number()) {
+    double value = type->get<double>();
+    // Out-of-range numbers would be undefined behaviour to convert; they read as absent.
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())
+      entry->type = int32_t(value);
+  }
+  return entry;
 }
 
 }  // namespace app

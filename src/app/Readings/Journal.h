@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "app/Readings/JournalEntry.h"
 #include "platform/events/LifeGuard.h"
 
@@ -15,13 +17,16 @@ namespace app {
 
 class OverlayJournalEntry;
 
-// The saved readings, newest first, owned by the application state and written to its record
-// after every change. Entries are shared objects: the edit overlay changes an entry in place
-// and removal goes by identity.
+// The saved readings, newest first, and their stored form. After every change the journal is
+// saved through the function its owner gives it. Entries are shared objects: the edit overlay
+// changes an entry in place and removal goes by identity.
 class Journal {
  public:
   // The result code of the edit (OverlayJournalEntry::RESULT_*) and the entry.
   using EditCallback = std::function<void(int, const JournalEntryPtr&)>;
+  // Writes the journal where its owner keeps it; false when the storage refused it (the list
+  // in memory keeps the change).
+  using SaveFunction = std::function<bool()>;
 
   Journal();
   ~Journal();
@@ -40,6 +45,17 @@ class Journal {
   // What the overlay calls when it closes.
   void afterEdition(const JournalEntryPtr& pEntry, int pResult);
 
+  void setSaveFunction(SaveFunction pSave) { _saveFunction = std::move(pSave); }
+
+  // The stored form: an array of entries, newest first.
+  nlohmann::json toJson() const;
+  // Replaces the entries with those of a stored array; items that are not entries are skipped,
+  // anything but an array reads as no entry.
+  void readJson(const nlohmann::json& pStored);
+  static nlohmann::json entryToJson(const JournalEntry& pEntry);
+  // nullptr for anything but an object; missing or mistyped fields keep their defaults.
+  static JournalEntryPtr entryFromJson(const nlohmann::json& pStored);
+
   // Made on the first edit and kept; none before.
   const std::shared_ptr<OverlayJournalEntry>& editOverlay() const { return _editOverlay; }
 
@@ -50,6 +66,7 @@ class Journal {
 
   std::shared_ptr<OverlayJournalEntry> _editOverlay;
   EditCallback _editCallback;
+  SaveFunction _saveFunction;
   // The overlay may outlive the journal on the stage; its completion then does nothing.
   platform::LifeGuard _guard;
 };

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "app/Settings.h"
@@ -40,6 +39,7 @@ ApplicationEnvironment& ApplicationManager::environment() {
 }
 
 ApplicationManager::ApplicationManager() {
+  journal.setSaveFunction([this] { return saveAppStatus(); });
   // The command line's language stands in for the system's.
   systemLocale = Settings::localeOverride().value_or(environment().systemLocale());
 }
@@ -84,7 +84,8 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
     safeTopMargin = 0;
     safeBottomMargin = 0;
   }
-  _readJournal(stored);
+  auto entries = stored.find("journalEntries");
+  journal.readJson(entries != stored.end() ? *entries : nlohmann::json());
   if (reading.salvaged) {
     const size_t recovered = journal.entries.size();
     _reportStorageProblem(
@@ -126,48 +127,9 @@ void ApplicationManager::_computeScales() {
   }
 }
 
-void ApplicationManager::_readJournal(const nlohmann::json& pStored) {
-  journal.entries.clear();
-  auto list = pStored.find("journalEntries");
-  if (list == pStored.end() || !list->is_array()) return;
-  for (const auto& item : *list)
-    if (JournalEntryPtr entry = entryFromJson(item)) journal.entries.push_back(std::move(entry));
-}
-
-nlohmann::json ApplicationManager::entryToJson(const JournalEntry& pEntry) {
-  nlohmann::json stored = nlohmann::json::object();
-  // JSON has no NaN or infinity: such a time is stored as 0 rather than lose the record.
-  stored["time"] = std::isfinite(pEntry.time) ? pEntry.time : 0.0;
-  stored["question"] = pEntry.question;
-  stored["cards"] = pEntry.cards;
-  stored["type"] = pEntry.type;
-  return stored;
-}
-
-JournalEntryPtr ApplicationManager::entryFromJson(const nlohmann::json& pStored) {
-  if (!pStored.is_object()) return nullptr;
-  auto entry = std::make_shared<JournalEntry>();
-  auto time = pStored.find("time");
-  if (time != pStored.end() && time->is_number()) entry->time = time->get<double>();
-  entry->question = storedText(pStored, "question").value_or("");
-  entry->cards = storedText(pStored, "cards").value_or("");
-  auto type = pStored.find("type");
-  if (type != pStored.end() && type->is_number()) {
-    double value = type->get<double>();
-    // Out-of-range numbers would be undefined behaviour to convert; they read as absent.
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max())
-      entry->type = int32_t(value);
-  }
-  return entry;
-}
-
 nlohmann::json ApplicationManager::statusRecord() const {
   nlohmann::json record = nlohmann::json::object();
-  nlohmann::json entries = nlohmann::json::array();
-  for (const JournalEntryPtr& entry : journal.entries)
-    if (entry) entries.push_back(entryToJson(*entry));
-  record["journalEntries"] = std::move(entries);
+  record["journalEntries"] = journal.toJson();
   record["lastUsedEmail"] = lastUsedEmail;
   record["lastUsedFrom"] = lastUsedFrom;
   const std::optional<std::string>& date =

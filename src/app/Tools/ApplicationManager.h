@@ -53,10 +53,8 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   // the status record's).
   std::string recordFile(const std::string& pRecord);
 
-  // The record as it is written (and the journal entries' stored form).
+  // The record as it is written.
   nlohmann::json statusRecord() const;
-  static nlohmann::json entryToJson(const JournalEntry& pEntry);
-  static JournalEntryPtr entryFromJson(const nlohmann::json& pStored);
 
   int initialWidth = 0;
   int initialHeight = 0;
@@ -80,7 +78,6 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
  private:
   void _computeScreenSize(const platform::Stage* pStage);
   void _computeScales();
-  void _readJournal(const nlohmann::json& pStored);
   platform::RecordStore& _store();
   void _reportStorageProblem(const std::string& pTitle, const std::string& pText);
 
