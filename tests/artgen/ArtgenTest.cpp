@@ -61,8 +61,8 @@ TEST(Artgen, LongTitlesKeepTheOneSizeAndGiveUpTrackingThenPlaqueWidth) {
   const Case cases[] = {
       {"Rest", false, false, true},
       {"Kindred Hearts", false, false, true},
-      {"Archangel of the Sun", true, false, true},
-      {"Archangel of the Garden", true, true, true},
+      {"Archangel of the Sun", false, false, true},
+      {"Archangel of the Garden", true, false, true},
       {"Archangel of the Garden and of the Sun", true, true, false},
   };
   for (const Case& c : cases) {

@@ -109,14 +109,12 @@ void CardFrame::drawBorder(cairo_t* cr, const Palette& pal) {
   cairo_save(cr);
   windowPath(cr);
   cairo_clip(cr);
-  windowPath(cr);
-  Color::hex(0x000000, 0.35).use(cr);
-  cairo_set_line_width(cr, 18);
-  cairo_stroke(cr);
-  windowPath(cr);
-  Color::hex(0x000000, 0.3).use(cr);
-  cairo_set_line_width(cr, 8);
-  cairo_stroke(cr);
+  for (int i = 8; i >= 1; --i) {
+    windowPath(cr);
+    Color::hex(0x000000, 0.06).use(cr);
+    cairo_set_line_width(cr, i * 3.0);
+    cairo_stroke(cr);
+  }
   cairo_restore(cr);
   windowPath(cr, -7);
   gold().use(cr, 0.75);
@@ -216,7 +214,7 @@ CardFrame::Title CardFrame::fitTitle(const Font& font, const std::string& title)
       std::max(1.0, font.measure(title, t.size, 1) - font.measure(title, t.size, 0));
   const double natural = font.measure(title, t.size, kTitleTracking);
   if (natural > room) {
-    t.tracking = std::max(std::min(kTitleTracking, 0.0), kTitleTracking - (natural - room) / gaps);
+    t.tracking = std::max(kTightestTracking, kTitleTracking - (natural - room) / gaps);
   }
   t.width = font.measure(title, t.size, t.tracking);
   if (t.width > room) {

@@ -20,13 +20,14 @@ class CardFrame {
 
   enum class Suit { kLight, kHeart, kEarth, kRadiance, kNone };
 
-  // Every title is lettered at one size on one line. A long one first gives up some of the
-  // space between its letters, then widens its plaque; if it still does not fit, it does
+  // Every title is lettered at one size on one line, on plaques of one width. A long one
+  // gives up the space between its letters, down to letters set closer than usual; only a
+  // title that still does not fit widens its plaque, and if even that is not enough, it does
   // not fit, and the face is not drawn.
   static constexpr double kTitleSize = 38;
   static constexpr double kTitleTracking = 1.5, kTightestTracking = -1.5;
-  static constexpr double kPlaqueX0 = 50, kWidestPlaqueX0 = 36;  // left ends; plaques are centred
-  static constexpr double kTitleMargin = 40, kWidePlaqueMargin = 28;
+  static constexpr double kPlaqueX0 = 40, kWidestPlaqueX0 = 36;  // left ends; plaques are centred
+  static constexpr double kTitleMargin = 26, kWidePlaqueMargin = 28;
   struct Title {
     double size = kTitleSize;
     double tracking = kTitleTracking;

@@ -422,19 +422,21 @@ void wheat(Scene& s) {
   }
   auto sheaf = [&](double cx, double base, double hgt) {
     cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
-    const double tie = base - hgt * 0.42;
+    // A sheaf stands on the spread feet of its stalks, bound at the middle, its ears heavy
+    // and bowing outwards over the band.
+    const double tie = base - hgt * 0.5;
     p.glow(cx, base - hgt * 0.7, hgt * 0.5, s.pal.light, 0.35);
-    const int stalks = 15;
+    const int stalks = 25;
     for (int i = 0; i < stalks; ++i) {
       // Outer stalks first, so the middle ones lie on top.
       const int k = i % 2 == 0 ? i / 2 : stalks - 1 - i / 2;
       const double t = static_cast<double>(k) / (stalks - 1) - 0.5;
-      const double bx = cx + t * hgt * 0.36, tx = cx + t * hgt * 0.95;
-      const double ty = base - hgt + std::abs(t) * hgt * 0.42;
+      const double bx = cx + t * hgt * 0.7, tx = cx + t * hgt * 0.85;
+      const double ty = base - hgt * 0.97 + t * t * hgt * 1.2;
       cairo_move_to(s.cr, bx, base);
-      cairo_curve_to(s.cr, cx + t * hgt * 0.05, tie + hgt * 0.08, cx + t * hgt * 0.05,
-                     tie - hgt * 0.08, tx, ty);
-      p.stroke(gold.mix(Color::hex(0x9a6a2a), 0.25 + 0.5 * std::abs(t)), 2.6);
+      cairo_curve_to(s.cr, cx + t * hgt * 0.16, tie + hgt * 0.12, cx + t * hgt * 0.12,
+                     tie - hgt * 0.12, tx, ty);
+      p.stroke(gold.mix(Color::hex(0x9a6a2a), 0.25 + 0.5 * std::abs(t)), 3.2);
       // The ear: a plump head of grain along the stalk's last stretch, with whiskers.
       const double a = std::atan2(ty - (tie - hgt * 0.08), tx - cx * 1.0 - t * hgt * 0.05);
       const double ex = tx + std::cos(a) * hgt * 0.02, ey = ty + std::sin(a) * hgt * 0.02;
@@ -452,10 +454,16 @@ void wheat(Scene& s) {
         }
       }
     }
-    // The band that ties it.
-    p.ellipse(cx, tie, hgt * 0.1, hgt * 0.03);
-    p.fillLinear(0, tie - hgt * 0.03, 0, tie + hgt * 0.03,
-                 {{0, Color::hex(0xc08a3a)}, {1, Color::hex(0x6a4018)}});
+    // The twist of straw that binds it.
+    p.roundedRect(cx - hgt * 0.12, tie - hgt * 0.018, hgt * 0.24, hgt * 0.036, hgt * 0.015);
+    p.fillLinear(0, tie - hgt * 0.018, 0, tie + hgt * 0.018,
+                 {{0, Color::hex(0xd8a24a)}, {1, Color::hex(0x9a6424)}});
+    for (int k = 0; k < 6; ++k) {
+      const double bx = cx - hgt * 0.1 + k * hgt * 0.04;
+      cairo_move_to(s.cr, bx - hgt * 0.01, tie - hgt * 0.014);
+      cairo_line_to(s.cr, bx + hgt * 0.01, tie + hgt * 0.014);
+      p.stroke(Color::hex(0x8a5420).withAlpha(0.7), 1.2);
+    }
   };
   for (int i = 0; i < n; ++i) {
     const double t = n == 1 ? 0.5 : static_cast<double>(i) / (n - 1);
@@ -780,7 +788,8 @@ void gardenBeds(Scene& s) {
   for (int r = 0; r < rows; ++r) {
     const double t = static_cast<double>(r) / (rows - 1);
     const double k = t * t;
-    const double y = top + (bottom - top) * (0.06 + 0.94 * k);
+    // The nearest row stands clear of the window's lower edge.
+    const double y = top + (bottom - top) * (0.06 + 0.8 * k);
     const double size = 4 + 16 * k;
     p.ellipse(s.X(0.5), y + size * 0.3, s.w * 0.7, size * 0.45);
     p.fill(Color::hex(0x6a4a34, 0.35).mix(s.pal.groundFar, 0.3));

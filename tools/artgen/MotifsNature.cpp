@@ -413,12 +413,19 @@ void oak(Scene& s) {
   // The web of roots, as wide as the crown above it, glowing with what holds it.
   p.glow(x, ground + s.h * 0.16, s.w * 0.5, s.pal.accent2, 0.25);
   const Color root = kBark.mix(s.pal.accent2, 0.3);
+  cairo_save(s.cr);
+  slope(s.h * 0.012);
+  cairo_line_to(s.cr, s.x + s.w + 10, s.y + s.h + 10);
+  cairo_line_to(s.cr, s.x - 10, s.y + s.h + 10);
+  cairo_close_path(s.cr);
+  cairo_clip(s.cr);
   for (int i = 0; i < 9; ++i) {
     const double a = kPi / 2 + (i - 4) * 0.34;
     branch(
         s, x + (i - 4) * 3, ground + 4, a, s.h * 0.09, 12, 3, root,
         [&](double tx, double ty) { p.sparkle(tx, ty, 4, s.pal.accent2, 0.55); }, 1.2);
   }
+  cairo_restore(s.cr);
   // Grass on the slope, flattened by the wind.
   slope(0);
   p.stroke(Color::hex(0x4f8a3a).mix(s.pal.groundMid, 0.4), 5);

@@ -123,45 +123,54 @@ void clouds(Scene& s) {
 
 void constellation(Scene& s) {
   Painter& p = s.p;
-  const int n = static_cast<int>(s.arg("constellation", "n", 14));
-  double fx = 0.5, fy = 0.42;
-  s.argPair("constellation", "at", &fx, &fy);
-  const double cx = s.X(fx), cy = s.Y(fy);
-  // Stars on two loose rings around a bright centre; every star is tied to the centre and
-  // to its neighbours on the ring.
+  const int n = static_cast<int>(s.arg("constellation", "n", 9));
+  // One silver thread from the light at the foot of the sky, winding up through the stars it
+  // ties together, with fainter threads running off to others.
   std::vector<std::pair<double, double>> pts;
   for (int i = 0; i < n; ++i) {
-    const bool outer = i % 2 == 1;
-    const double a = 2 * kPi * i / n + s.rng.range(-0.15, 0.15);
-    const double r = s.w * (outer ? 0.4 : 0.22) * s.rng.range(0.85, 1.1);
-    pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r * 1.15});
+    const double t = static_cast<double>(i) / (n - 1);
+    pts.push_back({s.X(0.5 + 0.3 * std::sin(t * 2.4 * kPi + 0.2) * (0.5 + 0.5 * t) +
+                       s.rng.range(-0.03, 0.03)),
+                   s.Y(0.82 - 0.72 * t + s.rng.range(-0.02, 0.02))});
   }
-  const Color thread = s.pal.accent2.mix(s.pal.highlight, 0.5);
+  const Color thread = s.pal.accent2.mix(s.pal.highlight, 0.6);
   cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
-  auto tie = [&](std::pair<double, double> a, std::pair<double, double> b) {
-    const double d = std::hypot(a.first - b.first, a.second - b.second);
-    const double sag = d * 0.12;
-    for (int pass = 0; pass < 2; ++pass) {
-      cairo_move_to(s.cr, a.first, a.second);
-      cairo_curve_to(s.cr, a.first + (b.first - a.first) * 0.33,
-                     a.second + (b.second - a.second) * 0.33 + sag,
-                     a.first + (b.first - a.first) * 0.66,
-                     a.second + (b.second - a.second) * 0.66 + sag, b.first, b.second);
-      if (pass == 0)
-        p.stroke(thread.withAlpha(0.12), 8);
-      else
-        p.stroke(thread.withAlpha(0.8), 1.3);
+  auto path = [&] {
+    cairo_move_to(s.cr, pts[0].first, pts[0].second);
+    for (int i = 0; i + 1 < n; ++i) {
+      const auto& p0 = pts[std::max(0, i - 1)];
+      const auto& p1 = pts[i];
+      const auto& p2 = pts[i + 1];
+      const auto& p3 = pts[std::min(n - 1, i + 2)];
+      cairo_curve_to(s.cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                     p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6,
+                     p2.first, p2.second);
     }
   };
-  for (int i = 0; i < n; ++i) {
-    tie({cx, cy}, pts[i]);
-    tie(pts[i], pts[(i + 1) % n]);
-    tie(pts[i], pts[(i + 2) % n]);
+  auto side = [&](std::pair<double, double> a, std::pair<double, double> b, double alpha) {
+    const double d = std::hypot(a.first - b.first, a.second - b.second);
+    cairo_move_to(s.cr, a.first, a.second);
+    cairo_curve_to(s.cr, a.first + (b.first - a.first) * 0.33,
+                   a.second + (b.second - a.second) * 0.33 + d * 0.12,
+                   a.first + (b.first - a.first) * 0.66,
+                   a.second + (b.second - a.second) * 0.66 + d * 0.12, b.first, b.second);
+    p.stroke(thread.withAlpha(alpha), 1.1);
+    p.sparkle(b.first, b.second, 7, s.pal.highlight, 0.8);
+  };
+  for (int i = 1; i + 1 < n; i += 2) {
+    const double dir = pts[i].first < s.X(0.5) ? -1 : 1;
+    side(pts[i], {pts[i].first + dir * s.w * s.rng.range(0.15, 0.25),
+                  pts[i].second + s.h * s.rng.range(-0.08, 0.04)}, 0.45);
   }
-  p.glow(cx, cy, s.w * 0.25, s.pal.light, 0.9);
-  p.sparkle(cx, cy, s.w * 0.07, Color::hex(0xffffff));
-  for (size_t i = 0; i < pts.size(); ++i) {
-    const double r = (i % 2 == 0) ? 15 : 10;
+  path();
+  p.stroke(thread.withAlpha(0.15), 10);
+  path();
+  p.stroke(thread.withAlpha(0.95), 3.2);
+  // The light it starts from, and a knot of light at every star it passes.
+  p.glow(pts[0].first, pts[0].second, s.w * 0.2, s.pal.light, 0.9);
+  p.sparkle(pts[0].first, pts[0].second, s.w * 0.05, Color::hex(0xffffff));
+  for (int i = 1; i < n; ++i) {
+    const double r = i % 2 == 0 ? 15 : 11;
     p.sparkle(pts[i].first, pts[i].second, r, s.pal.highlight);
     cairo_arc(s.cr, pts[i].first, pts[i].second, r * 0.22, 0, 2 * kPi);
     p.fill(Color::hex(0xffffff));
@@ -249,8 +258,10 @@ void birds(Scene& s) {
   const Color c = s.arg("birds", "light", 0) > 0 ? s.pal.highlight : s.pal.shadow.withAlpha(0.85);
   for (int i = 0; i < n; ++i) {
     const double k = 1.0 - 0.5 * i / std::max(1, n);
-    const double x = s.X(fx) + s.rng.range(-0.18, 0.18) * s.w;
-    const double y = s.Y(fy) + s.rng.range(-0.09, 0.09) * s.w;
+    // Places along the two arms of a V, the leader at its point.
+    const double rank = (i + 1) / 2, arm = i % 2 == 0 ? 1 : -1;
+    const double x = s.X(fx) + arm * rank * size * 2.6 + s.rng.range(-0.3, 0.3) * size;
+    const double y = s.Y(fy) + rank * size * 1.5 + s.rng.range(-0.3, 0.3) * size;
     const double b = size * k * s.rng.range(0.7, 1.2);
     const double flap = s.rng.range(-0.3, 0.4);
     cairo_move_to(s.cr, x - b, y - b * (0.3 + flap));

@@ -81,10 +81,17 @@ void bell(Scene& s) {
   const double cx = s.X(0.5), top = s.Y(s.arg("bell", "y", 0.2));
   const double W = s.w * s.arg("bell", "size", 0.42), H = W * 1.0;
   const Color metal = kBronze.mix(s.pal.light, 0.2);
-  // A stone arch and beam it hangs from.
-  cairo_move_to(s.cr, cx - W * 0.95, top - H * 0.08);
-  cairo_line_to(s.cr, cx + W * 0.95, top - H * 0.08);
-  p.stroke(s.pal.groundNear.lighter(0.1), H * 0.07);
+  // The belfry's beam it hangs from, running out of the window on both sides.
+  const Color wood = Color::hex(0x6a4424);
+  const double beamY = top - H * 0.16, beamH = H * 0.09;
+  cairo_rectangle(s.cr, s.x - 10, beamY, s.w + 20, beamH);
+  p.fillLinear(0, beamY, 0, beamY + beamH,
+               {{0, wood.lighter(0.25)}, {0.4, wood}, {1, wood.darker(0.45)}});
+  for (double k : {-0.35, 0.5}) {
+    cairo_move_to(s.cr, cx + W * k * 2, beamY + beamH * 0.3);
+    cairo_line_to(s.cr, cx + W * k * 2 + W * 0.25, beamY + beamH * 0.32);
+    p.stroke(wood.darker(0.4).withAlpha(0.6), 1.2);
+  }
   // Sound going out in rings.
   for (int i = 1; i <= 4; ++i) {
     for (double d : {-1.0, 1.0}) {
@@ -95,9 +102,13 @@ void bell(Scene& s) {
     }
   }
   p.glow(cx, top + H * 0.5, W * 1.3, s.pal.light, 0.6);
-  // Yoke and crown.
-  p.roundedRect(cx - W * 0.12, top - H * 0.1, W * 0.24, H * 0.12, 6);
+  // The crown, and the iron straps that hold it to the beam.
+  p.roundedRect(cx - W * 0.12, top - H * 0.08, W * 0.24, H * 0.1, 6);
   p.fill(metal.darker(0.4));
+  for (double d : {-1.0, 1.0}) {
+    p.roundedRect(cx + d * W * 0.1 - W * 0.025, beamY - H * 0.015, W * 0.05, H * 0.12, 2);
+    p.fillLinear(0, beamY, 0, top, {{0, Color::hex(0x4a4a52)}, {1, Color::hex(0x26262c)}});
+  }
   // The bell's profile.
   auto profile = [&] {
     cairo_move_to(s.cr, cx - W * 0.2, top);
@@ -131,12 +142,14 @@ void bell(Scene& s) {
   p.ellipse(cx, top + H * 0.9, W * 0.52, H * 0.05);
   p.fillLinear(cx - W / 2, 0, cx + W / 2, 0,
                {{0, metal.darker(0.6)}, {0.5, metal.darker(0.2)}, {1, metal.darker(0.6)}});
-  // Clapper swinging a little to the right.
-  cairo_move_to(s.cr, cx, top + H * 0.85);
-  cairo_line_to(s.cr, cx + W * 0.08, top + H * 1.02);
-  p.stroke(metal.darker(0.5), 5);
-  cairo_arc(s.cr, cx + W * 0.09, top + H * 1.04, W * 0.06, 0, 2 * kPi);
-  p.fillRadial(cx + W * 0.07, top + H * 1.02, 0, W * 0.07, {{0, metal}, {1, metal.darker(0.5)}});
+  // The clapper, swung a little to the right, its ball just showing under the lip.
+  cairo_save(s.cr);
+  cairo_rectangle(s.cr, s.x, top + H * 0.9, s.w, H);
+  p.ellipse(cx, top + H * 0.9, W * 0.5, H * 0.045);
+  cairo_clip(s.cr);
+  cairo_arc(s.cr, cx + W * 0.07, top + H * 0.91, W * 0.06, 0, 2 * kPi);
+  p.fillRadial(cx + W * 0.05, top + H * 0.9, 0, W * 0.07, {{0, metal}, {1, metal.darker(0.5)}});
+  cairo_restore(s.cr);
   p.sparkle(cx - W * 0.15, top + H * 0.38, W * 0.1, Color::hex(0xffffff));
 }
 
