@@ -44,6 +44,14 @@ int main(int argc, char** argv) {
     HeadlessHost host(sw, sh, std::move(runtime));
     larkmoss::tools::ServiceOwner services;
     auto main = app::Launcher::start(host);
+    if (!options->exportJournal.empty() || !options->importJournal.empty()) {
+      // The deck is loaded first: the book draws its pictures and texts.
+      std::string failure;
+      int status = app::Launcher::headlessExitStatus(host, *main, failure);
+      if (status == 0) status = app::Launcher::transferJournal(*options, failure);
+      std::fprintf(status == 0 ? stdout : stderr, "soltarin: %s\n", failure.c_str());
+      app::Launcher::exitNow(status);
+    }
     if (options->script.empty()) {
       host.advance(5);
     } else {

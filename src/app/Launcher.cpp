@@ -11,6 +11,7 @@
 #endif
 
 #include "app/Cards/ThumbnailsFactory.h"
+#include "app/Readings/JournalTransfer.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
@@ -77,6 +78,23 @@ bool Launcher::claimDataFolder(std::string& pTitle, std::string& pMessage) {
              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
              ". Close it first: two at once would save over each other's journal.";
   return false;
+}
+
+int Launcher::transferJournal(const platform::LaunchOptions& pOptions, std::string& pMessage) {
+  auto plural = [](size_t n) { return std::to_string(n) + (n == 1 ? " reading" : " readings"); };
+  const auto& entries = ApplicationManager::instance().journal.entries;
+  if (!pOptions.exportJournal.empty()) {
+    if (!JournalTransfer::exportJournal(entries, pOptions.exportJournal, true, pMessage))
+      return 1;
+    pMessage = plural(entries.size()) + " exported to " + pOptions.exportJournal;
+    return 0;
+  }
+  size_t added = 0;
+  const size_t before = entries.size();
+  if (!JournalTransfer::importJournal(pOptions.importJournal, added, pMessage)) return 1;
+  pMessage = plural(added) + " imported from " + pOptions.importJournal + "; the journal holds " +
+             plural(before + added);
+  return 0;
 }
 
 void Launcher::stageSize(int& width, int& height) {

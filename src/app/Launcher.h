@@ -38,6 +38,10 @@ class Launcher {
   // the leak checker, it checks first.
   [[noreturn]] static void exitNow(int status);
 
+  // What --export-journal or --import-journal asks, on the application started and loaded:
+  // 0 with `pMessage` saying what was done, or 1 with it saying why not.
+  static int transferJournal(const platform::LaunchOptions& pOptions, std::string& pMessage);
+
   // The exit status of a run without a window that started `pMain`.
   static constexpr int EXIT_CANNOT_START = 3;
   // The exit status of a start refused because another running instance has the data folder.

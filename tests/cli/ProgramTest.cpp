@@ -232,3 +232,44 @@ TEST_F(ProgramTest, AWindowStartOnAFolderInUseSaysSoAndEndsWithTheSameStatus) {
   // The script still plays, on the window that shows the message.
   EXPECT_TRUE(fs::exists(dir / "out" / "one.png"));
 }
+
+TEST_F(ProgramTest, TheJournalIsExportedAndImportedFromTheCommandLine) {
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  std::ofstream(data / "AppStatus.json")
+      << R"({"journalEntries":[{"time":1.5e12,"question":"kept","cards":"3,-5,8","type":2},)"
+         R"({"time":1.4e12,"question":"older","cards":"12","type":1}],)"
+         R"("lastUsedEmail":"","lastUsedFrom":"","lastServerMessageDate":null})";
+  auto run = [&](const fs::path& folder, const std::string& option, const fs::path& file) {
+    return runProgram({"--app-dir", SOLTARIN_BINARY_DIR, "--data-dir", folder.string(), option,
+                       file.string()},
+                      dir);
+  };
+  Outcome json = run(data, "--export-journal", dir / "backup.json");
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "soltarin: 2 readings exported to " + (dir / "backup.json").string() + "\n");
+  Outcome pdf = run(data, "--export-journal", dir / "backup.pdf");
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_EQ(slurp(dir / "backup.pdf").substr(0, 5), "%PDF-");
+
+  // Into another machine's empty journal, then again: nothing doubled.
+  const fs::path other = dir / "other";
+  Outcome imported = run(other, "--import-journal", dir / "backup.json");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("2 readings imported"), std::string::npos) << imported.out;
+  Outcome again = run(other, "--import-journal", dir / "backup.json");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("0 readings imported"), std::string::npos) << again.out;
+  EXPECT_NE(slurp(other / "AppStatus.json").find("\"older\""), std::string::npos);
+
+  // A file that is no export: refused, with the reason, and the journal as it was.
+  const std::string before = slurp(other / "AppStatus.json");
+  std::ofstream(dir / "foreign.json") << R"({"journalEntries":[]})";
+  Outcome refused = run(other, "--import-journal", dir / "foreign.json");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("soltarin: cannot import"), std::string::npos) << refused.err;
+  EXPECT_EQ(slurp(other / "AppStatus.json"), before);
+  Outcome wrongName = run(data, "--export-journal", dir / "backup.txt");
+  EXPECT_EQ(wrongName.status, 1);
+  EXPECT_NE(wrongName.err.find(".json or .pdf"), std::string::npos) << wrongName.err;
+}

@@ -6,13 +6,17 @@
 
 #include "app/Interface/Overlay.h"
 #include "app/Interface/OverlayJournalEntry.h"
+#include "app/Readings/JournalTransfer.h"
 #include "app/Screen/ScreenDrawCard.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/_.h"
+#include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/StringTools.h"
+#include "platform/io/AppPaths.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
@@ -42,7 +46,24 @@ ScreenJournal::ScreenJournal() : _frontLayer(platform::Sprite::create()) {
     };
     _olderButton = button("btnOlder");
     _newerButton = button("btnNewer");
+    auto action = [this](const char* pName, const char* pCaption) {
+      auto b = std::dynamic_pointer_cast<platform::SimpleButton>(_interface->childByName(pName));
+      // The layout draws the background at the button's size; only the caption is the
+      // language's.
+      if (b)
+        FormHelper::setButtonText(*b, _(pCaption).value_or(pCaption),
+                                  Settings::DEFAULT_BUTTON_FONT, ACTION_FONT_SIZE);
+      return b;
+    };
+    _exportButton = action("btnExport", "EXPORT");
+    _importButton = action("btnImport", "IMPORT");
   }
+  if (_exportButton)
+    _exportClick =
+        _exportButton->subscribe(platform::MouseEvent::CLICK, [this](Event&) { exportJournal(); });
+  if (_importButton)
+    _importClick =
+        _importButton->subscribe(platform::MouseEvent::CLICK, [this](Event&) { importJournal(); });
   if (_olderButton)
     _olderClick =
         _olderButton->subscribe(platform::MouseEvent::CLICK, [this](Event&) { showOlder(); });
@@ -54,7 +75,8 @@ ScreenJournal::ScreenJournal() : _frontLayer(platform::Sprite::create()) {
   _frontLayer->setScale(1);
   for (const platform::DisplayObjectPtr& child :
        {platform::DisplayObjectPtr(_txtTitle), platform::DisplayObjectPtr(_txtPages),
-        platform::DisplayObjectPtr(_olderButton), platform::DisplayObjectPtr(_newerButton)})
+        platform::DisplayObjectPtr(_olderButton), platform::DisplayObjectPtr(_newerButton),
+        platform::DisplayObjectPtr(_exportButton), platform::DisplayObjectPtr(_importButton)})
     if (child) _frontLayer->addChild(child);
   addChild(_frontLayer);
 
@@ -120,6 +142,58 @@ void ScreenJournal::showOlder() {
 void ScreenJournal::showNewer() {
   --_currentPage;
   _updatePage(-PAGE_OFFSET);
+}
+
+namespace {
+
+std::string replaced(std::string pText, const std::string& pKey, const std::string& pValue) {
+  return larkmoss::tools::StringTools::strReplace(pText, pKey, pValue);
+}
+
+void tell(const std::string& pTitle, const std::string& pText) {
+  larkmoss::tools::AlertManager::instance().showSimpleModal(pTitle, pText,
+                                                            _("OK").value_or("OK"));
+}
+
+}  // namespace
+
+void ScreenJournal::exportJournal() {
+  const auto& entries = ApplicationManager::instance().journal.entries;
+  const std::string json = JournalTransfer::freshExportPath(".json");
+  const std::string pdf = JournalTransfer::freshExportPath(".pdf");
+  std::string error;
+  if (!JournalTransfer::exportJournal(entries, json, false, error) ||
+      !JournalTransfer::exportJournal(entries, pdf, false, error)) {
+    tell(_("JOURNAL_TRANSFER_FAILED").value_or(""), error);
+    return;
+  }
+  tell(_("JOURNAL_EXPORTED").value_or(""),
+       replaced(replaced(_("JOURNAL_EXPORTED_TEXT").value_or(""), "%json%", json), "%pdf%", pdf));
+}
+
+void ScreenJournal::importJournal() {
+  const std::string file = JournalTransfer::latestExport();
+  if (file.empty()) {
+    tell(_("IMPORT").value_or(""), replaced(_("JOURNAL_NO_EXPORT").value_or(""), "%folder%",
+                                            platform::AppPaths::documentsFolder()));
+    return;
+  }
+  larkmoss::tools::AlertManager::instance().showQuestionDialog(
+      "", replaced(_("JOURNAL_IMPORT_QUESTION").value_or(""), "%file%", file),
+      _("YES").value_or("YES"), _("NO").value_or("NO"),
+      _guard.guard([this, file] {
+        size_t added = 0;
+        std::string error;
+        if (!JournalTransfer::importJournal(file, added, error)) {
+          tell(_("JOURNAL_TRANSFER_FAILED").value_or(""), error);
+          return;
+        }
+        _currentPage = 1;
+        _updatePage(0);
+        tell(_("JOURNAL_IMPORTED").value_or(""),
+             replaced(_("JOURNAL_IMPORTED_TEXT").value_or(""), "%count%", std::to_string(added)));
+      }),
+      nullptr);
 }
 
 void ScreenJournal::_updatePage(double pOffset) {

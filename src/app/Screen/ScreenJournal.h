@@ -15,6 +15,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "platform/events/LifeGuard.h"
 #include "platform/events/Subscription.h"
 
 namespace app {
@@ -32,6 +33,7 @@ class ScreenJournal : public Screen, public larkmoss::tools::Singleton<ScreenJou
   static constexpr double LINE_SPACING = 7;
   static constexpr double PAGE_OFFSET = 50;
   static constexpr double BUTTON_ALPHA = 0.8;
+  static constexpr int ACTION_FONT_SIZE = 28;
   static constexpr const char* LAYOUT = "ScreenJournal";
   static constexpr const char* BACKGROUND = "Background";
 
@@ -45,6 +47,11 @@ class ScreenJournal : public Screen, public larkmoss::tools::Singleton<ScreenJou
   // The next page (older entries) and the previous one.
   void showOlder();
   void showNewer();
+  // The journal into the documents folder, as JSON and as a book to print, never over a file
+  // there; a message says where.
+  void exportJournal();
+  // Asks, then merges the newest export of the documents folder into the journal.
+  void importJournal();
 
   int currentPage() const { return _currentPage; }
   int totalPages() const { return _totalPages; }
@@ -53,6 +60,8 @@ class ScreenJournal : public Screen, public larkmoss::tools::Singleton<ScreenJou
   const larkmoss::ui::BitmapTFPtr& titleLabel() const { return _txtTitle; }
   const platform::SimpleButtonPtr& olderButton() const { return _olderButton; }
   const platform::SimpleButtonPtr& newerButton() const { return _newerButton; }
+  const platform::SimpleButtonPtr& exportButton() const { return _exportButton; }
+  const platform::SimpleButtonPtr& importButton() const { return _importButton; }
   const platform::BitmapPtr& emptyBackground() const { return _emptyBackground; }
 
  private:
@@ -70,13 +79,16 @@ class ScreenJournal : public Screen, public larkmoss::tools::Singleton<ScreenJou
   larkmoss::ui::BitmapTFPtr _txtPages;
   platform::SimpleButtonPtr _olderButton;
   platform::SimpleButtonPtr _newerButton;
+  platform::SimpleButtonPtr _exportButton;
+  platform::SimpleButtonPtr _importButton;
   int _currentPage = 1;
   int _totalPages = 0;
   platform::SpritePtr _frontLayer;
   std::array<JournalLinePtr, ENTRIES_PER_PAGE> _lines;
 
-  platform::Subscription _olderClick, _newerClick;
+  platform::Subscription _olderClick, _newerClick, _exportClick, _importClick;
   std::array<platform::Subscription, ENTRIES_PER_PAGE> _lineClicks;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

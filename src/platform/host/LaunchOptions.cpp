@@ -4,7 +4,8 @@ namespace platform {
 
 const char* LaunchOptions::usage() {
   return "usage: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]\n"
-         "                [--app-dir DIR] [--headless --script FILE --out DIR]\n";
+         "                [--app-dir DIR] [--headless --script FILE --out DIR]\n"
+         "                [--export-journal FILE.json|FILE.pdf] [--import-journal FILE.json]\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* argv,
@@ -14,7 +15,9 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
       {"--device", &LaunchOptions::device}, {"--data-dir", &LaunchOptions::dataDir},
       {"--server", &LaunchOptions::server}, {"--locale", &LaunchOptions::locale},
       {"--script", &LaunchOptions::script}, {"--out", &LaunchOptions::outDir},
-      {"--app-dir", &LaunchOptions::appDir}};
+      {"--app-dir", &LaunchOptions::appDir},
+      {"--export-journal", &LaunchOptions::exportJournal},
+      {"--import-journal", &LaunchOptions::importJournal}};
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--headless") {
@@ -32,6 +35,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
     }
     o.*(it->second) = argv[++i];
   }
+  if (!o.exportJournal.empty() && !o.importJournal.empty()) {
+    error = "--export-journal and --import-journal go one at a time";
+    return std::nullopt;
+  }
+  // Both run without a window.
+  if (!o.exportJournal.empty() || !o.importJournal.empty()) o.headless = true;
   return o;
 }
 

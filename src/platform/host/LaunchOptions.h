@@ -7,7 +7,8 @@
 namespace platform {
 
 // The command line: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]
-// [--headless] [--script FILE] [--out DIR]. Every option but --headless takes a value.
+// [--headless] [--script FILE] [--out DIR] [--export-journal FILE | --import-journal FILE].
+// Every option but --headless takes a value.
 struct LaunchOptions {
   bool headless = false;
   std::string device;
@@ -17,6 +18,9 @@ struct LaunchOptions {
   std::string script;
   std::string outDir = ".";
   std::string appDir;
+  // Without a window: the journal written to the file, or a file's readings merged into it.
+  std::string exportJournal;
+  std::string importJournal;
 
   // Returns nullopt and sets `error` for an unknown option or a missing value.
   static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);

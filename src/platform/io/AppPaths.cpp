@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -92,6 +93,30 @@ std::string AppPaths::defaultStorageFolder() {
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
   return join(ec ? std::string(".") : cwd.string(), ".soltarin");
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string AppPaths::documentsFolder() {
+  const std::string home = homeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string file = (config && config[0] == '/' ? std::string(config) : home + "/.config") +
+                           "/user-dirs.dirs";
+  std::ifstream in(file);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    // The form xdg-user-dirs writes: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path.
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    std::error_code ec;
+    if (!value.empty() && value[0] == '/' && std::filesystem::is_directory(value, ec))
+      return stripTrailingSlash(value);
+  }
+  return home.empty() ? std::string(".") : home;
 }
 
 }  // namespace platform

@@ -28,6 +28,10 @@ class AppPaths {
   static std::string defaultApplicationFolder();
   // $XDG_DATA_HOME/soltarin when that is an absolute path, else ~/.local/share/soltarin.
   static std::string defaultStorageFolder();
+  // Where files made for the user go: the documents folder of the XDG user dirs
+  // ($XDG_CONFIG_HOME/user-dirs.dirs, XDG_DOCUMENTS_DIR) when it is a folder, else the home
+  // folder.
+  static std::string documentsFolder();
 
  private:
   std::string _applicationFolder;
