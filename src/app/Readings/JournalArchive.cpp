@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Tools/ApplicationManager.h"
+#include "app/Readings/Journal.h"
 
 namespace app {
 
@@ -17,7 +17,7 @@ using nlohmann::json;
 std::string JournalArchive::write(const std::vector<JournalEntryPtr>& pEntries) {
   json entries = json::array();
   for (const JournalEntryPtr& entry : pEntries)
-    if (entry) entries.push_back(ApplicationManager::entryToJson(*entry));
+    if (entry) entries.push_back(Journal::entryToJson(*entry));
   json document = {{"format", FORMAT}, {"version", VERSION}, {"journalEntries", std::move(entries)}};
   return document.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
@@ -63,7 +63,7 @@ bool JournalArchive::read(std::string_view pText, std::vector<JournalEntryPtr>& 
       pError = "reading " + std::to_string(i + 1) + " in it is damaged";
       return false;
     }
-    entries.push_back(ApplicationManager::entryFromJson(item));
+    entries.push_back(Journal::entryFromJson(item));
   }
   pEntries = std::move(entries);
   return true;
