@@ -318,17 +318,20 @@ void oEngine::_displayServerMessage(
   if (!pMessageData) return;
   const larkmoss::tools::ServerMessage& message = *pMessageData;
   auto& alerts = larkmoss::tools::AlertManager::instance();
+  // A message always has a button to close it with, whatever the server left out.
+  const bool blank = message.choice1.find_first_not_of(" \t\r\n") == std::string::npos;
+  const std::string choice1 = blank ? _("OK").value_or("OK") : message.choice1;
   if (!message.choice2.empty()) {
     _messageURL = message.url;
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     alerts.showQuestionDialog(
-        message.title, message.text, message.choice1, message.choice2,
+        message.title, message.text, choice1, message.choice2,
         [this, weak] {
           if (weak.lock()) _onChoice1();
         },
         nullptr);
   } else {
-    alerts.showSimpleModal(message.title, message.text, message.choice1);
+    alerts.showSimpleModal(message.title, message.text, choice1);
   }
   // Marked as shown at once: quitting with the dialog open must not show it again.
   larkmoss::tools::WebServices::instance().lastServerMessageDate = message.date;

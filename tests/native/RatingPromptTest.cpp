@@ -174,3 +174,22 @@ TEST_F(RatingPromptTest, TheStorePageFollowsTheDevice) {
   DeviceProfile::setCurrent(*DeviceProfile::byName("windows"));
   EXPECT_EQ(p.storeUrl(), "");
 }
+
+TEST_F(RatingPromptTest, CountersOfAnyStoredSizeReadDefinedAndStillCount) {
+  struct Case {
+    nlohmann::json stored;
+    int launches;  // after this launch
+  } cases[] = {
+      {1e30, 1000000000}, {2147483647, 1000000000}, {-1e30, 1}, {-5, 1}, {1.5, 2}, {"7", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.dump());
+    ASSERT_TRUE(store.write("RatingPrompt", {{"launches", c.stored},
+                                             {"significantEvents", c.stored},
+                                             {"firstLaunch", c.stored}}));
+    RatingPrompt p(store);
+    p.applicationLaunched();
+    EXPECT_EQ(p.launches(), c.launches);
+    p.userDidSignificantEvent();
+  }
+}

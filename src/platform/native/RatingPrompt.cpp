@@ -1,6 +1,8 @@
 #include "platform/native/RatingPrompt.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/io/PercentEncoding.h"
 #include "platform/native/DeviceProfile.h"
@@ -14,6 +16,8 @@ RatingPrompt::Clock& clock() {
   return NativeState::current().ratingClock;
 }
 constexpr double kDay = 86400;
+// Launches and events are counted up to here and no further.
+constexpr int kMaxCount = 1000000000;
 }  // namespace
 
 RatingPrompt::RatingPrompt(RecordStore& store, std::string recordName)
@@ -53,10 +57,17 @@ void RatingPrompt::load() {
   auto r = _store.read(_recordName);
   auto num = [&](const char* key) {
     auto it = r.find(key);
-    return it != r.end() && it->is_number() ? it->get<double>() : 0.0;
+    const double value = it != r.end() && it->is_number() ? it->get<double>() : 0.0;
+    return std::isfinite(value) ? value : 0.0;
   };
-  _launches = int(num("launches"));
-  _events = int(num("significantEvents"));
+  // A count is a whole number from 0 well short of the top of an int, so a file of any content
+  // converts defined and the next launch still adds one.
+  auto count = [&](const char* key) {
+    const double value = num(key);
+    return value > 0 ? int(std::min(value, double(kMaxCount))) : 0;
+  };
+  _launches = count("launches");
+  _events = count("significantEvents");
   _firstLaunch = num("firstLaunch");
   _lastPrompt = num("lastPromptDate");
   auto st = r.find("state");
@@ -73,7 +84,7 @@ void RatingPrompt::save(RecordStore::Durability durability) {
 }
 
 void RatingPrompt::applicationLaunched() {
-  ++_launches;
+  if (_launches < kMaxCount) ++_launches;
   if (_firstLaunch <= 0) _firstLaunch = now();
   // Counted at every start: not worth a wait for the disk there, a crash loses one launch.
   save(RecordStore::Durability::Relaxed);
@@ -81,7 +92,7 @@ void RatingPrompt::applicationLaunched() {
 }
 
 void RatingPrompt::userDidSignificantEvent() {
-  ++_events;
+  if (_events < kMaxCount) ++_events;
   save();
   if (_autoPrompt && shouldPrompt()) showRateDialog();
 }
