@@ -81,7 +81,7 @@ TEST(Artgen, LongTitlesKeepTheOneSizeAndGiveUpTrackingThenPlaqueWidth) {
   }
 }
 
-TEST(Artgen, EveryTitleOfTheDeckFitsOnOneLineAtTheOneSize) {
+TEST(Artgen, EveryTitleOfTheDeckFitsOnOneLineAtTheOneSizeOnPlaquesOfOneWidth) {
   artgen::DeckTexts texts;
   std::string error;
   ASSERT_TRUE(texts.load(SOLTARIN_SOURCE_DIR "/resources/CardsTexts.xml", &error)) << error;
@@ -91,6 +91,7 @@ TEST(Artgen, EveryTitleOfTheDeckFitsOnOneLineAtTheOneSize) {
     const CardFrame::Title t = CardFrame::fitTitle(fonts().title(), title);
     EXPECT_TRUE(t.fits) << n << " " << title;
     EXPECT_EQ(t.size, CardFrame::kTitleSize) << title;
+    EXPECT_EQ(t.plaqueX0, CardFrame::kPlaqueX0) << title;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -160,5 +161,39 @@ TEST(Content, TheDeckHoldsAboutCardAndFortyFourDistinctCards) {
   // The two invocation cards carry no affirmations heading of their own.
   for (int n : {14, 25})
     EXPECT_EQ(factory.loadCardData(n).text4.find("AFFIRMATIONS"), std::string::npos);
+  larkmoss::tools::SingletonRegistry::resetAll();
+}
+
+// A long text reads on a phone in paragraphs a reader can take in, and speech quoted in it is
+// set in italics, never in quotation marks, so that every card marks it the same way.
+TEST(Content, LongTextsKeepShortParagraphsAndSetQuotedSpeechInItalics) {
+  auto& factory = app::CardsFactory::instance();
+  // Words of a paragraph: runs of letters outside the markup, an apostrophe inside a word
+  // keeping it whole.
+  auto countWords = [](const std::string& html) {
+    int words = 0;
+    bool inTag = false, inWord = false;
+    for (char c : html) {
+      if (c == '<') inTag = true;
+      const bool letter = !inTag && (std::isalpha(static_cast<unsigned char>(c)) ||
+                                     (inWord && c == '\''));
+      if (letter && !inWord) ++words;
+      inWord = letter;
+      if (c == '>') inTag = false;
+    }
+    return words;
+  };
+  for (int n = 1; n <= 44; ++n) {
+    const std::string text = factory.loadCardData(n).text3;
+    EXPECT_EQ(text.find('"'), std::string::npos) << n;
+    EXPECT_EQ(text.find("\u201c"), std::string::npos) << n;
+    size_t from = 0;
+    for (int paragraph = 1; from <= text.size(); ++paragraph) {
+      const size_t end = std::min(text.find("<br><br>", from), text.size());
+      EXPECT_LE(countWords(text.substr(from, end - from)), 120)
+          << "card " << n << ", paragraph " << paragraph;
+      from = end + 8;
+    }
+  }
   larkmoss::tools::SingletonRegistry::resetAll();
 }

@@ -136,12 +136,12 @@ void loveAngel(Scene& s) {
   p.stroke(s.pal.light.lighter(0.3).withAlpha(0.8), 2.5);
   halo(s, x, y, a.headRadius() * 1.6);
   // Arms held out, palms up, offering a glowing heart that rests in both hands.
-  const double bx = x, by = sy + H * 0.2;
+  const double bx = x, by = sy + H * 0.23;
   a.face = Person::Face::kSmile;
   a.mantle = s.pal.accent.mix(s.pal.highlight, 0.5);
   a.openHands = true;
-  a.leftHand = Person::Point{x - H * 0.075, by + H * 0.075};
-  a.rightHand = Person::Point{x + H * 0.075, by + H * 0.075};
+  a.leftHand = Person::Point{x - H * 0.07, by + H * 0.075};
+  a.rightHand = Person::Point{x + H * 0.07, by + H * 0.075};
   a.handsLater = true;
   a.draw(s);
   p.glow(bx, by, H * 0.34, s.pal.accent, 1.0);

@@ -25,9 +25,12 @@ void sun(Scene& s) {
   }
   p.glow(x, y, r * 1.5, Color::hex(0xffffff), 0.8);
   cairo_arc(s.cr, x, y, r, 0, 2 * kPi);
-  p.fillRadial(
-      x, y, 0, r,
-      {{0, Color::hex(0xffffff)}, {0.6, Color::hex(0xfffcf0)}, {0.9, core}, {1, s.pal.light}});
+  // A golden rim, so that a sun never passes for a moon.
+  p.fillRadial(x, y, 0, r,
+               {{0, Color::hex(0xffffff)},
+                {0.55, Color::hex(0xfff6d8)},
+                {0.88, s.pal.light.mix(Color::hex(0xffc850), 0.6)},
+                {1, s.pal.light.mix(Color::hex(0xffa830), 0.65)}});
 }
 
 void moon(Scene& s) {
