@@ -11,7 +11,7 @@
 
 #include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 
 namespace app {
 

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "platform/base/HtmlEscape.h"
+#include "platform/base/Utf8.h"
+
 namespace server {
 
 namespace {
@@ -51,51 +54,14 @@ void appendDecodedEntity(std::string& out, std::string_view entity) {
     unsigned long code =
         std::stoul(std::string(entity.substr(hex ? 3 : 2)), nullptr, hex ? 16 : 10);
     if (code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return;
-    if (code < 0x80) {
-      out += char(code);
-    } else if (code < 0x800) {
-      out += char(0xC0 | (code >> 6));
-      out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += char(0xE0 | (code >> 12));
-      out += char(0x80 | ((code >> 6) & 0x3F));
-      out += char(0x80 | (code & 0x3F));
-    } else {
-      out += char(0xF0 | (code >> 18));
-      out += char(0x80 | ((code >> 12) & 0x3F));
-      out += char(0x80 | ((code >> 6) & 0x3F));
-      out += char(0x80 | (code & 0x3F));
-    }
+    platform::Utf8::append(out, char32_t(code));
   }
 }
 
 }  // namespace
 
 std::string HtmlText::escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return platform::HtmlEscape::escape(text);
 }
 
 std::string HtmlText::escapeLines(std::string_view text) {

@@ -1,6 +1,6 @@
 #include "server/MailMessage.h"
 
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 namespace server {
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "platform/base/JobQueue.h"
 #include "server/MailDelivery.h"
 
 namespace server {
@@ -30,19 +26,9 @@ class MailQueue {
   bool submit(std::string fromAddress, std::string to, std::string message, Done done);
 
  private:
-  struct Job {
-    std::string fromAddress, to, message;
-    Done done;
-  };
-  void run();
-
   std::shared_ptr<MailDelivery> _delivery;
-  size_t _maxPending;
-  std::mutex _mutex;
-  std::condition_variable _wakeup;
-  std::deque<Job> _jobs;
-  bool _stopping = false;
-  std::vector<std::thread> _threads;
+  // Last: its threads end before the delivery goes.
+  platform::JobQueue _queue;
 };
 
 }  // namespace server

@@ -1,6 +1,6 @@
 #include "server/QueryString.h"
 
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 
 namespace server {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/io/RegularFile.h"
-#include "platform/io/XmlParser.h"
+#include "platform/base/RegularFile.h"
+#include "platform/base/XmlParser.h"
 
 namespace server {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 #include "server/QueryString.h"
 #include "server/Validation.h"
 

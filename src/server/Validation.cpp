@@ -1,5 +1,7 @@
 #include "server/Validation.h"
 
+#include "platform/base/Utf8.h"
+
 #include "server/DeckTexts.h"
 
 namespace server {
@@ -168,10 +170,7 @@ bool Validation::isUtf8(std::string_view text) {
 }
 
 size_t Validation::utf8Length(std::string_view text) {
-  size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++count;
-  return count;
+  return platform::Utf8::length(text);
 }
 
 }  // namespace server

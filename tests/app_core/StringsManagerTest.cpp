@@ -4,7 +4,7 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Tools/StringsManager.h"
 #include "app/Tools/_.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 using app::_;
 using app::StringsManager;

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto document = platform::XmlParser::parse(fuzzsupport::text(data, size));

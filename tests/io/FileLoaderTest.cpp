@@ -17,7 +17,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/FileLoader.h"
 #include "platform/io/ImageDecoder.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
 

@@ -6,7 +6,7 @@
 #include "NativeFixture.h"
 #include "io/TempDir.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 using namespace platform;
 

@@ -1,5 +1,5 @@
 #include "ServerFixture.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 #include "server/HtmlText.h"
 #include "server/MailMessage.h"
 #include "server/ReadingEmail.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 std::string mailPart(const std::string& message, const std::string& type) {
   size_t at = message.find("Content-Type: " + type);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 #include "server/QueryString.h"
 #include "server/ReadingLink.h"
 #include "server/Validation.h"

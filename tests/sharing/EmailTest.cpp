@@ -15,7 +15,7 @@
 #include "app/Tools/_.h"
 #include "larkmoss/tools/EmailManager.h"
 #include "net/TestHttpServer.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 using app::Overlay;
 using larkmoss::tools::EmailManager;

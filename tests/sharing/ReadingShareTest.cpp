@@ -11,7 +11,7 @@
 #include "app/Interface/OverlayJournalEntry.h"
 #include "larkmoss/tools/EmailManager.h"
 #include "net/TestHttpServer.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 #include "readings/ReadingsFixture.h"
 
 using app::Overlay;

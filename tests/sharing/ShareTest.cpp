@@ -7,7 +7,7 @@
 #include "app/CustomFunctions.h"
 #include "app/Tools/CardSharing.h"
 #include "platform/events/MouseEvent.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 #include "platform/native/ShareSheet.h"
 
 using app::CardSharing;

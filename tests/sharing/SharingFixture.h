@@ -10,7 +10,7 @@
 #include "io/TempDir.h"
 #include "larkmoss/tools/ShareManager.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/native/Clipboard.h"
 #include "platform/native/ModalPanel.h"
 #include "platform/net/DesktopOpener.h"

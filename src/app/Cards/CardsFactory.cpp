@@ -6,7 +6,7 @@
 
 #include "app/Settings.h"
 #include "larkmoss/tools/StringTools.h"
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 #include "platform/resources/EmbeddedResources.h"
 
 namespace app {

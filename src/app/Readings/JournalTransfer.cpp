@@ -13,7 +13,7 @@
 #include "app/Readings/JournalBook.h"
 #include "app/Tools/ApplicationManager.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/ShareManager.h"
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/text/HtmlTextWriter.h"
 

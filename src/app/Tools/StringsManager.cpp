@@ -5,7 +5,7 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/StringTools.h"
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "larkmoss/tools/NativeServicesManager.h"
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 
 namespace larkmoss::tools {
 

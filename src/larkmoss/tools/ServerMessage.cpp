@@ -1,6 +1,6 @@
 #include "larkmoss/tools/ServerMessage.h"
 
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 namespace larkmoss::tools {
 

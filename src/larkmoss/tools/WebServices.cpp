@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 namespace larkmoss::tools {
 

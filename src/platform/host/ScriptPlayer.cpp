@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/events/KeyboardEvent.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/io/ImageDecoder.h"
 #include "platform/io/IoState.h"
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/FileBytes.h"
 #include "platform/io/IoState.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/resources/EmbeddedResources.h"
 

@@ -12,7 +12,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/io/ImageDecoder.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextField.h"
 

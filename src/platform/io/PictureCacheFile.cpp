@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 
 namespace platform {
 

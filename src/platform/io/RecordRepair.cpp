@@ -6,29 +6,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/Utf8.h"
+
 namespace platform {
 
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";
-
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 // UTF-16 in either byte order, told by its mark or by the zero bytes of ASCII text.
 std::optional<std::string> fromUtf16(std::string_view b) {
@@ -59,7 +43,7 @@ std::optional<std::string> fromUtf16(std::string_view b) {
     if (u >= 0xD800 && u < 0xDC00 && i + 3 < b.size()) {
       uint32_t low = unit(i + 2);
       if (low >= 0xDC00 && low < 0xE000) {
-        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        Utf8::append(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
         continue;
       }
@@ -67,38 +51,9 @@ std::optional<std::string> fromUtf16(std::string_view b) {
     if (u >= 0xD800 && u < 0xE000)
       out += kReplacement;
     else
-      appendUtf8(out, u);
+      Utf8::append(out, u);
   }
   return out;
-}
-
-// The length of a well-formed UTF-8 sequence at `i` (no overlong forms, no surrogates, nothing
-// above U+10FFFF), or 0.
-size_t utf8Length(std::string_view s, size_t i) {
-  const auto at = [&](size_t k) { return uint8_t(s[k]); };
-  const uint8_t c = at(i);
-  size_t n;
-  uint32_t min;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    min = 0x80;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    min = 0x800;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  uint32_t code = c & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) {
-    if ((at(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (at(i + k) & 0x3F);
-  }
-  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
-  return n;
 }
 
 int hexValue(char c) {
@@ -241,7 +196,7 @@ std::string RecordRepair::cleanText(std::string_view bytes) {
     const char c = s[i];
     const uint8_t u = uint8_t(c);
     if (u >= 0x80) {
-      size_t n = utf8Length(s, i);
+      size_t n = Utf8::sequenceLength(s, i);
       if (n) {
         out.append(s.substr(i, n));
         i += n;

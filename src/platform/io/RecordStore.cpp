@@ -13,7 +13,7 @@
 
 #include "platform/base/StringHelpers.h"
 #include "platform/io/RecordRepair.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/RegularFile.h"
 
 namespace platform {
 

@@ -8,21 +8,9 @@
 
 namespace platform {
 
-WorkerPool::WorkerPool(size_t threads, RunLoop& loop) : _loop(loop) {
-  threads = std::max<size_t>(1, threads);
-  _threads.reserve(threads);
-  for (size_t i = 0; i < threads; ++i) _threads.emplace_back([this] { run(); });
-}
+WorkerPool::WorkerPool(size_t threads, RunLoop& loop) : _loop(loop), _queue(threads) {}
 
-WorkerPool::~WorkerPool() {
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _stopping = true;
-    _jobs.clear();
-  }
-  _wakeup.notify_all();
-  for (auto& t : _threads) t.join();
-}
+WorkerPool::~WorkerPool() = default;
 
 size_t WorkerPool::usableCores() {
   cpu_set_t set;
@@ -39,12 +27,10 @@ WorkerPool& WorkerPool::shared() {
 }
 
 void WorkerPool::execute(Job job) {
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (_stopping) return;
-    _jobs.push_back(std::move(job));
-  }
-  _wakeup.notify_one();
+  // A job the pool drops unstarted is released without running.
+  _queue.push([job = std::move(job)](bool started) {
+    if (started) job();
+  });
 }
 
 void WorkerPool::executeThenPost(JobWithResult job) {
@@ -54,30 +40,8 @@ void WorkerPool::executeThenPost(JobWithResult job) {
   });
 }
 
-void WorkerPool::run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lock(_mutex);
-      _wakeup.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-      if (_stopping) return;
-      job = std::move(_jobs.front());
-      _jobs.pop_front();
-      ++_active;
-    }
-    job();
-    job = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(_mutex);
-      --_active;
-      if (_active == 0 && _jobs.empty()) _idle.notify_all();
-    }
-  }
-}
-
 void WorkerPool::waitIdle() {
-  std::unique_lock<std::mutex> lock(_mutex);
-  _idle.wait(lock, [this] { return _stopping || (_active == 0 && _jobs.empty()); });
+  _queue.waitIdle();
 }
 
 }  // namespace platform

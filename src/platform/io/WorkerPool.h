@@ -1,13 +1,9 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
 
+#include "platform/base/JobQueue.h"
 #include "platform/events/RunLoop.h"
 
 namespace platform {
@@ -35,7 +31,7 @@ class WorkerPool {
   static WorkerPool& shared();
   RunLoop& loop() const { return _loop; }
 
-  size_t threadCount() const { return _threads.size(); }
+  size_t threadCount() const { return _queue.threadCount(); }
   // Thread-safe.
   void execute(Job job);
   void executeThenPost(JobWithResult job);
@@ -44,17 +40,9 @@ class WorkerPool {
   void waitIdle();
 
  private:
-  void run();
-
   // Outlives the pool: workers may still post to it while the pool shuts down.
   RunLoop& _loop;
-  std::mutex _mutex;
-  std::condition_variable _wakeup;
-  std::condition_variable _idle;
-  size_t _active = 0;
-  std::deque<Job> _jobs;
-  bool _stopping = false;
-  std::vector<std::thread> _threads;
+  JobQueue _queue;
 };
 
 }  // namespace platform

@@ -11,9 +11,9 @@
 #include "platform/base/StringHelpers.h"
 #include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
-#include "platform/io/Base64.h"
-#include "platform/io/PercentEncoding.h"
-#include "platform/io/RegularFile.h"
+#include "platform/base/Base64.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/RegularFile.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/net/DesktopOpener.h"
 

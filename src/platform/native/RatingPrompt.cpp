@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/native/NativeState.h"
 #include "platform/net/UrlOpener.h"

@@ -11,17 +11,15 @@
 #include <utility>
 
 #include "platform/base/StringHelpers.h"
+#include "platform/base/Utf8.h"
 
 namespace platform {
 
 namespace {
 
+// NUL characters go: Pango takes only clean UTF-8.
 void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp == 0) return;
-  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
-  char buf[8];
-  int n = g_unichar_to_utf8(cp, buf);
-  out.append(buf, n);
+  if (cp != 0) Utf8::append(out, cp);
 }
 
 // Invalid byte sequences become U+FFFD and NUL characters go: Pango takes only clean UTF-8.

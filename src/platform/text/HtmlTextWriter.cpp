@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/base/HtmlEscape.h"
+
 namespace platform {
 
 namespace {
@@ -33,30 +35,7 @@ void closeFormat(std::string& out, const TextFormat& f) {
 }  // namespace
 
 std::string HtmlTextWriter::escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return HtmlEscape::escape(text);
 }
 
 std::string HtmlTextWriter::write(const std::vector<TextParagraph>& paragraphs) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 using namespace platform;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/io/Base64.h"
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/Base64.h"
+#include "platform/base/HtmlEscape.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/Utf8.h"
 
 using namespace platform;
 
@@ -63,4 +65,37 @@ TEST(PercentEncoding, QueryValuesDecodeBackAndBrokenEscapesGiveNothing) {
   // Whatever the encoder writes comes back as it was.
   const std::string sample = "a+b c=d&e/f\xE2\x82\xAC%";
   EXPECT_EQ(PercentEncoding::decodeQueryValue(PercentEncoding::encodeQueryValue(sample)), sample);
+}
+
+TEST(Utf8, EncodesAndDecodesEveryLengthAndReplacesWhatIsMalformed) {
+  const std::u32string text = U"a\u00e9\u20ac\U0001F60A";
+  const std::string bytes = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x8A";
+  EXPECT_EQ(platform::Utf8::encode(text), bytes);
+  EXPECT_EQ(platform::Utf8::decode(bytes), text);
+  EXPECT_TRUE(platform::Utf8::isValid(bytes));
+  EXPECT_EQ(platform::Utf8::length(bytes), 4u);
+  // Each malformed byte is one replacement: a lone continuation, an overlong slash, a
+  // surrogate, a cut sequence at the end.
+  const struct {
+    std::string bytes;
+    std::u32string decoded;
+  } malformed[] = {
+      {"\x80x", U"\uFFFDx"},
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+      {"ok\xE2\x82", U"ok\uFFFD\uFFFD"},
+      {"\xF5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& m : malformed) {
+    EXPECT_EQ(platform::Utf8::decode(m.bytes), m.decoded) << m.bytes;
+    EXPECT_FALSE(platform::Utf8::isValid(m.bytes)) << m.bytes;
+  }
+  // What cannot be encoded is written as a replacement, never as a surrogate's bytes.
+  EXPECT_EQ(platform::Utf8::encode(std::u32string{char32_t(0xD800), char32_t(0x110000)}),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+TEST(HtmlEscape, TheFiveCharactersThatMatterAndNothingElse) {
+  EXPECT_EQ(platform::HtmlEscape::escape("<b>\"Tom\" & 'Jo'</b> \xC3\xA9"),
+            "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jo&#39;&lt;/b&gt; \xC3\xA9");
 }

@@ -1,4 +1,4 @@
-#include "platform/io/XmlParser.h"
+#include "platform/base/XmlParser.h"
 
 #include <algorithm>
 #include <cctype>

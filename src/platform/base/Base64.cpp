@@ -1,4 +1,4 @@
-#include "platform/io/Base64.h"
+#include "platform/base/Base64.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/io/PercentEncoding.h"
+#include "platform/base/PercentEncoding.h"
 
 namespace platform {
 
