@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds with sanitizers and runs every test
+# make tsan  the same with ThreadSanitizer (build/tsan)
 # make fuzz  builds the fuzz targets with clang's libFuzzer and runs each FUZZ_SECONDS
 JOBS ?= $(shell nproc)
 SHELL := bash
@@ -7,12 +8,13 @@ SHELL := bash
 RELEASE := build/release
 TESTDIR := build/test
 FUZZDIR := build/fuzz
+TSANDIR := build/tsan
 FUZZ_SECONDS ?= 60
 
 # What `make run` starts: the program and the local web server beside it.
 RUN_TARGETS := soltarin soltarin-server
 
-.PHONY: all deps fuzz-deps configure release run test bench fuzz clean
+.PHONY: all deps fuzz-deps configure release run test tsan bench fuzz clean
 
 all: release
 
@@ -39,6 +41,11 @@ test: deps
 	@cmake -S . -B $(TESTDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLTARIN_SANITIZE=ON -DSOLTARIN_BENCH=OFF >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 	@cd $(TESTDIR) && ctest --output-on-failure -j $(JOBS)
+
+tsan: deps
+	@cmake -S . -B $(TSANDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLTARIN_TSAN=ON -DSOLTARIN_BENCH=OFF >/dev/null
+	@cmake --build $(TSANDIR) -j $(JOBS)
+	@cd $(TSANDIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: fuzz-deps
 	@cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \

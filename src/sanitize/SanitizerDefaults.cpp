@@ -8,3 +8,8 @@ extern "C" const char* __lsan_default_options() {
 extern "C" const char* __ubsan_default_options() {
   return "print_stacktrace=1:halt_on_error=1";
 }
+
+// Races inside the uninstrumented system libraries are theirs, not the program's.
+extern "C" const char* __tsan_default_options() {
+  return "suppressions=" SOLTARIN_TSAN_SUPPRESSIONS ":halt_on_error=1:second_deadlock_stack=1";
+}

@@ -141,21 +141,19 @@ TEST_F(StringsManagerTest, TheAssetComesFromTheProviderWhenOneIsSet) {
   EXPECT_EQ(_("READING_INTRO_TEXT"), "Fermez les yeux");
 }
 
-TEST_F(StringsManagerTest, TheShareSentenceEndsWithTheReadingLinkOfTheLastDrawnCard) {
-  app::CardsFactory::instance().lastDrawnCard = 12;
+TEST_F(StringsManagerTest, TheShareSentenceEndsWithTheReadingLinkOfTheCardItIsGiven) {
   strings().overrideStrings("en");
   const std::string link = "http://127.0.0.1:8080/apps/readingsurl/readingdata" +
                            platform::Base64::encode("12,/soltarin,true,en");
   EXPECT_EQ(StringsManager::readingLink(12, "en"), link);
-  EXPECT_EQ(strings().getDefaultTwitterText(),
+  EXPECT_EQ(strings().getDefaultTwitterText(12),
             "From \"Soltarin\" by @MarenSolvik and @Larkmoss. Full reading:" + link);
 
   larkmoss::tools::SingletonRegistry::resetAll();
   strings().setSupportedLocale({"en", "fr"});
   strings().setLocale("fr");
   strings().overrideStrings("fr");
-  app::CardsFactory::instance().lastDrawnCard = -7;
-  EXPECT_EQ(strings().getDefaultTwitterText(),
+  EXPECT_EQ(strings().getDefaultTwitterText(-7),
             " et @Larkmoss. Tirage complet :http://127.0.0.1:8080/apps/readingsurl/readingdata" +
                 platform::Base64::encode("-7,/soltarin,true,fr"));
 }

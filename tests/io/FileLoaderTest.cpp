@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "ImageFixtures.h"
 #include "RunLoopDriver.h"
@@ -316,12 +317,18 @@ TEST_F(FileLoaderTest, BuffersAndEmbeddedResourcesUseTheSameDecoders) {
 TEST_F(FileLoaderTest, AnAddedKindDecodesOnAWorkerAndFinishesOnTheUiThread) {
   DecoderRegistry registry;
   const auto ui = std::this_thread::get_id();
-  std::thread::id decodedOn, finishedOn;
+  // Both files decode at once, on two workers.
+  std::mutex decodedMutex;
+  std::vector<std::thread::id> decodedOn;
+  std::thread::id finishedOn;
   registry.mapExtension("LYT", LoadKind::Layout);
   registry.setDecoder(
       LoadKind::Layout,
       {[&](std::string_view data, const LoadOptions&, LoadedFile& out, std::string& error) {
-         decodedOn = std::this_thread::get_id();
+         {
+           std::lock_guard<std::mutex> lock(decodedMutex);
+           decodedOn.push_back(std::this_thread::get_id());
+         }
          if (data.substr(0, 4) != "LYT1") {
            error = "not a layout";
            return false;
@@ -344,7 +351,8 @@ TEST_F(FileLoaderTest, AnAddedKindDecodesOnAWorkerAndFinishesOnTheUiThread) {
   ASSERT_EQ(good.completions, 1);
   EXPECT_EQ(good.file.kind, LoadKind::Layout);
   EXPECT_EQ(std::any_cast<std::string>(good.file.object), "built:menu");
-  EXPECT_NE(decodedOn, ui);
+  ASSERT_EQ(decodedOn.size(), 2u);
+  for (std::thread::id worker : decodedOn) EXPECT_NE(worker, ui);
   EXPECT_EQ(finishedOn, ui);
   EXPECT_EQ(bad.failures, 1);
   EXPECT_NE(bad.error.find("not a layout"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "TestHttpServer.h"
 #include "platform/events/RunLoop.h"
@@ -128,16 +129,25 @@ TEST_F(HttpClientTest, OnlyA2xxStatusIsAReply) {
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToWebAddressesAndOnlySoFar) {
+  // The server's own address, known once it listens and read on its thread.
+  std::mutex selfMutex;
   std::string self;
+  auto base = [&] {
+    std::lock_guard<std::mutex> lock(selfMutex);
+    return self;
+  };
   TestHttpServer server([&](const Request& r) {
-    if (r.target == "/moved") return TestHttpServer::redirect(self + "/final");
+    if (r.target == "/moved") return TestHttpServer::redirect(base() + "/final");
     if (r.target == "/final") return TestHttpServer::reply(200, "arrived");
     if (r.target == "/file") return TestHttpServer::redirect("file:///etc/passwd");
     if (r.target == "/ftp") return TestHttpServer::redirect("ftp://127.0.0.1/x");
-    if (r.target == "/loop") return TestHttpServer::redirect(self + "/loop");
+    if (r.target == "/loop") return TestHttpServer::redirect(base() + "/loop");
     return TestHttpServer::reply(404, "");
   });
-  self = server.url("");
+  {
+    std::lock_guard<std::mutex> lock(selfMutex);
+    self = server.url("");
+  }
   HttpOptions options;
   options.maxRedirects = 3;
   HttpClient client(options);

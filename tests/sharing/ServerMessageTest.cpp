@@ -153,9 +153,10 @@ class ServerMessageTest : public testing::Test {
   std::unique_ptr<platform::HeadlessHost> _host;
 
  private:
-  std::unique_ptr<TestHttpServer> _server;
   std::mutex _filesMutex;
   std::map<std::string, std::string> _files;
+  // After the files it serves: its thread stops before they go.
+  std::unique_ptr<TestHttpServer> _server;
   std::shared_ptr<app::Main> _main;
   std::string _oldApp, _oldStorage;
 };

@@ -84,7 +84,7 @@ TEST_F(ShareTest, OnAPhoneTheShareButtonOpensTheSheetAndAnyOutcomeFadesTheToolba
   const std::string title =
       app::CustomFunctions::getBackCardTitle(app::CardsFactory::instance().loadCardData(1));
   const std::string expected =
-      "[" + title + "] " + StringsManager::instance().getDefaultTwitterText();
+      "[" + title + "] " + StringsManager::instance().getDefaultTwitterText(1);
   ASSERT_EQ(expected.rfind("[" + title + "] From ", 0), 0u);
 
   // A phone's sheet lies outside the application: its answer comes without a tap on the stage,

@@ -1,6 +1,7 @@
 #include "app/Screen/ScreenBrowseCards.h"
 
 #include "app/Cards/CardsFactory.h"
+#include "app/CustomFunctions.h"
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/Interface/Overlay.h"
 #include "app/ScreenIntro.h"
@@ -280,20 +281,24 @@ void ScreenBrowseCards::endBrowsing(Event* e) {
 }
 
 void ScreenBrowseCards::facebook(Event*) {
+  if (!_card) return;
+  const std::string title =
+      CustomFunctions::getBackCardTitle(CardsFactory::instance().loadCardData(_card->number));
   // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
-  CardSharing::facebook([] {
+  CardSharing::facebook(_card->number, title, [] {
     if (Overlay::exists()) Overlay::instance().hideOverlay();
   });
 }
 
 void ScreenBrowseCards::twitter(Event*) {
-  CardSharing::twitter();
+  if (_card) CardSharing::twitter(_card->number);
 }
 
 void ScreenBrowseCards::email(Event*) {
+  if (!_card) return;
   Overlay::instance().disableOverlay();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-  CardSharing::email([self] {
+  CardSharing::email(_card->number, [self] {
     if (auto screen = self.lock()) static_cast<ScreenBrowseCards&>(*screen).endMail();
   });
 }

@@ -55,7 +55,7 @@ class ScreenBrowseCards : public Screen, public larkmoss::tools::Singleton<Scree
   void endReading(platform::Event* e = nullptr);
   void onTap();
 
-  // Sharing of the open card (lastDrawnCard): its reading link on the Facebook or Twitter web
+  // Sharing of the open card: its reading link on the Facebook or Twitter web
   // pages, or the share sheet on phones and tablets; its e-mail through the maker's server.
   void facebook(platform::Event* e);
   void twitter(platform::Event* e);

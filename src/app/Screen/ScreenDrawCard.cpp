@@ -4,6 +4,7 @@
 
 #include "app/Cards/CardProportions.h"
 #include "app/Cards/CardsFactory.h"
+#include "app/CustomFunctions.h"
 #include "app/Interface/Overlay.h"
 #include "app/Interface/OverlayJournalEntry.h"
 #include "app/ScreenIntro.h"
@@ -327,9 +328,9 @@ void ScreenDrawCard::showSendEmail(Event* e) {
 
 void ScreenDrawCard::email(Event* e) {
   stop(e);
+  if (!_card) return;
   Overlay::instance().disableOverlay();
-  _sendReading(Reading::READING_TYPE_1,
-               "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard), "");
+  _sendReading(Reading::READING_TYPE_1, "card1=" + std::to_string(_card->number), "");
 }
 
 void ScreenDrawCard::facebook(Event* e) {
@@ -346,12 +347,16 @@ void ScreenDrawCard::_sendReading(int32_t pType, const std::string& pCards,
 }
 
 void ScreenDrawCard::_share(const std::string& pNetwork) {
+  if (!_card) return;
+  const int32_t number = _card->number;
   if (pNetwork == "twitter") {
-    CardSharing::twitter();
+    CardSharing::twitter(number);
     return;
   }
+  const std::string title =
+      CustomFunctions::getBackCardTitle(CardsFactory::instance().loadCardData(number));
   // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
-  CardSharing::facebook(_guard.guard([] {
+  CardSharing::facebook(number, title, _guard.guard([] {
     if (Overlay::exists()) Overlay::instance().hideOverlay();
   }));
 }

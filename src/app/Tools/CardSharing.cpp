@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/Cards/CardsFactory.h"
 #include "app/CustomFunctions.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
@@ -30,34 +29,32 @@ std::string CardSharing::twitterAddress(const std::string& pSentence) {
          "?text=" + PercentEncoding::encodeQueryValue(pSentence);
 }
 
-std::string CardSharing::shareSentence() {
+std::string CardSharing::shareSentence(int32_t pCard) {
   if (std::optional<std::string> own = CustomFunctions::getTwitterText()) return *own;
-  return StringsManager::instance().getDefaultTwitterText();
+  return StringsManager::instance().getDefaultTwitterText(pCard);
 }
 
-void CardSharing::facebook(std::function<void()> pAfterSheet) {
-  const int32_t card = CardsFactory::instance().lastDrawnCard;
+void CardSharing::facebook(int32_t pCard, const std::string& pTitle,
+                           std::function<void()> pAfterSheet) {
   if (larkmoss::tools::PlatformManager::instance().isDesktopOS()) {
     const std::string link =
-        StringsManager::readingLink(card, StringsManager::instance().currentLocale);
+        StringsManager::readingLink(pCard, StringsManager::instance().currentLocale);
     platform::UrlOpener::open(facebookAddress(link));
     return;
   }
-  const std::string title =
-      CustomFunctions::getBackCardTitle(CardsFactory::instance().loadCardData(card));
-  larkmoss::tools::ShareManager::instance().share("[" + title + "] " + shareSentence(), nullptr, "",
-                                                  [after = std::move(pAfterSheet)](bool) {
-                                                    if (after) after();
-                                                  });
+  larkmoss::tools::ShareManager::instance().share(
+      "[" + pTitle + "] " + shareSentence(pCard), nullptr, "",
+      [after = std::move(pAfterSheet)](bool) {
+        if (after) after();
+      });
 }
 
-void CardSharing::twitter() {
-  platform::UrlOpener::open(twitterAddress(shareSentence()));
+void CardSharing::twitter(int32_t pCard) {
+  platform::UrlOpener::open(twitterAddress(shareSentence(pCard)));
 }
 
-void CardSharing::email(std::function<void()> pEndMail) {
-  sendByEmail(1, "card1=" + std::to_string(CardsFactory::instance().lastDrawnCard), "",
-              std::move(pEndMail));
+void CardSharing::email(int32_t pCard, std::function<void()> pEndMail) {
+  sendByEmail(1, "card1=" + std::to_string(pCard), "", std::move(pEndMail));
 }
 
 void CardSharing::sendByEmail(int32_t pType, const std::string& pCards, const std::string& pTopic,

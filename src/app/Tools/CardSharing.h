@@ -7,9 +7,9 @@
 
 namespace app {
 
-// What the card screens do to share the card in CardsFactory's lastDrawnCard: the reading
-// link on the Facebook and Twitter web pages on a desktop computer, the native share sheet
-// elsewhere. Both card screens use these same operations.
+// What the card screens do to share the open card (its number, negative when upside down): the
+// reading link on the Facebook and Twitter web pages on a desktop computer, the native share
+// sheet elsewhere. Both card screens use these same operations.
 class CardSharing {
  public:
   static constexpr const char* FACEBOOK_SHARE_PATH = "/sharer/sharer.php";
@@ -19,18 +19,19 @@ class CardSharing {
   // each value percent-encoded so the page gets it back as it was.
   static std::string facebookAddress(const std::string& pReadingLink);
   static std::string twitterAddress(const std::string& pSentence);
-  // The sentence shared for the last drawn card, ending with its reading link.
-  static std::string shareSentence();
+  // The sentence shared for the card, ending with its reading link.
+  static std::string shareSentence(int32_t pCard);
 
   // Desktop: the Facebook page in the browser. Elsewhere: the share sheet with the card's
   // title in square brackets before the sentence; `pAfterSheet` runs when the sheet reports,
   // whatever it reports.
-  static void facebook(std::function<void()> pAfterSheet);
-  static void twitter();
+  static void facebook(int32_t pCard, const std::string& pTitle,
+                       std::function<void()> pAfterSheet);
+  static void twitter(int32_t pCard);
 
-  // The e-mail dialog for the last drawn card alone: reading type 1, its number as card1 and
-  // no topic. `pEndMail` closes the dialog and gives the toolbar back.
-  static void email(std::function<void()> pEndMail);
+  // The e-mail dialog for one card alone: reading type 1, its number as card1 and no topic.
+  // `pEndMail` closes the dialog and gives the toolbar back.
+  static void email(int32_t pCard, std::function<void()> pEndMail);
   // The e-mail dialog for a reading: its type, its cards in their mail form and its topic.
   static void sendByEmail(int32_t pType, const std::string& pCards, const std::string& pTopic,
                           std::function<void()> pEndMail);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/StringTools.h"
 #include "platform/base/Base64.h"
@@ -191,8 +190,8 @@ void StringsManager::overrideStrings(const std::string& lang, const pugi::xml_do
   }
 }
 
-std::string StringsManager::getDefaultTwitterText() const {
-  const std::string link = readingLink(CardsFactory::instance().lastDrawnCard, currentLocale);
+std::string StringsManager::getDefaultTwitterText(int32_t pCardNumber) const {
+  const std::string link = readingLink(pCardNumber, currentLocale);
   const std::string title = getString("TWITTER_APP_TITLE").value_or("");
   const std::string handle = Settings::MAKER_HANDLE();
   if (currentLocale == "fr") return title + " et " + handle + ". Tirage complet :" + link;

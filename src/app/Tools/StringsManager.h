@@ -33,7 +33,7 @@ class StringsManager : public larkmoss::tools::Singleton<StringsManager> {
   void overrideStrings(const std::string& lang);
   void overrideStrings(const std::string& lang, const pugi::xml_document* pAsset);
   // The share sentence for the last drawn card, ending with its reading link.
-  std::string getDefaultTwitterText() const;
+  std::string getDefaultTwitterText(int32_t pCardNumber) const;
 
   // The address of the maker's page that shows a card's reading in a language.
   static std::string readingLink(int32_t pCardNumber, const std::string& pLocale);
