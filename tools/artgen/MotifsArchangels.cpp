@@ -159,122 +159,51 @@ void gardenAngel(Scene& s) {
   const double H = s.arg("gardenangel", "size", 0.56) * s.h;
   const double x0 = s.X(s.arg("gardenangel", "x", 0.42));
   const double G = s.Y(s.arg("gardenangel", "ground", 0.8));
-  const Color robe = s.pal.highlight.mix(s.pal.accent, 0.15);
-  const Color rim = s.pal.light;
-  const Color hair = s.pal.accent2.mix(Color::hex(0xb07a2a), 0.3);
-  // Kneeling in profile, facing right, leaning over the seedling; everything hangs from the
-  // knee at (x0, G).
-  const double hipX = x0 - H * 0.15, hipY = G - H * 0.21;
-  const double shX = x0 + H * 0.07, shY = G - H * 0.4;
-  const double hx = x0 + H * 0.15, hy = G - H * 0.49, hr = H * 0.068;
-  const double handX = x0 + H * 0.27;
-  // Wings folded, rising behind the shoulders.
-  const Color wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
+  // Kneeling, facing us, over the seedling planted in front; wings folded up behind.
+  Person a = angelBody(s, x0, 0, H);
+  a.kneeling = true;
+  a.y = G - (a.feetY() - a.y);
+  a.hairStyle = Person::Hair::kBun;
+  a.mantle = s.pal.accent.mix(s.pal.groundMid, 0.35);
+  a.face = Person::Face::kSerene;
+  a.tilt = 0.06;
+  a.bareForearms = true;
+  a.wingSpan = H * 0.55;
+  a.wingLift = 0.85;
+  a.wingBase = s.pal.highlight;
+  a.wingTip = s.pal.accent.mix(s.pal.highlight, 0.35);
+  a.haloRadius = a.headRadius() * 1.55;
+  a.haloColor = s.pal.light;
+  const double mx = x0 + H * 0.02, sx = mx, top = G - H * 0.22;
+  // The hands cupped round the young plant's stem, one each side.
+  a.leftHand = Person::Point{sx - H * 0.05, G - H * 0.12};
+  a.rightHand = Person::Point{sx + H * 0.05, G - H * 0.13};
+  a.openHands = true;
+  a.handsLater = true;
   p.glow(x0, G - H * 0.35, H * 0.9, s.pal.light, 0.55);
-  wing(s, shX - H * 0.08, shY + H * 0.02, -1, H * 0.5, 0.8, s.pal.highlight.darker(0.08),
-       wingTip.darker(0.1));
-  wing(s, shX - H * 0.04, shY, -1, H * 0.56, 0.6, s.pal.highlight, wingTip);
-  // Halo and the hair tied back.
-  s.p.glow(hx, hy, hr * 3.2, s.pal.light, 0.8);
-  cairo_arc(cr, hx - hr * 0.1, hy, hr * 1.55, 0, 2 * kPi);
-  p.stroke(s.pal.light.lighter(0.4).withAlpha(0.9), std::max(1.5, hr * 0.18));
-  cairo_move_to(cr, hx - hr * 0.7, hy - hr * 0.2);
-  cairo_curve_to(cr, hx - hr * 1.8, hy + hr * 0.2, hx - hr * 1.6, hy + hr * 1.6, hx - hr * 2.2,
-                 hy + hr * 2.6);
-  cairo_curve_to(cr, hx - hr * 1.2, hy + hr * 1.8, hx - hr * 0.9, hy + hr * 0.8, hx - hr * 0.2,
-                 hy + hr * 0.4);
-  cairo_close_path(cr);
-  p.fill(hair.darker(0.1));
-  // Robe: the back, the seat on the heels, the thigh along the ground, the chest.
-  auto body = [&] {
-    cairo_move_to(cr, hx - hr * 0.6, hy + hr * 0.9);
-    cairo_curve_to(cr, shX - H * 0.12, shY + H * 0.02, hipX - H * 0.04, hipY - H * 0.1,
-                   hipX - H * 0.06, hipY + H * 0.04);
-    cairo_curve_to(cr, hipX - H * 0.1, hipY + H * 0.14, hipX - H * 0.12, G - H * 0.03,
-                   hipX - H * 0.1, G + H * 0.01);
-    cairo_line_to(cr, x0 + H * 0.1, G + H * 0.01);
-    cairo_curve_to(cr, x0 + H * 0.14, G - H * 0.02, x0 + H * 0.12, G - H * 0.08, x0 + H * 0.04,
-                   G - H * 0.12);
-    cairo_curve_to(cr, x0, G - H * 0.16, shX + H * 0.08, shY + H * 0.12, shX + H * 0.08,
-                   shY + H * 0.02);
-    cairo_curve_to(cr, shX + H * 0.08, shY - H * 0.03, hx + hr * 0.2, hy + hr * 1.2, hx,
-                   hy + hr * 0.9);
-    cairo_close_path(cr);
-  };
-  body();
-  p.stroke(rim.withAlpha(0.7), 3);
-  body();
-  p.fillLinear(shX, shY, x0, G, {{0, robe.lighter(0.15)}, {0.6, robe}, {1, robe.darker(0.2)}});
-  // Folds from the waist across the thigh.
-  for (double k : {0.3, 0.6}) {
-    cairo_move_to(cr, hipX + H * 0.02, hipY + H * 0.02 * k);
-    cairo_curve_to(cr, hipX + H * 0.1, hipY + H * 0.08, x0 - H * 0.02, G - H * 0.06 - k * H * 0.04,
-                   x0 + H * 0.06, G - H * 0.05 * k);
-    p.stroke(robe.darker(0.3).withAlpha(0.35), std::max(1.0, H * 0.008));
-  }
-  // A sash at the waist.
-  cairo_move_to(cr, hipX - H * 0.03, hipY - H * 0.05);
-  cairo_line_to(cr, hipX + H * 0.09, hipY - H * 0.1);
-  p.stroke(s.pal.accent2.withAlpha(0.85), H * 0.018);
-  // Head in profile: the face looks down at the seedling.
-  cairo_arc(cr, hx, hy, hr, 0, 2 * kPi);
-  p.fillRadial(hx + hr * 0.2, hy - hr * 0.2, 0, hr * 1.2,
-               {{0, kAngelSkin.lighter(0.1)}, {1, kAngelSkin.darker(0.12)}});
-  cairo_move_to(cr, hx + hr * 0.75, hy + hr * 0.1);
-  cairo_line_to(cr, hx + hr * 1.08, hy + hr * 0.42);
-  cairo_line_to(cr, hx + hr * 0.72, hy + hr * 0.5);
-  cairo_close_path(cr);
-  p.fill(kAngelSkin.darker(0.05));
-  cairo_arc(cr, hx - hr * 0.12, hy - hr * 0.1, hr * 1.02, kPi * 0.72, kPi * 1.9);
-  cairo_close_path(cr);
-  p.fill(hair);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, hx + hr * 0.48, hy + hr * 0.12, hr * 0.2, 0.1 * kPi, 0.8 * kPi);
-  p.stroke(hair.darker(0.4).withAlpha(0.8), std::max(0.9, hr * 0.1));
-  // The arms, sleeves rolled to the elbow, hands cupped round the seedling in the soil: the
-  // far hand behind its stem, the near one in front of it.
-  const double mx = handX + H * 0.05;
-  const double sx = mx + H * 0.02, top = G - H * 0.16;
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  auto armTo = [&](double hxEnd, double hyEnd, double off, bool far) {
-    const double ex = shX + H * 0.04 + off, ey = shY + H * 0.17;
-    cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
-    cairo_line_to(cr, ex, ey);
-    p.stroke(rim.withAlpha(0.6), H * 0.058 + 2.5);
-    cairo_move_to(cr, shX + off * 0.5, shY + H * 0.03);
-    cairo_line_to(cr, ex, ey);
-    p.stroke(far ? robe.darker(0.1) : robe.lighter(0.05), H * 0.058);
-    cairo_arc(cr, ex, ey, H * 0.033, 0, 2 * kPi);
-    p.fill(robe.lighter(0.15));
-    cairo_move_to(cr, ex, ey);
-    cairo_line_to(cr, hxEnd, hyEnd);
-    p.stroke(kAngelSkin.darker(far ? 0.15 : 0.02), H * 0.034);
-    p.ellipse(hxEnd, hyEnd, H * 0.03, H * 0.022);
-    p.fill(kAngelSkin.darker(far ? 0.15 : 0.0));
-  };
-  armTo(sx + H * 0.03, G - H * 0.035, -H * 0.04, true);
+  a.draw(s);
   // The mound the hands are in, and the seedling rising from it.
-  p.ellipse(mx, G + H * 0.005, H * 0.14, H * 0.035);
-  p.fillLinear(0, G - H * 0.03, 0, G + H * 0.04,
+  p.ellipse(mx, G + H * 0.02, H * 0.14, H * 0.035);
+  p.fillLinear(0, G - H * 0.015, 0, G + H * 0.055,
                {{0, Color::hex(0x6a4a30)}, {1, Color::hex(0x2e1e14)}});
   for (int i = 0; i < 7; ++i) {
     p.ellipse(mx + (i - 3) * H * 0.035, G - H * 0.005 + (i % 2) * H * 0.01, H * 0.012, H * 0.007);
     p.fill(Color::hex(0x8a6a4a, 0.6));
   }
   p.glow(sx, top + H * 0.04, H * 0.2, s.pal.light, 0.9);
-  cairo_move_to(cr, sx, G - H * 0.02);
-  cairo_curve_to(cr, sx - H * 0.015, G - H * 0.07, sx + H * 0.015, G - H * 0.12, sx, top);
+  cairo_move_to(cr, sx, G + H * 0.01);
+  cairo_curve_to(cr, sx - H * 0.02, G - H * 0.07, sx + H * 0.02, G - H * 0.15, sx, top);
   p.stroke(Color::hex(0x7cc45a), H * 0.012);
   for (double d : {-1.0, 1.0}) {
     p.leaf(sx, top + H * 0.01, d > 0 ? -0.4 : kPi + 0.4, H * 0.07, H * 0.038, -d * 0.15);
     p.fillLinear(sx, top, sx + d * H * 0.07, top,
                  {{0, Color::hex(0x4f9a3c)}, {1, Color::hex(0xb8ec8a)}});
   }
-  armTo(sx - H * 0.035, G - H * 0.04, 0, false);
+  a.drawHands(s);
   p.sparkle(sx, top - H * 0.01, H * 0.03, Color::hex(0xffffff));
   // The spade stands in the earth beside it.
   cairo_save(cr);
-  cairo_translate(cr, mx + H * 0.22, G + H * 0.02);
+  cairo_translate(cr, mx + H * 0.3, G + H * 0.03);
   cairo_rotate(cr, 0.12);
   cairo_move_to(cr, -H * 0.04, -H * 0.07);
   cairo_line_to(cr, H * 0.04, -H * 0.07);
@@ -295,7 +224,7 @@ void gardenAngel(Scene& s) {
   p.stroke(kWood, H * 0.012);
   cairo_restore(cr);
   // Soil over the feet and the spade's blade.
-  p.ellipse(mx + H * 0.22, G + H * 0.025, H * 0.07, H * 0.015);
+  p.ellipse(mx + H * 0.3, G + H * 0.035, H * 0.07, H * 0.015);
   p.fill(Color::hex(0x3a2818));
 }
 

@@ -267,7 +267,7 @@ void Person::body(Scene& s) const {
   const double sy = shoulderY(), sw = shoulderHalfWidth();
   const double feet = feetY();
   const double wy = y - r + H * 0.46, ww = H * 0.075 * bulk;
-  const double hy = feet - H * 0.02, hw = H * 0.15 * flare * bulk;
+  const double hy = feet - H * 0.02, hw = H * (kneeling ? 0.2 : 0.15) * flare * bulk;
   const double nw = r * 0.34;  // half width of the neck
   const bool lightLeft = s.lightX < x;
   // Folds: where each reaches the hem, as fractions of its half width.
@@ -283,7 +283,8 @@ void Person::body(Scene& s) const {
     p.fillLinear(0, sy, 0, hy, {{0, mantle->lighter(0.05)}, {1, mantle->darker(0.3)}});
   }
   // Feet under the hem.
-  for (double side : {-1.0, 1.0}) {
+  for (double side : {kneeling ? 0.0 : -1.0, kneeling ? 0.0 : 1.0}) {
+    if (side == 0) break;
     p.ellipse(x + side * hw * 0.3, hy + H * 0.006, H * 0.034, H * 0.016);
     p.fill(robe.darker(0.6));
   }
@@ -305,7 +306,8 @@ void Person::body(Scene& s) const {
     cairo_curve_to(cr, x - sw * 0.7, sy + H * 0.002, x - sw * 1.04, sy + H * 0.012, x - sw * 1.04,
                    sy + H * 0.05);
     cairo_curve_to(cr, x - sw * 1.02, sy + H * 0.14, x - ww * 1.08, wy - H * 0.1, x - ww, wy);
-    cairo_curve_to(cr, x - ww * 1.3, wy + H * 0.12, x - hw * 0.92, hy - H * 0.18, x - hw, hy);
+    const double drop = std::min(H * 0.18, (hy - wy) * 0.7);
+    cairo_curve_to(cr, x - ww * 1.3, wy + (hy - wy) * 0.45, x - hw * 0.92, hy - drop, x - hw, hy);
     // The hem, a little scalloped where the folds reach it.
     double prevX = x - hw;
     for (int i = 0; i <= 5; ++i) {
@@ -315,7 +317,7 @@ void Person::body(Scene& s) const {
                      hy + H * 0.018, fx, hy + (i < 5 ? H * 0.004 : 0));
       prevX = fx;
     }
-    cairo_curve_to(cr, x + hw * 0.92, hy - H * 0.18, x + ww * 1.3, wy + H * 0.12, x + ww, wy);
+    cairo_curve_to(cr, x + hw * 0.92, hy - drop, x + ww * 1.3, wy + (hy - wy) * 0.45, x + ww, wy);
     cairo_curve_to(cr, x + ww * 1.08, wy - H * 0.1, x + sw * 1.02, sy + H * 0.14, x + sw * 1.04,
                    sy + H * 0.05);
     cairo_curve_to(cr, x + sw * 1.04, sy + H * 0.012, x + sw * 0.7, sy + H * 0.002, x + nw * 1.7,
@@ -348,8 +350,8 @@ void Person::body(Scene& s) const {
     for (int pass = 0; pass < 2; ++pass) {
       const double off = pass == 0 ? 0 : (lightLeft ? -1 : 1) * H * 0.009;
       cairo_move_to(cr, top + off, wy + H * 0.03);
-      cairo_curve_to(cr, top + sway + off, wy + H * 0.15, bottom - sway + off, hy - H * 0.18,
-                     bottom + off, hy + H * 0.006);
+      cairo_curve_to(cr, top + sway + off, wy + (hy - wy) * 0.3, bottom - sway + off,
+                     hy - (hy - wy) * 0.35, bottom + off, hy + H * 0.006);
       if (pass == 0)
         p.stroke(robe.darker(0.38).withAlpha(0.55), std::max(1.0, H * 0.009));
       else

@@ -36,6 +36,8 @@ struct Person {
   double tilt = 0;  // the head tilted, radians, positive towards the right
   bool bareForearms = false;
   bool beard = false;
+  // Kneeling, seen from the front: the robe pools on the ground below the knees.
+  bool kneeling = false;
   // A mantle over the shoulders, falling behind the body to the hem.
   std::optional<Color> mantle;
   // The colour of the girdle and the neckline; unset: the robe's, darker.
@@ -66,7 +68,9 @@ struct Person {
   Point shoulder(double side) const;
   // Where the hand on `side` ends up once the arm has bent (or stretched) towards its target.
   Point handAt(double side) const;
-  double feetY() const { return y - headRadius() + height; }
+  double feetY() const {
+    return kneeling ? y - headRadius() + height * 0.62 : y - headRadius() + height;
+  }
 
  private:
   void arm(Scene& s, double side) const;
