@@ -20,6 +20,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/DeviceProfile.h"
+#include "support/HostHelpers.h"
 
 // Every case starts on a fresh runtime and application, on the device profile it asks for,
 // with a headless host of that device's screen.
@@ -55,18 +56,9 @@ class MenuFixture : public testing::Test {
   platform::Stage& stage() { return host().stage(); }
   const std::shared_ptr<platform::Sprite>& root() { return _root; }
 
-  // Taps the middle of an object as it shows on the stage.
-  void tapOn(const platform::DisplayObject& o) {
-    auto r = o.getBounds(nullptr);
-    host().tap(r.x + r.width / 2, r.y + r.height / 2);
-  }
+  void tapOn(const platform::DisplayObject& o) { testsupport::tapOn(host(), o); }
 
-  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
-  void shot(const std::string& name) {
-    const char* dir = std::getenv("SOLTARIN_SHOTS");
-    if (!dir || !*dir) return;
-    host().snapshot(std::string(dir) + "/" + name + ".png");
-  }
+  void shot(const std::string& name) { testsupport::shot(host(), name); }
 
   static std::string layoutText(const std::string& name) { return testsupport::layoutText(name); }
   static platform::MovieClipPtr registerLayout(

@@ -21,6 +21,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/DeviceProfile.h"
+#include "support/HostHelpers.h"
 
 // Every case starts on a fresh runtime and application, on the device profile it asks for, with
 // a headless host of the design size whose stage the application knows.
@@ -42,12 +43,7 @@ class CardsFixture : public testing::Test {
   }
   platform::Stage& stage() { return host().stage(); }
 
-  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
-  bool shot(const std::string& name) {
-    const char* dir = std::getenv("SOLTARIN_SHOTS");
-    if (!dir || !*dir) return false;
-    return host().snapshot(std::string(dir) + "/" + name + ".png");
-  }
+  bool shot(const std::string& name) { return testsupport::shot(host(), name); }
 
   // Registers the layout assets/NAME.lyt with its artwork.
   static platform::MovieClipPtr registerLayout(const std::string& name) {

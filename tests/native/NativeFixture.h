@@ -10,6 +10,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/native/DeviceProfile.h"
 #include "support/FreshRuntime.h"
+#include "support/HostHelpers.h"
 
 // A headless host of one device profile's screen, on a fresh runtime for each case.
 class NativeFixture : public testing::Test {
@@ -27,18 +28,9 @@ class NativeFixture : public testing::Test {
   }
   platform::Stage& stage() { return host().stage(); }
 
-  // Taps the middle of an object as it shows on the stage.
-  void tapOn(const platform::DisplayObject& o) {
-    auto r = o.getBounds(nullptr);
-    host().tap(r.x + r.width / 2, r.y + r.height / 2);
-  }
+  void tapOn(const platform::DisplayObject& o) { testsupport::tapOn(host(), o); }
 
-  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
-  void shot(const std::string& name) {
-    const char* dir = std::getenv("SOLTARIN_SHOTS");
-    if (!dir || !*dir) return;
-    host().snapshot(std::string(dir) + "/" + name + ".png");
-  }
+  void shot(const std::string& name) { testsupport::shot(host(), name); }
 
  private:
   // Something to look at behind the panels: a sky and a card.

@@ -29,6 +29,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/net/UrlOpener.h"
+#include "support/HostHelpers.h"
 
 // Every case starts on a fresh runtime and application, loads the generated catalogue's "Boot"
 // phase as start-up does, and stacks the main menu, the reading screen, the browse screen, the
@@ -101,12 +102,7 @@ class ScreensFixture : public testing::Test {
   // container between its margins.
   bool fitScreen = false;
 
-  // With SOLTARIN_SHOTS set, writes the frame there as NAME.png for a person to look at.
-  void shot(const std::string& name) {
-    const char* dir = std::getenv("SOLTARIN_SHOTS");
-    if (!dir || !*dir) return;
-    EXPECT_TRUE(host().snapshot(std::string(dir) + "/" + name + ".png")) << name;
-  }
+  void shot(const std::string& name) { testsupport::shot(host(), name); }
 
   // The middle of an object as it shows on the stage.
   static platform::Point centreOf(const platform::DisplayObject& o) {

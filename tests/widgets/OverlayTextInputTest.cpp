@@ -18,6 +18,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/Clipboard.h"
 #include "platform/text/TextField.h"
+#include "support/HostHelpers.h"
 
 using larkmoss::tools::FormHelper;
 using larkmoss::ui::NativeText;
@@ -51,10 +52,7 @@ class OverlayTextInputTest : public testing::Test {
   platform::HeadlessHost& host() { return *_host; }
   platform::Stage& stage() { return _host->stage(); }
 
-  void tapOn(const platform::DisplayObject& o) {
-    auto r = o.getBounds(nullptr);
-    host().tap(r.x + r.width / 2, r.y + r.height / 2);
-  }
+  void tapOn(const platform::DisplayObject& o) { testsupport::tapOn(host(), o); }
   void key(uint32_t code, uint32_t mods = 0) { host().keyDown(code, 0, mods); }
 
   // The e-mail dialog as its caller shows it.
@@ -65,11 +63,7 @@ class OverlayTextInputTest : public testing::Test {
                  "CANCEL", std::move(send), std::move(cancel), true, "From (optional)", from, true);
   }
 
-  void shot(const std::string& name) {
-    const char* dir = std::getenv("SOLTARIN_SHOTS");
-    if (!dir || !*dir) return;
-    EXPECT_TRUE(host().snapshot(std::string(dir) + "/" + name + ".png"));
-  }
+  void shot(const std::string& name) { testsupport::shot(host(), name); }
 
  private:
   std::unique_ptr<platform::HeadlessHost> _host;
