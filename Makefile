@@ -42,6 +42,8 @@ test: deps
 	@cmake --build $(TESTDIR) -j $(JOBS)
 	@cd $(TESTDIR) && ctest --output-on-failure -j $(JOBS)
 
+# The suppressions hold for every program the build and the tests run (the art generator too).
+tsan: export TSAN_OPTIONS := suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1
 tsan: deps
 	@cmake -S . -B $(TSANDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLTARIN_TSAN=ON -DSOLTARIN_BENCH=OFF >/dev/null
 	@cmake --build $(TSANDIR) -j $(JOBS)
