@@ -9,6 +9,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DrawnPicture.h"
+#include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -93,8 +94,11 @@ ScreenIntro::ScreenIntro() {
         ScreenLoading::instance().shared_from_this());
     pixels = std::make_shared<platform::BitmapData>(
         w, h, false,
-        std::make_shared<platform::DrawnPicture>(loading, w, h, platform::StageQuality::High, true,
-                                                 true));
+        std::make_shared<platform::DrawnPicture>(
+            loading, w, h, platform::StageQuality::High, true, true, [] {
+              const auto& stage = ApplicationManager::instance().stage;
+              return stage ? stage->stretchAspect() : 1.0;
+            }));
   } else {
     pixels = platform::BitmapData::create(w, h, false, 0xFF000000);
   }

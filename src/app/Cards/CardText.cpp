@@ -8,6 +8,7 @@
 #include "app/Interface/Overlay.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
+#include "platform/display/Stage.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "platform/display/BitmapData.h"
@@ -62,13 +63,16 @@ CardText::CardText(const Card& pCard, const std::string& pTextModel, const std::
   if (_upArrow) _upArrow->setVisible(false);
   if (_downArrow) _downArrow->setVisible(false);
 
+  // The pictures below are shown stretched with the stage: what is drawn into them keeps its
+  // own shape there.
+  const double stretch = app.stage ? app.stage->stretchAspect() : 1;
   // The title and message are drawn with the artwork, then taken out again: the layout is
   // shared and must stay as it was.
   auto art = BitmapData::create(width, height, false, 0xFF000000);
   if (_card) {
     if (_title) _card->addChild(_title);
     if (_message) _card->addChild(_message);
-    art->draw(*_card, {}, StageQuality::Medium, false);
+    art->draw(*_card, {}, StageQuality::Medium, false, stretch);
     if (_title) _card->removeChild(_title.get());
     if (_message) _card->removeChild(_message.get());
   }
@@ -86,7 +90,7 @@ CardText::CardText(const Card& pCard, const std::string& pTextModel, const std::
 
   auto textPixels =
       BitmapData::create(fieldWidth, std::max(1, int(_cardText->textHeight())), true, 0x00FFFFFF);
-  textPixels->draw(*_cardText, {}, StageQuality::Medium, false);
+  textPixels->draw(*_cardText, {}, StageQuality::Medium, false, stretch * pContentScaleY);
   _cardTextBitmapHeight = int(textPixels->height() * pContentScaleY);
   cardTextBitmap = Bitmap::create(textPixels, true);
   const bool scrolls = _cardTextBitmapHeight > _textZoneHeight;

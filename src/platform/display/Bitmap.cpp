@@ -1,6 +1,7 @@
 #include "platform/display/Bitmap.h"
 
 #include "platform/display/Canvas.h"
+#include "platform/display/TrueShape.h"
 
 namespace platform {
 
@@ -16,6 +17,12 @@ void Bitmap::setSmoothing(bool v) {
   invalidate();
 }
 
+void Bitmap::setKeepsShape(bool v) {
+  if (_keepsShape == v) return;
+  _keepsShape = v;
+  invalidate();
+}
+
 bool Bitmap::prepareConcurrentDraw() const {
   if (_data) _data->data();
   return true;
@@ -26,8 +33,20 @@ Rectangle Bitmap::contentBounds() const {
 }
 
 void Bitmap::renderContent(Canvas& canvas, double alpha) const {
-  if (_data && _data->width() > 0 && _data->height() > 0)
+  if (!_data || _data->width() <= 0 || _data->height() <= 0) return;
+  const TrueShape shape(canvas.stretchAspect());
+  if (!_keepsShape || !shape.stretched()) {
     canvas.drawBitmap(*_data, alpha, _smoothing);
+    return;
+  }
+  const Matrix m = canvas.transform();
+  const double cx = _data->width() / 2.0, cy = _data->height() / 2.0;
+  canvas.setTransform(Matrix::translation(-cx, -cy)
+                          .concat(Matrix::scaling(shape.fx(), shape.fy()))
+                          .concat(Matrix::translation(cx, cy))
+                          .concat(m));
+  canvas.drawBitmap(*_data, alpha, _smoothing);
+  canvas.setTransform(m);
 }
 
 }  // namespace platform

@@ -20,6 +20,10 @@ class Bitmap : public DisplayObject {
   void setBitmapData(std::shared_ptr<BitmapData> data);
   bool smoothing() const { return _smoothing; }
   void setSmoothing(bool v);
+  // Drawn in its own proportions however the screen stretches the design space (an icon),
+  // as large as fits its box and centred in it; otherwise it fills its box.
+  bool keepsShape() const { return _keepsShape; }
+  void setKeepsShape(bool v);
 
   Rectangle contentBounds() const override;
   void renderContent(Canvas& canvas, double alpha) const override;
@@ -30,6 +34,7 @@ class Bitmap : public DisplayObject {
  private:
   std::shared_ptr<BitmapData> _data;
   bool _smoothing;
+  bool _keepsShape = false;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;

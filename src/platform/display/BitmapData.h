@@ -77,12 +77,16 @@ class BitmapData {
   void copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint);
   // Draws `source` in its own coordinate space (its own transform and alpha are not applied)
   // through `matrix`. Quality Medium/High downscales pictures with an area filter.
+  // `stretchAspect`: how much taller than wide the screen will show the picture's pixels (the
+  // stage's y:x stretch for a picture the stage shows stretched), so that text and shapes drawn
+  // into it keep their own proportions there.
   void draw(const DisplayObject& source, const Matrix& matrix = {},
-            StageQuality quality = StageQuality::High, bool smoothing = true);
+            StageQuality quality = StageQuality::High, bool smoothing = true,
+            double stretchAspect = 1);
   // The same into any pixels of that layout (`opaque` ones ignore alpha).
   static void drawInto(uint32_t* pixels, int width, int height, bool opaque,
                        const DisplayObject& source, const Matrix& matrix, StageQuality quality,
-                       bool smoothing);
+                       bool smoothing, double stretchAspect = 1);
   // Releases the pixels; the object then reads as 0 x 0.
   void dispose();
 

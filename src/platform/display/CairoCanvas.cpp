@@ -1,6 +1,7 @@
 #include "platform/display/CairoCanvas.h"
 
 #include "platform/display/AreaFilter.h"
+#include "platform/display/TrueShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,11 @@ void CairoCanvas::drawBitmap(const BitmapData& data, double alpha, bool smoothin
 }
 
 void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
+  // On a stretched screen ellipses keep their own proportions (a circle stays round, centred
+  // in its box), rounded corners their own radius and lines one width all round; rectangles
+  // still fill their boxes.
+  const TrueShape shape(_stretchAspect);
+  const double fx = shape.fx(), fy = shape.fy();
   for (const auto& it : g.items()) {
     const Rectangle& r = it.rect;
     cairo_new_path(_cr);
@@ -123,14 +129,18 @@ void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
         if (r.width <= 0 || r.height <= 0) continue;
         cairo_save(_cr);
         cairo_translate(_cr, r.x + r.width / 2, r.y + r.height / 2);
-        cairo_scale(_cr, r.width / 2, r.height / 2);
+        cairo_scale(_cr, fx * r.width / 2, fy * r.height / 2);
         cairo_arc(_cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(_cr);
         break;
       case Graphics::Kind::RoundRect: {
         double rx = std::min(it.ellipseWidth / 2, r.width / 2);
         double ry = std::min(it.ellipseHeight / 2, r.height / 2);
-        if (rx <= 0 || ry <= 0) {
+        // The corner's own shape, as large as the sides allow.
+        const double fit = std::min({1.0, r.width / 2 / (rx * fx), r.height / 2 / (ry * fy)});
+        rx *= fx * fit;
+        ry *= fy * fit;
+        if (!(rx > 0) || !(ry > 0)) {
           cairo_rectangle(_cr, r.x, r.y, r.width, r.height);
           break;
         }
@@ -156,7 +166,16 @@ void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
     if (it.line.thickness > 0) {
       setRgba(_cr, it.line.color, it.line.alpha * alpha);
       cairo_set_line_width(_cr, it.line.thickness);
-      cairo_stroke(_cr);
+      if (shape.stretched()) {
+        // Stroked in a space the screen shows at one scale on both axes; the path stays.
+        cairo_save(_cr);
+        cairo_matrix_t cm = toCairo(Matrix::scaling(fx, fy).concat(_transform));
+        if (cm.xx * cm.yy - cm.xy * cm.yx != 0) cairo_set_matrix(_cr, &cm);
+        cairo_stroke(_cr);
+        cairo_restore(_cr);
+      } else {
+        cairo_stroke(_cr);
+      }
     }
   }
   cairo_new_path(_cr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,14 @@ class DisplayObject;
 // object makes a new picture. Kept once drawn. Draw from the interface thread only.
 class DrawnPicture : public PictureSource {
  public:
+  // How much taller than wide the screen will show the picture's pixels, asked when it is
+  // drawn (BitmapData::draw's stretchAspect).
+  using AspectSource = std::function<double()>;
+
   // An `opaque` picture starts black, as an opaque BitmapData does; otherwise clear.
   DrawnPicture(std::shared_ptr<const DisplayObject> source, int width, int height,
-               StageQuality quality, bool smoothing, bool opaque = false);
+               StageQuality quality, bool smoothing, bool opaque = false,
+               AspectSource aspect = {});
 
   bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override;
@@ -30,6 +36,7 @@ class DrawnPicture : public PictureSource {
   StageQuality _quality;
   bool _smoothing;
   bool _opaque;
+  AspectSource _aspect;
 };
 
 }  // namespace platform

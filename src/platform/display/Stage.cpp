@@ -40,6 +40,11 @@ Matrix Stage::stretch(int width, int height) const {
   return Matrix::scaling(double(width) / _designWidth, double(height) / _designHeight);
 }
 
+double Stage::stretchAspect() const {
+  if (_stageWidth <= 0 || _stageHeight <= 0 || _designWidth <= 0 || _designHeight <= 0) return 1;
+  return (double(_stageHeight) / _designHeight) / (double(_stageWidth) / _designWidth);
+}
+
 namespace {
 
 struct Hit {
@@ -194,8 +199,10 @@ void Stage::setDrawThreads(int threads) {
 
 void Stage::drawWhole(uint32_t* pixels, int width, int height) const {
   CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+  const Matrix base = stretch(width, height);
+  canvas.setStretchAspect(base.d / base.a);
   canvas.clear(_color);
-  Renderer::render(*this, canvas, stretch(width, height));
+  Renderer::render(*this, canvas, base);
   canvas.flush();
 }
 
@@ -251,6 +258,7 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
     // covering the whole frame is no clip: cairo then takes its plain paths.
     auto drawRows = [&](int y0, int count, bool clip) {
       CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+      canvas.setStretchAspect(base.d / base.a);
       if (clip) canvas.limitToRows(y0, count);
       canvas.clear(_color);
       Renderer::render(*this, canvas, base);

@@ -28,6 +28,9 @@ class Stage : public DisplayObjectContainer {
   void setStageSize(int widthPixels, int heightPixels);
   // Design space to a frame of width x height pixels.
   Matrix stretch(int width, int height) const;
+  // How much taller than wide a design unit shows on the screen: the y:x ratio of the stretch
+  // to stageWidth x stageHeight (1 before the stage has a size).
+  double stretchAspect() const;
   StageQuality quality() const { return _quality; }
   void setQuality(StageQuality q) {
     _quality = q;

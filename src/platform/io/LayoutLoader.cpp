@@ -203,6 +203,10 @@ class LayoutDocument : public LayoutDefinition {
       if (!StringHelpers::endsWithNoCase(n.attribute("src").as_string(), ".svg")) {
         if (w > 0) sx = double(w) / p.data->width();
         if (h > 0) sy = double(h) / p.data->height();
+      } else {
+        // Vector art is an icon or an ornament, drawn in its own proportions, unless the
+        // layout has it fill its box (a panel).
+        b->setKeepsShape(std::string_view(n.attribute("fit").as_string()) != "fill");
       }
       b->setScaleX(sx * num(n, "scaleX", 1));
       b->setScaleY(sy * num(n, "scaleY", 1));

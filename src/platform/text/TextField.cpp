@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/display/Canvas.h"
+#include "platform/display/TrueShape.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/HtmlTextParser.h"
 #include "platform/text/HtmlTextWriter.h"
@@ -388,7 +389,7 @@ void TextField::ensureLayout() {
   pictureChanged();
 }
 
-void TextField::paint(double scaleX, double scaleY) const {
+void TextField::paint(double scaleX, double scaleY, double aspect) const {
   int pw = std::max(1, int(std::ceil(_boxWidth * scaleX - 1e-6)));
   int ph = std::max(1, int(std::ceil(_boxHeight * scaleY - 1e-6)));
   if (!_picture || _picture->width() != pw || _picture->height() != ph) {
@@ -408,15 +409,34 @@ void TextField::paint(double scaleX, double scaleY) const {
     cairo_paint(cr);
   }
   setSource(cr, 0x000000);
+  // Glyphs are drawn at one scale on screen whatever the stretch: the smaller of the two, so
+  // that every line stays inside the room the layout gave it. Each line keeps its alignment in
+  // the box and the middle of its own height.
+  const TrueShape shape(aspect);
+  const double gx = scaleX * shape.fx(), gy = scaleY * shape.fy();
+  const double room = std::max(0.0, _boxWidth - 2 * kGutter);
   for (const Line& l : _lines) {
     if (l.top > _boxHeight) break;
-    cairo_move_to(cr, l.x - l.logicalX, l.baseline);
+    const double f = alignFactor(_paragraphs[l.paragraph].align);
+    const double x = scaleX * kGutter + (scaleX * room - gx * l.metrics.width) * f;
+    const double tall = l.metrics.ascent + l.metrics.descent;
+    const double top = scaleY * l.top + (scaleY - gy) * tall / 2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, x, top + gy * l.metrics.ascent);
+    cairo_scale(cr, gx, gy);
+    cairo_move_to(cr, -l.logicalX, 0);
     pango_cairo_show_layout_line(cr, l.line);
+    cairo_restore(cr);
   }
   if (_border) {
+    // A line of one unit on screen, the same on every side.
     setSource(cr, _borderColor);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, _boxWidth - 1), std::max(0.0, _boxHeight - 1));
+    cairo_identity_matrix(cr);
+    const double w = std::min(gx, gy), hw = w / 2;
+    cairo_set_line_width(cr, w);
+    cairo_rectangle(cr, hw, hw, std::max(0.0, _boxWidth * scaleX - w),
+                    std::max(0.0, _boxHeight * scaleY - w));
     cairo_stroke(cr);
   }
   cairo_destroy(cr);
@@ -425,6 +445,7 @@ void TextField::paint(double scaleX, double scaleY) const {
   _picture->touch();
   _pictureScaleX = scaleX;
   _pictureScaleY = scaleY;
+  _pictureAspect = aspect;
   _pictureDirty = false;
 }
 
@@ -440,7 +461,10 @@ void TextField::renderContent(Canvas& canvas, double alpha) const {
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
   double rsx = std::min(sx, kMaxPictureSide / _boxWidth);
   double rsy = std::min(sy, kMaxPictureSide / _boxHeight);
-  if (!_picture || _pictureDirty || rsx != _pictureScaleX || rsy != _pictureScaleY) paint(rsx, rsy);
+  const double aspect = canvas.stretchAspect();
+  if (!_picture || _pictureDirty || rsx != _pictureScaleX || rsy != _pictureScaleY ||
+      aspect != _pictureAspect)
+    paint(rsx, rsy, aspect);
 
   Matrix place;
   if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && rsx == sx && rsy == sy) {

@@ -30,7 +30,10 @@ namespace platform {
 // The text is laid out when something that moves it changes (lazily, at the next query or
 // drawing) and drawn into a picture at the scale it is shown at. On the stage the field keeps
 // that picture until the text or the scale changes; off the stage (drawn into a BitmapData)
-// it keeps none, as the BitmapData holds the result.
+// it keeps none, as the BitmapData holds the result. On a screen that stretches one axis more
+// than the other the glyphs keep their font's shape: they are drawn at the smaller of the two
+// scales, so every line stays in the room the layout gave it, each line keeping its alignment
+// and the middle of its height.
 class TextField : public InteractiveObject {
  public:
   enum class AutoSize { None, Left, Center, Right };
@@ -125,7 +128,8 @@ class TextField : public InteractiveObject {
   void pictureChanged();
   void ensureLayout();
   const TextField& laidOut() const;
-  void paint(double scaleX, double scaleY) const;
+  // `aspect`: the canvas's stretch aspect, which the glyphs undo to keep their font's shape.
+  void paint(double scaleX, double scaleY, double aspect) const;
 
   std::vector<TextParagraph> _paragraphs;
   TextFormat _defaultFormat = TextFormat::defaults();
@@ -144,7 +148,7 @@ class TextField : public InteractiveObject {
 
   mutable std::shared_ptr<BitmapData> _picture;
   mutable bool _pictureDirty = true;
-  mutable double _pictureScaleX = 0, _pictureScaleY = 0;
+  mutable double _pictureScaleX = 0, _pictureScaleY = 0, _pictureAspect = 0;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;
