@@ -9,7 +9,6 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DrawnPicture.h"
-#include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -89,20 +88,22 @@ ScreenIntro::ScreenIntro() {
   // Made at the end of loading: the loading screen's artwork, its progress bar already hidden,
   // drawn when the menu is first drawn (the loading screen stays as it is from here on).
   std::shared_ptr<platform::BitmapData> pixels;
+  _background = platform::Bitmap::create(nullptr, true);
   if (ScreenLoading::exists()) {
     auto loading = std::static_pointer_cast<const platform::DisplayObject>(
         ScreenLoading::instance().shared_from_this());
+    std::weak_ptr<const platform::DisplayObject> shown = _background;
     pixels = std::make_shared<platform::BitmapData>(
         w, h, false,
         std::make_shared<platform::DrawnPicture>(
-            loading, w, h, platform::StageQuality::High, true, true, [] {
-              const auto& stage = ApplicationManager::instance().stage;
-              return stage ? stage->stretchAspect() : 1.0;
+            loading, w, h, platform::StageQuality::High, true, true, [shown] {
+              auto background = shown.lock();
+              return background ? background->shownAspect() : 1.0;
             }));
   } else {
     pixels = platform::BitmapData::create(w, h, false, 0xFF000000);
   }
-  _background = platform::Bitmap::create(pixels, true);
+  _background->setBitmapData(pixels);
   addChild(_background);
   initUI();
 }

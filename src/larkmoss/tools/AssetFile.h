@@ -39,6 +39,8 @@ class AssetFile {
   int64_t fileCurrentSizeLoaded = 0;
   std::string fileClassName;
   std::shared_ptr<platform::BitmapData> fileBitmap;
+  // A frame's edges that keep their shape when the picture is stretched (catalogue `slice`).
+  platform::EdgeInsets fileSlices;
   platform::MovieClipPtr fileSwf;
   std::shared_ptr<platform::LayoutDefinition> fileLayout;  // what fileSwf was built from
   std::shared_ptr<const std::vector<uint8_t>> fileSound;

@@ -156,6 +156,7 @@ std::vector<std::shared_ptr<AssetFile>> AssetLoader::entriesToLoad(const std::st
                                     toInt(n.attribute("size").as_string()), classname,
                                     n.attribute("isMusicLooping").as_string(),
                                     toInt(n.attribute("timestamp").as_string()), pPhase));
+    entries.back()->fileSlices = platform::EdgeInsets::parse(n.attribute("slice").as_string());
   }
   return entries;
 }
@@ -270,6 +271,8 @@ void AssetLoader::startFile(const std::shared_ptr<AssetFile>& file) {
       }
       default:
         file->fileBitmap = f.bitmap;
+        if (file->fileBitmap && file->fileSlices.any())
+          file->fileBitmap->setSlices(file->fileSlices);
         break;
     }
     fileEnded(file, true);

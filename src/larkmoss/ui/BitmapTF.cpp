@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/display/DrawnPicture.h"
-#include "platform/display/Stage.h"
 
 namespace larkmoss::ui {
 
@@ -25,13 +24,13 @@ void BitmapTF::update() {
   const int h = std::max(1, int(std::ceil(height - 1e-9)));
   // Drawn when first shown, not now: many labels (hidden screens, states never entered) are
   // never shown at all.
-  // The picture is shown stretched with the stage: its glyphs are drawn for the stage the label
-  // is on when first drawn, so that they keep their font's shape there.
+  // The picture is shown stretched with the stage: its glyphs are drawn for the way the label
+  // shows when it is first drawn, so that they keep their font's shape there.
   std::weak_ptr<const platform::DisplayObject> self = weak_from_this();
   auto drawing = std::make_shared<platform::DrawnPicture>(
       textfield, w, h, platform::StageQuality::High, true, false, [self] {
         auto label = self.lock();
-        return label && label->stage() ? label->stage()->stretchAspect() : 1.0;
+        return label ? label->shownAspect() : 1.0;
       });
   if (_bitmapdata) {
     _bitmapdata->redrawFrom(std::move(drawing));

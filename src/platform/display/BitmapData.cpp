@@ -271,20 +271,20 @@ uint64_t BitmapData::globalVersion() {
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, StageQuality quality,
-                      bool smoothing, double stretchAspect) {
+                      bool smoothing, double outputAspect) {
   if (_width == 0 || _height == 0) return;
   _own();
   drawInto(_pixels.data(), _width, _height, !_transparent, source, matrix, quality, smoothing,
-           stretchAspect);
+           outputAspect);
   touch();
 }
 
 void BitmapData::drawInto(uint32_t* pixels, int width, int height, bool opaque,
                           const DisplayObject& source, const Matrix& matrix, StageQuality quality,
-                          bool smoothing, double stretchAspect) {
+                          bool smoothing, double outputAspect) {
   CairoCanvas canvas(pixels, width, height, quality, opaque);
   canvas.setForceSmoothing(smoothing);
-  canvas.setStretchAspect(stretchAspect);
+  canvas.setOutputAspect(outputAspect);
   Renderer::render(source, canvas, matrix, false);
   canvas.flush();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/EdgeInsets.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 
@@ -77,16 +78,16 @@ class BitmapData {
   void copyPixels(const BitmapData& source, const Rectangle& sourceRect, Point destPoint);
   // Draws `source` in its own coordinate space (its own transform and alpha are not applied)
   // through `matrix`. Quality Medium/High downscales pictures with an area filter.
-  // `stretchAspect`: how much taller than wide the screen will show the picture's pixels (the
+  // `outputAspect`: how much taller than wide the screen will show the picture's pixels (the
   // stage's y:x stretch for a picture the stage shows stretched), so that text and shapes drawn
   // into it keep their own proportions there.
   void draw(const DisplayObject& source, const Matrix& matrix = {},
             StageQuality quality = StageQuality::High, bool smoothing = true,
-            double stretchAspect = 1);
+            double outputAspect = 1);
   // The same into any pixels of that layout (`opaque` ones ignore alpha).
   static void drawInto(uint32_t* pixels, int width, int height, bool opaque,
                        const DisplayObject& source, const Matrix& matrix, StageQuality quality,
-                       bool smoothing, double stretchAspect = 1);
+                       bool smoothing, double outputAspect = 1);
   // Releases the pixels; the object then reads as 0 x 0.
   void dispose();
 
@@ -107,6 +108,10 @@ class BitmapData {
   // Compressed pictures: their source (null for pictures that own their pixels), whether
   // their pixels are decoded now, and a decode done elsewhere (on a worker) handed in.
   const std::shared_ptr<const PictureSource>& source() const { return _source; }
+  // A frame's edges (corners, borders) that keep their own shape when the picture is drawn
+  // stretched: they show at one scale on both axes and the middle stretches (Bitmap).
+  const EdgeInsets& slices() const { return _slices; }
+  void setSlices(const EdgeInsets& s) { _slices = s; }
   bool decoded() const { return !_pixels.empty() || _width == 0 || _height == 0; }
   void adoptDecoded(std::vector<uint32_t> pixels);
   // The pixels become `source`'s, made when next needed (a picture of the same size): the same
@@ -133,6 +138,7 @@ class BitmapData {
 
   mutable std::vector<uint32_t> _pixels;
   std::shared_ptr<const PictureSource> _source;
+  EdgeInsets _slices;
   mutable uint64_t _lastUse = 0;
 };
 

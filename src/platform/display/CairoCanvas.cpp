@@ -116,7 +116,7 @@ void CairoCanvas::drawGraphics(const Graphics& g, double alpha) {
   // On a stretched screen ellipses keep their own proportions (a circle stays round, centred
   // in its box), rounded corners their own radius and lines one width all round; rectangles
   // still fill their boxes.
-  const TrueShape shape(_stretchAspect);
+  const TrueShape shape(_transform, _outputAspect);
   const double fx = shape.fx(), fy = shape.fy();
   for (const auto& it : g.items()) {
     const Rectangle& r = it.rect;

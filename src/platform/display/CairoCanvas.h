@@ -29,8 +29,8 @@ class CairoCanvas : public Canvas {
   void endLayer() override;
   Rectangle deviceBounds() const override { return _device; }
   StageQuality quality() const override { return _quality; }
-  double stretchAspect() const override { return _stretchAspect; }
-  void setStretchAspect(double r) { _stretchAspect = r > 0 ? r : 1; }
+  double outputAspect() const override { return _outputAspect; }
+  void setOutputAspect(double r) { _outputAspect = r > 0 ? r : 1; }
 
   // Draws only rows y .. y + rows - 1 from now on, and culls what lies outside them.
   void limitToRows(int y, int rows);
@@ -52,7 +52,7 @@ class CairoCanvas : public Canvas {
   Matrix _transform;
   std::vector<double> _layerAlpha;
   bool _forceSmoothing = false;
-  double _stretchAspect = 1;
+  double _outputAspect = 1;
 };
 
 }  // namespace platform

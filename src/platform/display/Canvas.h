@@ -26,10 +26,10 @@ class Canvas {
   virtual Rectangle deviceBounds() const = 0;
   // Medium/High: one-time downscales use an area filter instead of bilinear sampling.
   virtual StageQuality quality() const { return StageQuality::Low; }
-  // How much taller than wide the screen shows a design unit, beyond what objects' own scales
-  // do: the stage's y:x stretch on the frame and in pictures the stage shows stretched, 1 where
-  // nothing stretches. Text and shapes that have a true shape undo it (TrueShape).
-  virtual double stretchAspect() const { return 1; }
+  // How much taller than wide the screen shows one of its pixels: 1 on the frame, how a
+  // picture will be shown for a picture (the stage's y:x stretch for one shown stretched). Text
+  // and shapes that have a true shape keep it there (TrueShape).
+  virtual double outputAspect() const { return 1; }
 };
 
 }  // namespace platform

@@ -119,6 +119,13 @@ Matrix DisplayObject::transformTo(const DisplayObject* space) const {
   return m.concat(space->concatenatedMatrix().inverted());
 }
 
+double DisplayObject::shownAspect() const {
+  if (!_stage) return 1;
+  const Matrix m = concatenatedMatrix().concat(Matrix::scaling(1, _stage->stretchAspect()));
+  const double x = std::hypot(m.a, m.b), y = std::hypot(m.c, m.d);
+  return x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y) ? y / x : 1;
+}
+
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
   Rectangle local = localBounds();
   if (targetSpace == this) return local;

@@ -69,6 +69,9 @@ class DisplayObject : public EventDispatcher,
   Matrix concatenatedMatrix() const;
   // Own space to `space`'s space; nullptr means the root's space.
   Matrix transformTo(const DisplayObject* space) const;
+  // How much taller than wide the screen shows a unit of the own space (the stage's stretch
+  // through every scale above); 1 off the stage.
+  double shownAspect() const;
 
   // Bounds of this object and its children in the space of `targetSpace` (nullptr: the
   // root's space, the stage's when on stage).

@@ -18,7 +18,7 @@ class DisplayObject;
 class DrawnPicture : public PictureSource {
  public:
   // How much taller than wide the screen will show the picture's pixels, asked when it is
-  // drawn (BitmapData::draw's stretchAspect).
+  // drawn (BitmapData::draw's outputAspect).
   using AspectSource = std::function<double()>;
 
   // An `opaque` picture starts black, as an opaque BitmapData does; otherwise clear.

@@ -199,10 +199,8 @@ void Stage::setDrawThreads(int threads) {
 
 void Stage::drawWhole(uint32_t* pixels, int width, int height) const {
   CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-  const Matrix base = stretch(width, height);
-  canvas.setStretchAspect(base.d / base.a);
   canvas.clear(_color);
-  Renderer::render(*this, canvas, base);
+  Renderer::render(*this, canvas, stretch(width, height));
   canvas.flush();
 }
 
@@ -258,7 +256,6 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
     // covering the whole frame is no clip: cairo then takes its plain paths.
     auto drawRows = [&](int y0, int count, bool clip) {
       CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
-      canvas.setStretchAspect(base.d / base.a);
       if (clip) canvas.limitToRows(y0, count);
       canvas.clear(_color);
       Renderer::render(*this, canvas, base);

@@ -3,24 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Matrix.h"
+
 namespace platform {
 
-// How to keep a shape's own proportions on a screen that stretches the design space more on
-// one axis than on the other. `stretchAspect` is how much taller than wide a design unit shows
-// on the screen (Canvas::stretchAspect).
+// How to keep a shape's own proportions where the screen shows it stretched more on one axis
+// than on the other: the design space stretched to a screen of another shape.
 //
-// A shape scaled by fx, fy in its own space, about a point of its box, shows at one scale on
-// both axes: the smaller of the screen's two, so that it still fits the box it was given. The
-// object's own scales are kept; only the screen's stretch is undone.
+// `m` maps the shape's space to a canvas; `outputAspect` is how much taller than wide the
+// screen shows a pixel of that canvas (Canvas::outputAspect). The shape scaled by fx, fy in its
+// own space, about a point of its box, shows at one scale on both axes: the smaller of the two,
+// so that it still fits the box it was given.
 class TrueShape {
  public:
-  explicit TrueShape(double stretchAspect) {
-    if (!(stretchAspect > 0) || !std::isfinite(stretchAspect)) stretchAspect = 1;
-    _fx = std::min(1.0, stretchAspect);
-    _fy = _fx / stretchAspect;
+  TrueShape(const Matrix& m, double outputAspect) {
+    if (!(outputAspect > 0) || !std::isfinite(outputAspect)) outputAspect = 1;
+    const double x = std::hypot(m.a, m.b), y = std::hypot(m.c, m.d) * outputAspect;
+    if (!(x > 0) || !(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return;
+    const double one = std::min(x, y);
+    _fx = one / x;
+    _fy = one / y;
   }
 
-  bool stretched() const { return _fx != 1 || _fy != 1; }
+  // Whether the screen shows the shape's space stretched at all (beyond rounding).
+  bool stretched() const { return std::abs(_fx - _fy) > 1e-9; }
   double fx() const { return _fx; }
   double fy() const { return _fy; }
 

@@ -138,7 +138,12 @@ class LayoutDocument : public LayoutDefinition {
         std::string src = c.attribute("src").as_string();
         int w = whole(c, "width", 0), h = whole(c, "height", 0);
         std::string key = src + "@" + std::to_string(w) + "x" + std::to_string(h);
-        if (!src.empty() && !_pictures.count(key)) _pictures[key] = decode(src, w, h);
+        if (!src.empty() && !_pictures.count(key)) {
+          Picture p = decode(src, w, h);
+          // A frame's edges that keep their shape when it is stretched (pixels of the file).
+          if (p.data) p.data->setSlices(EdgeInsets::parse(c.attribute("slice").as_string()));
+          _pictures[key] = std::move(p);
+        }
       }
       decodePictures(c);
     }

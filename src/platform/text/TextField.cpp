@@ -412,7 +412,7 @@ void TextField::paint(double scaleX, double scaleY, double aspect) const {
   // Glyphs are drawn at one scale on screen whatever the stretch: the smaller of the two, so
   // that every line stays inside the room the layout gave it. Each line keeps its alignment in
   // the box and the middle of its own height.
-  const TrueShape shape(aspect);
+  const TrueShape shape(Matrix::scaling(scaleX, scaleY), aspect);
   const double gx = scaleX * shape.fx(), gy = scaleY * shape.fy();
   const double room = std::max(0.0, _boxWidth - 2 * kGutter);
   for (const Line& l : _lines) {
@@ -461,7 +461,7 @@ void TextField::renderContent(Canvas& canvas, double alpha) const {
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
   double rsx = std::min(sx, kMaxPictureSide / _boxWidth);
   double rsy = std::min(sy, kMaxPictureSide / _boxHeight);
-  const double aspect = canvas.stretchAspect();
+  const double aspect = canvas.outputAspect();
   if (!_picture || _pictureDirty || rsx != _pictureScaleX || rsy != _pictureScaleY ||
       aspect != _pictureAspect)
     paint(rsx, rsy, aspect);

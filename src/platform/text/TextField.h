@@ -128,7 +128,7 @@ class TextField : public InteractiveObject {
   void pictureChanged();
   void ensureLayout();
   const TextField& laidOut() const;
-  // `aspect`: the canvas's stretch aspect, which the glyphs undo to keep their font's shape.
+  // `aspect`: the canvas's output aspect, under which the glyphs keep their font's shape.
   void paint(double scaleX, double scaleY, double aspect) const;
 
   std::vector<TextParagraph> _paragraphs;
