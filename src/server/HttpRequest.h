@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace server {
@@ -12,6 +14,8 @@ struct HttpRequest {
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
   std::string peerAddress;  // the address the connection comes from
+  // Set once the client has closed its connection while the reply was being made.
+  std::shared_ptr<std::atomic<bool>> abandoned;
 };
 
 }  // namespace server

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "server/Route.h"
+
 namespace server {
 
 // A reply: a status, headers and either a body or a file to send.
@@ -14,6 +16,7 @@ struct HttpResponse {
   std::string filePath;  // when set, the body is this file
   std::vector<std::pair<std::string, std::string>> headers;
   bool close = false;  // end the connection after this reply
+  Route route = Route::Other;
 
   static HttpResponse text(int status, std::string body) {
     HttpResponse r;

@@ -1,8 +1,10 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 
+#include "server/ClientAddress.h"
 #include "server/HttpSession.h"
 
 namespace asio = boost::asio;
@@ -11,7 +13,7 @@ using tcp = asio::ip::tcp;
 namespace server {
 
 HttpServer::HttpServer(ServerLimits limits)
-    : _limits(limits),
+    : _limits(std::move(limits)),
       _work(asio::make_work_guard(_context)),
       _acceptor(asio::make_strand(_context)),
       _retry(_acceptor.get_executor()) {}
@@ -59,6 +61,22 @@ void HttpServer::start(const RequestHandler& handler, size_t threads) {
     _threads.emplace_back([this] { _context.run(); });
 }
 
+void HttpServer::drain() {
+  if (_draining.exchange(true)) return;
+  asio::dispatch(_acceptor.get_executor(), [this] {
+    boost::system::error_code ignored;
+    _retry.cancel();
+    _acceptor.close(ignored);
+  });
+  std::vector<std::shared_ptr<HttpSession>> sessions;
+  {
+    std::lock_guard<std::mutex> lock(_clientsMutex);
+    for (auto& [raw, weak] : _sessions)
+      if (auto session = weak.lock()) sessions.push_back(std::move(session));
+  }
+  for (auto& session : sessions) session->drain();
+}
+
 void HttpServer::stop() {
   _context.stop();
 }
@@ -69,27 +87,60 @@ void HttpServer::join() {
   _threads.clear();
 }
 
+bool HttpServer::admit(const std::string& client) {
+  std::lock_guard<std::mutex> lock(_clientsMutex);
+  size_t& count = _perClient[client];
+  if (count >= _limits.connectionsPerClient) {
+    if (count == 0) _perClient.erase(client);
+    return false;
+  }
+  ++count;
+  return true;
+}
+
+void HttpServer::release(const std::string& client, HttpSession* session) {
+  std::lock_guard<std::mutex> lock(_clientsMutex);
+  _sessions.erase(session);
+  if (client.empty()) return;
+  auto it = _perClient.find(client);
+  if (it != _perClient.end() && --it->second == 0) _perClient.erase(it);
+}
+
 void HttpServer::accept() {
   _acceptor.async_accept(asio::make_strand(_context), [this](boost::system::error_code ec,
                                                              tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !_acceptor.is_open()) return;
     if (ec) {
-      // Out of descriptors and the like: try again a little later rather than spin, while the
-      // connections being served finish and free theirs.
-      _retry.expires_after(std::chrono::milliseconds(50));
+      // Out of descriptors and the like: wait, longer each time it fails again, while the
+      // connections being served finish and free theirs; the client waits in the backlog.
+      _backoff = std::min(std::chrono::milliseconds(1000),
+                          std::max(std::chrono::milliseconds(10), _backoff * 2));
+      _retry.expires_after(_backoff);
       _retry.async_wait([this](boost::system::error_code waited) {
         if (!waited) accept();
       });
       return;
     }
-    // Past the bound a connection is closed at once rather than left in the backlog.
-    if (_connections.fetch_add(1) >= _limits.maxConnections) {
+    _backoff = std::chrono::milliseconds(0);
+    boost::system::error_code peerError;
+    const std::string peer = socket.remote_endpoint(peerError).address().to_string();
+    // The proxies in front carry every client; their connections are bounded by the total only.
+    const std::string client =
+        peerError || _limits.trustedProxies.count(peer) ? std::string() : ClientAddress::key(peer);
+    // Past a bound a connection is closed at once rather than left in the backlog.
+    bool admitted = _connections.fetch_add(1) < _limits.maxConnections;
+    if (admitted && !client.empty()) admitted = admit(client);
+    if (!admitted) {
       _connections.fetch_sub(1);
       boost::system::error_code ignored;
       socket.close(ignored);
     } else {
-      std::make_shared<HttpSession>(std::move(socket), *_handler, _limits, _connections, _accessLog)
-          ->start();
+      auto session = std::make_shared<HttpSession>(std::move(socket), *this, peer, client);
+      {
+        std::lock_guard<std::mutex> lock(_clientsMutex);
+        _sessions.emplace(session.get(), session);
+      }
+      session->start();
     }
     accept();
   });

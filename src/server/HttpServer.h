@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -14,7 +17,10 @@
 
 namespace server {
 
+class AccessLog;
+class HttpSession;
 class RequestHandler;
+class ServerMetrics;
 
 // One io_context served by a few threads; each connection runs on a strand of its own.
 class HttpServer {
@@ -31,8 +37,15 @@ class HttpServer {
 
   // Starts accepting on `threads` threads and returns. `handler` outlives the server.
   void start(const RequestHandler& handler, size_t threads);
-  // One line a request on the standard output: method, path without its query, status.
-  void setAccessLog(bool on) { _accessLog = on; }
+  // Requests read from now on go to `handler` (settings reloaded); those under way finish with
+  // the one they began with, which must outlive the server too.
+  void replaceHandler(const RequestHandler& handler) { _handler = &handler; }
+  // A line a request: time, client, method, path without its query, status, bytes, duration.
+  void setAccessLog(AccessLog* log) { _log = log; }
+  void setMetrics(ServerMetrics* metrics) { _metrics = metrics; }
+  // Stops accepting, closes the connections that wait for a request and ends the others after
+  // their reply; connections() falls to 0 once every request under way is answered.
+  void drain();
   // Stops every thread soon; safe from any thread, a signal handler's included.
   void stop();
   // Waits for the threads after stop().
@@ -42,17 +55,27 @@ class HttpServer {
   size_t connections() const { return _connections.load(); }
 
  private:
+  friend class HttpSession;
   void accept();
+  // The client's share of connections: false when it holds its cap already.
+  bool admit(const std::string& client);
+  void release(const std::string& client, HttpSession* session);
 
-  const RequestHandler* _handler = nullptr;
+  std::atomic<const RequestHandler*> _handler{nullptr};
   ServerLimits _limits;
-  bool _accessLog = false;
+  AccessLog* _log = nullptr;
+  ServerMetrics* _metrics = nullptr;
+  std::atomic<bool> _draining{false};
   // Before the context: sessions that the context still holds count down as it goes.
   std::atomic<size_t> _connections{0};
+  std::mutex _clientsMutex;
+  std::unordered_map<std::string, size_t> _perClient;
+  std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> _sessions;
   boost::asio::io_context _context;
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> _work;
   boost::asio::ip::tcp::acceptor _acceptor;
   boost::asio::steady_timer _retry;  // after a failed accept (out of descriptors)
+  std::chrono::milliseconds _backoff{0};
   std::vector<std::thread> _threads;
 };
 

@@ -1,36 +1,76 @@
 #include "server/HttpSession.h"
 
+#include <sys/socket.h>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/http.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 
+#include "server/AccessLog.h"
+#include "server/ClientAddress.h"
+#include "server/HttpServer.h"
 #include "server/RequestHandler.h"
+#include "server/ServerMetrics.h"
 
 namespace beast = boost::beast;
 namespace http = beast::http;
 
 namespace server {
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, const RequestHandler& handler,
-                         const ServerLimits& limits, std::atomic<size_t>& connections,
-                         bool accessLog)
-    : _stream(std::move(socket)),
-      // Room for one whole request: a pipelining client cannot make the buffer grow past it.
-      _buffer(limits.headerBytes + limits.bodyBytes + 1024),
-      _handler(handler),
-      _limits(limits),
-      _connections(connections),
-      _accessLog(accessLog) {
-  beast::error_code ec;
-  auto endpoint = _stream.socket().remote_endpoint(ec);
-  if (!ec) _peer = endpoint.address().to_string();
+namespace {
+
+std::string utcNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  int millis = int(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch())
+                       .count() %
+                   1000);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+  return text;
 }
 
+// Only "chunked", alone, is a coding this server reads; a body framed by anything else cannot
+// be told apart from the next request (RFC 9112 section 6.1).
+bool framingIsSound(const http::request<http::string_body>& request) {
+  if (request.count(http::field::transfer_encoding) == 0) return true;
+  if (request.count(http::field::transfer_encoding) > 1) return false;
+  if (request.version() < 11 || request.count(http::field::content_length) > 0) return false;
+  auto field = request[http::field::transfer_encoding];
+  std::string_view coding(field.data(), field.size());
+  while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.remove_prefix(1);
+  while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.remove_suffix(1);
+  return beast::iequals(beast::string_view(coding.data(), coding.size()), "chunked");
+}
+
+bool outOfDescriptors(const beast::error_code& ec) {
+  return ec == boost::system::errc::too_many_files_open ||
+         ec == boost::system::errc::too_many_files_open_in_system ||
+         ec == boost::system::errc::not_enough_memory;
+}
+
+}  // namespace
+
+HttpSession::HttpSession(boost::asio::ip::tcp::socket&& socket, HttpServer& server,
+                         std::string peer, std::string client)
+    : _stream(std::move(socket)),
+      // Room for one whole request: a pipelining client cannot make the buffer grow past it.
+      _buffer(server._limits.headerBytes + server._limits.bodyBytes + 1024),
+      _server(server),
+      _peer(std::move(peer)),
+      _client(std::move(client)) {}
+
 HttpSession::~HttpSession() {
-  _connections.fetch_sub(1);
+  _server.release(_client, this);
+  _server._connections.fetch_sub(1);
 }
 
 void HttpSession::start() {
@@ -38,11 +78,20 @@ void HttpSession::start() {
                         beast::bind_front_handler(&HttpSession::readHeader, shared_from_this()));
 }
 
+void HttpSession::drain() {
+  boost::asio::post(_stream.get_executor(), [self = shared_from_this()] {
+    // A request begun is read to its end and answered; an idle connection goes now.
+    if (self->_state == State::Reading && self->_buffer.size() == 0) self->closeConnection();
+  });
+}
+
 void HttpSession::readHeader() {
+  _state = State::Reading;
+  if (_server._draining && _buffer.size() == 0) return closeConnection();
   _parser.emplace();
-  _parser->header_limit(std::uint32_t(_limits.headerBytes));
-  _parser->body_limit(_limits.bodyBytes);
-  _stream.expires_after(_limits.requestTimeout);
+  _parser->header_limit(std::uint32_t(_server._limits.headerBytes));
+  _parser->body_limit(_server._limits.bodyBytes);
+  _stream.expires_after(_server._limits.requestTimeout);
   http::async_read_header(
       _stream, _buffer, *_parser,
       [self = shared_from_this()](beast::error_code ec, size_t) { self->onHeader(ec); });
@@ -51,6 +100,7 @@ void HttpSession::readHeader() {
 void HttpSession::onHeader(beast::error_code ec) {
   if (ec) return onRequest(ec);
   auto& request = _parser->get();
+  if (!framingIsSound(request)) return refuse(400);
   // A client that waits for leave to send its body (curl does for bodies past 1 KiB) gets it
   // here rather than after a pause of its own.
   if (beast::iequals(request[http::field::expect], "100-continue") && !_parser->is_done()) {
@@ -84,6 +134,7 @@ void HttpSession::onRequest(beast::error_code ec) {
     return refuse(400);
   if (ec) return closeConnection();
 
+  _started = std::chrono::steady_clock::now();
   auto message = _parser->release();
   _parser.reset();
   HttpRequest request;
@@ -96,24 +147,56 @@ void HttpSession::onRequest(beast::error_code ec) {
   }
   request.body = std::move(message.body());
   request.peerAddress = _peer;
+  _abandoned = std::make_shared<std::atomic<bool>>(false);
+  request.abandoned = _abandoned;
   _head = message.method() == http::verb::head;
   _keepAlive = message.keep_alive();
   _version = message.version();
-  if (_accessLog)
+  if (_server._log) {
+    auto realIp = request.headers.find("x-real-ip");
+    _logClient = ClientAddress::of(_peer, realIp == request.headers.end() ? "" : realIp->second,
+                                   _server._limits.trustedProxies);
+    // Never the query: it holds the reader's address.
     _logLine = request.method + " " + request.target.substr(0, request.target.find('?'));
+  }
 
   // The handler may answer from a mail thread; the reply comes back to this connection's
-  // strand. No deadline while it works: it always answers, bounded by the relay's timeout.
+  // strand. No deadline while it works: it always answers, bounded by the delivery deadline.
+  _state = State::Working;
   _stream.expires_never();
-  _handler.handle(request, [self = shared_from_this()](HttpResponse response) {
-    boost::asio::post(
-        self->_stream.get_executor(),
-        [self, response = std::move(response)]() mutable { self->respond(std::move(response)); });
-  });
+  const bool mayTakeLong = message.method() == http::verb::post;
+  _server._handler.load()->handle(
+      request, [self = shared_from_this()](HttpResponse response) {
+        boost::asio::post(self->_stream.get_executor(),
+                          [self, response = std::move(response)]() mutable {
+                            self->respond(std::move(response));
+                          });
+      });
+  if (mayTakeLong && _state == State::Working) watchClient();
+}
+
+void HttpSession::watchClient() {
+  _watching = true;
+  _stream.socket().async_wait(
+      boost::asio::ip::tcp::socket::wait_read,
+      [self = shared_from_this()](beast::error_code ec) {
+        if (ec || !self->_watching || self->_state != State::Working) return;
+        char byte;
+        ssize_t n = ::recv(self->_stream.socket().native_handle(), &byte, 1,
+                           MSG_PEEK | MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+          self->_abandoned->store(true);
+          return;
+        }
+        // The client sends more (a pipelined request): it still waits.
+        if (n < 0) self->watchClient();
+      });
 }
 
 void HttpSession::refuse(int status) {
+  _started = std::chrono::steady_clock::now();
   _logLine.clear();
+  _logClient = _peer;
   _head = false;
   _keepAlive = false;
   _version = _parser ? _parser->get().version() : 11;
@@ -126,6 +209,11 @@ void HttpSession::refuse(int status) {
 }
 
 void HttpSession::respond(HttpResponse response) {
+  if (_watching) {
+    _watching = false;
+    beast::error_code ignored;
+    _stream.socket().cancel(ignored);
+  }
   std::optional<http::file_body::value_type> file;
   if (!response.filePath.empty()) {
     beast::error_code ec;
@@ -133,15 +221,21 @@ void HttpSession::respond(HttpResponse response) {
     file->open(response.filePath.c_str(), beast::file_mode::scan, ec);
     if (ec) {
       file.reset();
-      response = HttpResponse::text(404, "not found\n");
+      // The file is there (the handler found it): without a descriptor to read it, it is a
+      // passing shortage, never a missing file.
+      Route route = response.route;
+      if (outOfDescriptors(ec)) {
+        response = HttpResponse::text(503, "busy, try again\n");
+        response.headers.emplace_back("Retry-After", "1");
+      } else {
+        response = HttpResponse::text(404, "not found\n");
+      }
+      response.route = route;
     }
   }
-  if (_accessLog) {
-    // Never the query: it holds the reader's address.
-    std::printf("%s %d\n", _logLine.empty() ? "-" : _logLine.c_str(), response.status);
-    std::fflush(stdout);
-  }
-  const bool close = response.close || !_keepAlive;
+  _route = response.route;
+  _status = response.status;
+  const bool close = response.close || !_keepAlive || _server._draining;
   auto fill = [&](auto& message) {
     message.set(http::field::server, "soltarin-server");
     message.set(http::field::content_type, response.contentType);
@@ -175,21 +269,33 @@ void HttpSession::respond(HttpResponse response) {
 
 template <class Message>
 void HttpSession::write(std::shared_ptr<Message> message, bool close) {
+  _state = State::Writing;
   _pending = message;
-  _stream.expires_after(_limits.writeTimeout);
+  _stream.expires_after(_server._limits.writeTimeout);
   http::async_write(_stream, *message,
-                    [self = shared_from_this(), close](beast::error_code ec, size_t) {
-                      self->onWrite(close, ec);
+                    [self = shared_from_this(), close](beast::error_code ec, size_t bytes) {
+                      self->onWrite(close, ec, bytes);
                     });
 }
 
-void HttpSession::onWrite(bool close, beast::error_code ec) {
+void HttpSession::onWrite(bool close, beast::error_code ec, size_t bytes) {
   _pending.reset();
-  if (ec || close) return closeConnection();
+  const auto took = std::chrono::steady_clock::now() - _started;
+  if (_server._metrics) _server._metrics->request(_route, _status, took);
+  if (_server._log) {
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " %d %zu %.3fms%s", _status, bytes,
+                  std::chrono::duration<double, std::milli>(took).count(),
+                  ec ? " unfinished" : "");
+    _server._log->write(utcNow() + " " + (_logClient.empty() ? "-" : _logClient) + " " +
+                        (_logLine.empty() ? "-" : _logLine) + tail);
+  }
+  if (ec || close || _server._draining) return closeConnection();
   readHeader();
 }
 
 void HttpSession::closeConnection() {
+  _state = State::Reading;
   beast::error_code ec;
   _stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ec);
   _stream.close();

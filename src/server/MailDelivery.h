@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "server/MailHandover.h"
+
 namespace server {
 
 // Hands a rendered message to whatever carries it on. Blocking; called from mail threads,
@@ -9,9 +11,11 @@ namespace server {
 class MailDelivery {
  public:
   virtual ~MailDelivery() = default;
-  // True once the message is accepted. `error` says why not, without any secret.
+  // True once the message is accepted. `error` says why not, without any secret. Gives up, and
+  // leaves the message undelivered, once `handover` no longer wants it.
   virtual bool deliver(const std::string& fromAddress, const std::string& to,
-                       const std::string& message, std::string* error) = 0;
+                       const std::string& message, const MailHandover& handover,
+                       std::string* error) = 0;
 };
 
 }  // namespace server

@@ -1,11 +1,13 @@
 #include "server/OutboxDelivery.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -13,8 +15,33 @@ namespace server {
 
 OutboxDelivery::OutboxDelivery(std::string folder) : _folder(std::move(folder)) {}
 
+size_t OutboxDelivery::removeLeftovers(const std::string& folder) {
+  size_t removed = 0;
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 6 || name.front() != '.' || name.substr(name.size() - 5) != ".part")
+      continue;
+    // .TIME-PID-N.eml.part: another instance sharing the folder may be writing it right now.
+    long pid = 0;
+    if (size_t dash = name.find('-'); dash != std::string::npos)
+      pid = std::strtol(name.c_str() + dash + 1, nullptr, 10);
+    std::error_code timeError;
+    auto written = std::filesystem::last_write_time(it->path(), timeError);
+    const bool old = timeError || now - written > std::chrono::hours(1);
+    const bool running = pid > 0 && pid != getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    if (!old && running) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
+
 bool OutboxDelivery::deliver(const std::string& fromAddress, const std::string& to,
-                             const std::string& message, std::string* error) {
+                             const std::string& message, const MailHandover&,
+                             std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + std::strerror(errno);
     return false;

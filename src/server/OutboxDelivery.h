@@ -13,7 +13,10 @@ class OutboxDelivery : public MailDelivery {
  public:
   explicit OutboxDelivery(std::string folder);
   bool deliver(const std::string& fromAddress, const std::string& to, const std::string& message,
-               std::string* error) override;
+               const MailHandover& handover, std::string* error) override;
+  // Removes the hidden files of writes that never finished (a process killed while writing):
+  // those of processes that no longer run, or older than an hour. Returns how many went.
+  static size_t removeLeftovers(const std::string& folder);
 
  private:
   std::string _folder;

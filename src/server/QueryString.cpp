@@ -1,5 +1,7 @@
 #include "server/QueryString.h"
 
+#include <cctype>
+
 #include "platform/base/PercentEncoding.h"
 
 namespace server {
@@ -58,6 +60,21 @@ std::optional<QueryString::Items> QueryString::parse(std::string_view query) {
     start = end + 1;
   }
   return items;
+}
+
+bool QueryString::namesArePlain(std::string_view query) {
+  bool inName = true;
+  for (char c : query) {
+    if (c == '&') {
+      inName = true;
+    } else if (c == '=') {
+      inName = false;
+    } else if (inName && !std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' &&
+               c != '.') {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::string> QueryString::decodePath(std::string_view path) {

@@ -3,32 +3,41 @@
 namespace server {
 
 RateLimiter::RateLimiter(size_t limit, std::chrono::seconds window, size_t maxClients, Clock clock)
-    : _limit(limit), _window(window), _maxClients(maxClients), _clock(std::move(clock)) {}
+    : _limit(limit), _window(window), _maxClients(std::max<size_t>(1, maxClients)),
+      _clock(std::move(clock)) {
+  _byClient.reserve(std::min<size_t>(_maxClients, 1 << 16));
+}
 
 bool RateLimiter::allow(const std::string& client) {
-  if (_limit == 0) return true;
+  const size_t limit = _limit;
+  if (limit == 0) return true;
   std::lock_guard<std::mutex> lock(_mutex);
-  auto now = _clock();
-  auto it = _events.find(client);
-  if (it == _events.end()) {
-    if (_events.size() >= _maxClients) forgetExpired(now);
-    if (_events.size() >= _maxClients) return false;
-    it = _events.emplace(client, std::deque<std::chrono::steady_clock::time_point>()).first;
+  const auto now = _clock();
+  // Clients whose last event left the window go first; each is removed once.
+  while (!_windows.empty() && now - _windows.front().events.back() >= _window) {
+    _byClient.erase(_windows.front().client);
+    _windows.pop_front();
   }
-  auto& times = it->second;
-  while (!times.empty() && now - times.front() >= _window) times.pop_front();
-  if (times.size() >= _limit) return false;
-  times.push_back(now);
+  auto found = _byClient.find(client);
+  if (found == _byClient.end()) {
+    if (_byClient.size() >= _maxClients) {
+      _byClient.erase(_windows.front().client);
+      _windows.pop_front();
+    }
+    _windows.push_back({client, {}});
+    found = _byClient.emplace(client, std::prev(_windows.end())).first;
+  }
+  auto& events = found->second->events;
+  while (!events.empty() && now - events.front() >= _window) events.pop_front();
+  if (events.size() >= limit) return false;
+  events.push_back(now);
+  _windows.splice(_windows.end(), _windows, found->second);
   return true;
 }
 
-void RateLimiter::forgetExpired(std::chrono::steady_clock::time_point now) {
-  for (auto it = _events.begin(); it != _events.end();) {
-    if (it->second.empty() || now - it->second.back() >= _window)
-      it = _events.erase(it);
-    else
-      ++it;
-  }
+size_t RateLimiter::clients() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _byClient.size();
 }
 
 }  // namespace server

@@ -38,6 +38,8 @@ std::string cleanTopic(std::string_view body) {
 std::optional<ReadingRequest> ReadingRequest::parse(std::string_view query, std::string_view body,
                                                     const ReadingCatalogue& catalogue,
                                                     std::string* reason) {
+  // Names as written, each once: a proxy in front that counts "email" sees what this server sees.
+  if (!QueryString::namesArePlain(query)) return refuse(reason, "query");
   auto items = QueryString::parse(query);
   if (!items) return refuse(reason, "query");
   std::map<std::string, std::string> values;

@@ -2,6 +2,11 @@
 
 #include <boost/asio/ip/address.hpp>
 
+#include <algorithm>
+#include <thread>
+
+#include "server/RedisLimit.h"
+#include "server/SettingsFile.h"
 #include "server/Validation.h"
 
 namespace server {
@@ -59,14 +64,31 @@ const char* ServerOptions::usage() {
   return "usage: soltarin-server --port N --root DIR --outbox DIR [--smtp URL] [--address A]\n"
          "         [--base-url URL] [--mail-from ADDRESS] [--data DIR] [--pictures DIR]\n"
          "         [--threads N] [--mails-per-hour N] [--trusted-proxy ADDRESS]...\n"
-         "         [--request-timeout SECONDS] [--access-log]\n"
-         "SMTP login, when the relay needs one: SOLTARIN_SMTP_USER, SOLTARIN_SMTP_PASSWORD.\n";
+         "         [--request-timeout SECONDS] [--access-log] [--access-log-file FILE]\n"
+         "         [--redis redis://HOST[:PORT][/DB] | unix:/PATH] [--delivery-timeout SECONDS]\n"
+         "         [--connections-per-client N] [--settings FILE]\n"
+         "SMTP login, when the relay needs one: SOLTARIN_SMTP_USER, SOLTARIN_SMTP_PASSWORD;\n"
+         "Redis password: SOLTARIN_REDIS_PASSWORD. SIGHUP reopens the access log and reloads the\n"
+         "settings; SIGTERM answers the requests under way and stops.\n";
 }
 
-std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
+size_t ServerOptions::defaultThreads() {
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 64);
+}
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& commandLine,
                                                   const std::string& executableFolder,
                                                   std::string* error) {
   ServerOptions options;
+  std::vector<std::string> arguments;
+  for (size_t i = 0; i + 1 < commandLine.size(); ++i)
+    if (commandLine[i] == "--settings") {
+      options.settingsFile = commandLine[i + 1];
+      auto fromFile = SettingsFile::read(options.settingsFile, error);
+      if (!fromFile) return std::nullopt;
+      arguments = *fromFile;
+    }
+  arguments.insert(arguments.end(), commandLine.begin(), commandLine.end());
   options.dataFolder = executableFolder + "/server-data";
   options.picturesFolder = executableFolder + "/Assets";
   auto fail = [&](std::string text) -> std::optional<ServerOptions> {
@@ -120,6 +142,24 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
       auto address = boost::asio::ip::make_address(value, ec);
       if (ec) return fail("--trusted-proxy takes an IP address");
       options.trustedProxies.insert(address.to_string());
+    } else if (name == "--settings") {
+      // Read above.
+    } else if (name == "--access-log-file") {
+      options.accessLog = true;
+      options.accessLogFile = value;
+    } else if (name == "--redis") {
+      if (!RedisLimit::parseUrl(value, error)) return std::nullopt;
+      options.redisUrl = value;
+    } else if (name == "--connections-per-client") {
+      auto connections = number(value, 1, 100000);
+      if (!connections) return fail("--connections-per-client takes a number from 1 to 100000");
+      options.connectionsPerClient = size_t(*connections);
+    } else if (name == "--delivery-timeout") {
+      char* end = nullptr;
+      double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !(seconds >= 0.1 && seconds <= 600))
+        return fail("--delivery-timeout takes seconds from 0.1 to 600");
+      options.deliveryTimeoutSeconds = seconds;
     } else if (name == "--request-timeout") {
       char* end = nullptr;
       double seconds = std::strtod(value.c_str(), &end);

@@ -18,12 +18,21 @@ struct ServerOptions {
   std::string dataFolder;      // deck texts and reading catalogue
   std::string picturesFolder;  // Card-01.jpg ... Card-44.jpg
   std::string mailFrom = "readings@localhost";
-  size_t threads = 4;
+  size_t threads = defaultThreads();
   size_t mailsPerHour = 20;
   double requestTimeoutSeconds = 10;
   std::set<std::string> trustedProxies;
   bool accessLog = false;
+  std::string accessLogFile;  // "" for the standard output
+  std::string redisUrl;       // the shared e-mail counts; "" to count in this process
+  double deliveryTimeoutSeconds = 20;
+  size_t connectionsPerClient = 256;
+  std::string settingsFile;
 
+  // One thread a core: requests are short and CPU-bound, and the machine is the server's.
+  static size_t defaultThreads();
+
+  // `--settings FILE` reads the settings of FILE first (SettingsFile); the command line wins.
   // `executableFolder` gives the defaults of the data and pictures folders. Nothing, and
   // `error` set, for an unknown option, a missing value or a value out of range.
   static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,

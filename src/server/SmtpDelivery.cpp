@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace server {
@@ -21,12 +22,24 @@ size_t readChunk(char* buffer, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Aborts the transfer once the reader has gone or the deadline has passed: a message whose end
+// the relay has not received is not delivered.
+int stillWanted(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const MailHandover*>(user)->wanted() ? 0 : 1;
+}
+
 }  // namespace
 
 SmtpDelivery::SmtpDelivery(Settings settings) : _settings(std::move(settings)) {}
 
 bool SmtpDelivery::deliver(const std::string& fromAddress, const std::string& to,
-                           const std::string& message, std::string* error) {
+                           const std::string& message, const MailHandover& handover,
+                           std::string* error) {
+  const long left = long(handover.left().count());
+  if (!handover.wanted() || left <= 0) {
+    if (error) *error = "given up before the relay: the reader no longer waits";
+    return false;
+  }
   CURL* curl = curl_easy_init();
   if (!curl) {
     if (error) *error = "cannot start libcurl";
@@ -45,8 +58,12 @@ bool SmtpDelivery::deliver(const std::string& fromAddress, const std::string& to
   curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
   curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, _settings.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, _settings.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   std::min(_settings.connectTimeoutSeconds * 1000, left));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::min(_settings.timeoutSeconds * 1000, left));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stillWanted);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &handover);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   if (!_settings.user.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, _settings.user.c_str());

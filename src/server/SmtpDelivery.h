@@ -21,7 +21,7 @@ class SmtpDelivery : public MailDelivery {
 
   explicit SmtpDelivery(Settings settings);
   bool deliver(const std::string& fromAddress, const std::string& to, const std::string& message,
-               std::string* error) override;
+               const MailHandover& handover, std::string* error) override;
 
  private:
   Settings _settings;

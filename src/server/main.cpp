@@ -5,19 +5,24 @@
 #include <unistd.h>
 
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "server/AccessLog.h"
 #include "server/DeckTexts.h"
 #include "server/HttpServer.h"
 #include "server/MailQueue.h"
 #include "server/OutboxDelivery.h"
 #include "server/RateLimiter.h"
 #include "server/ReadingCatalogue.h"
+#include "server/RedisLimit.h"
 #include "server/RequestHandler.h"
+#include "server/ServerMetrics.h"
 #include "server/ServerOptions.h"
 #include "server/SmtpDelivery.h"
 
@@ -45,12 +50,17 @@ const char* environment(const char* name) {
   return value ? value : "";
 }
 
+std::chrono::milliseconds milliseconds(double seconds) {
+  return std::chrono::milliseconds(long(seconds * 1000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  auto options = server::ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc),
-                                              executableFolder(argv[0]), &error);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string folder = executableFolder(argv[0]);
+  auto options = server::ServerOptions::parse(arguments, folder, &error);
   if (!options) {
     std::fprintf(stderr, "soltarin-server: %s\n%s", error.c_str(), server::ServerOptions::usage());
     return 2;
@@ -83,41 +93,126 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "soltarin-server: cannot make the outbox %s\n", options->outbox.c_str());
       return 1;
     }
+    if (size_t removed = server::OutboxDelivery::removeLeftovers(options->outbox))
+      std::fprintf(stderr, "soltarin-server: removed %zu unfinished outbox files\n", removed);
     delivery = std::make_shared<server::OutboxDelivery>(options->outbox);
   } else {
     delivery = std::make_shared<server::SmtpDelivery>(
         server::SmtpDelivery::Settings{options->smtpUrl, environment("SOLTARIN_SMTP_USER"),
                                        environment("SOLTARIN_SMTP_PASSWORD")});
   }
-  auto mail = std::make_unique<server::MailQueue>(delivery, 4, 256);
-  server::RateLimiter limiter(options->mailsPerHour, std::chrono::hours(1));
+  // Deliveries wait on the relay, not the processor: enough threads that a slow relay does not
+  // make readers queue past their deadline.
+  auto mail = std::make_unique<server::MailQueue>(delivery, 16, 256);
+
+  std::unique_ptr<server::RateLimiter> processLimit;
+  std::unique_ptr<server::RedisLimit> redisLimit;
+  server::MailLimit* limit = nullptr;
+  if (options->redisUrl.empty()) {
+    processLimit = std::make_unique<server::RateLimiter>(options->mailsPerHour, std::chrono::hours(1));
+    limit = processLimit.get();
+  } else {
+    server::RedisLimit::Settings settings;
+    settings.endpoint = *server::RedisLimit::parseUrl(options->redisUrl, nullptr);
+    settings.password = environment("SOLTARIN_REDIS_PASSWORD");
+    settings.limit = options->mailsPerHour;
+    redisLimit = std::make_unique<server::RedisLimit>(std::move(settings));
+    limit = redisLimit.get();
+    if (!redisLimit->reachable())
+      std::fprintf(stderr, "soltarin-server: Redis does not answer at %s; e-mails are refused "
+                           "until it does\n", options->redisUrl.c_str());
+  }
 
   server::ServerLimits limits;
-  limits.requestTimeout = std::chrono::milliseconds(long(options->requestTimeoutSeconds * 1000));
+  limits.requestTimeout = milliseconds(options->requestTimeoutSeconds);
+  limits.connectionsPerClient = options->connectionsPerClient;
+  limits.trustedProxies = options->trustedProxies;
   server::HttpServer http(limits);
   if (!http.listen(options->address, options->port, &error)) {
     std::fprintf(stderr, "soltarin-server: %s\n", error.c_str());
     return 1;
   }
-  http.setAccessLog(options->accessLog);
+  server::AccessLog accessLog;
+  if (options->accessLog) {
+    if (!accessLog.open(options->accessLogFile, &error)) {
+      std::fprintf(stderr, "soltarin-server: %s\n", error.c_str());
+      return 1;
+    }
+    http.setAccessLog(&accessLog);
+  }
+  server::ServerMetrics metrics;
+  http.setMetrics(&metrics);
 
-  server::RequestHandler::Setup setup;
-  setup.siteRoot = options->root;
-  setup.picturesFolder = options->picturesFolder;
-  setup.baseUrl =
-      options->baseUrl.empty() ? options->defaultBaseUrl(http.port()) : options->baseUrl;
-  setup.mailFromAddress = options->mailFrom;
-  setup.trustedProxies = options->trustedProxies;
-  server::RequestHandler handler(setup, deck, catalogue, *mail, limiter);
+  const auto started = std::chrono::steady_clock::now();
+  auto makeHandler = [&](const server::ServerOptions& o) {
+    server::RequestHandler::Setup setup;
+    setup.siteRoot = o.root;
+    setup.picturesFolder = o.picturesFolder;
+    setup.baseUrl = o.baseUrl.empty() ? o.defaultBaseUrl(http.port()) : o.baseUrl;
+    setup.mailFromAddress = o.mailFrom;
+    setup.trustedProxies = o.trustedProxies;
+    setup.deliveryTimeout = milliseconds(o.deliveryTimeoutSeconds);
+    setup.version = SOLTARIN_SERVER_VERSION;
+    setup.started = started;
+    setup.metrics = &metrics;
+    return std::make_unique<server::RequestHandler>(setup, deck, catalogue, *mail, *limit);
+  };
+  // Every handler made lives to the end: requests under way keep the one they began with.
+  std::vector<std::unique_ptr<server::RequestHandler>> handlers;
+  handlers.push_back(makeHandler(*options));
 
-  boost::asio::signal_set signals(http.context(), SIGINT, SIGTERM);
-  signals.async_wait([&](const boost::system::error_code&, int) { http.stop(); });
-  http.start(handler, options->threads);
+  // SIGHUP: the access log reopened (after logrotate) and the settings read again; what the
+  // listening socket, the relay and the limit store were made with takes a restart.
+  boost::asio::signal_set reloads(http.context(), SIGHUP);
+  std::function<void()> awaitReload = [&] {
+    reloads.async_wait([&](const boost::system::error_code& waited, int) {
+      if (waited) return;
+      std::string why;
+      auto reread = server::ServerOptions::parse(arguments, folder, &why);
+      if (!reread) {
+        std::fprintf(stderr, "soltarin-server: settings not reloaded: %s\n", why.c_str());
+      } else {
+        if (reread->accessLog && !accessLog.open(reread->accessLogFile, &why))
+          std::fprintf(stderr, "soltarin-server: %s\n", why.c_str());
+        http.setAccessLog(reread->accessLog ? &accessLog : nullptr);
+        if (processLimit) processLimit->setLimit(reread->mailsPerHour);
+        if (redisLimit) redisLimit->setLimit(reread->mailsPerHour);
+        handlers.push_back(makeHandler(*reread));
+        http.replaceHandler(*handlers.back());
+        std::printf("reloaded\n");
+        std::fflush(stdout);
+      }
+      awaitReload();
+    });
+  };
+  awaitReload();
+
+  // SIGTERM: no new connections, idle ones closed, e-mails not yet started refused, the ones
+  // under way finished within their deadline, and every reply written before the exit.
+  boost::asio::signal_set stops(http.context(), SIGINT, SIGTERM);
+  boost::asio::steady_timer drained(http.context());
+  const auto drainLimit = milliseconds(options->deliveryTimeoutSeconds) + std::chrono::seconds(5);
+  std::function<void(std::chrono::steady_clock::time_point)> awaitDrained =
+      [&](std::chrono::steady_clock::time_point until) {
+        if (http.connections() == 0 || std::chrono::steady_clock::now() >= until) {
+          reloads.cancel();
+          return http.stop();
+        }
+        drained.expires_after(std::chrono::milliseconds(20));
+        drained.async_wait([&, until](const boost::system::error_code&) { awaitDrained(until); });
+      };
+  stops.async_wait([&](const boost::system::error_code& waited, int) {
+    if (waited) return;
+    http.drain();
+    mail->stop();
+    awaitDrained(std::chrono::steady_clock::now() + drainLimit);
+  });
+
+  http.start(*handlers.front(), options->threads);
   std::printf("listening on %s:%u\n", http.address().c_str(), unsigned(http.port()));
   std::fflush(stdout);
 
   http.join();
-  // Deliveries under way finish; their replies are dropped with the connections.
   mail.reset();
   curl_global_cleanup();
   std::printf("stopped\n");

@@ -91,6 +91,21 @@ std::optional<std::string> ChildProcess::waitForLine(const std::string& prefix,
   return found;
 }
 
+std::optional<std::string> ChildProcess::waitForText(const std::string& text,
+                                                     std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(_mutex);
+  std::optional<std::string> found;
+  _changed.wait_for(lock, limit, [&] {
+    for (const auto& line : _lines)
+      if (line.find(text) != std::string::npos) {
+        found = line;
+        return true;
+      }
+    return _closed;
+  });
+  return found;
+}
+
 std::vector<std::string> ChildProcess::lines() {
   std::lock_guard<std::mutex> lock(_mutex);
   return _lines;

@@ -27,6 +27,8 @@ class ChildProcess {
   // The first line of output that starts with `prefix`, once it has come.
   std::optional<std::string> waitForLine(const std::string& prefix,
                                          std::chrono::milliseconds limit);
+  // The first line of output that holds `text`, once it has come.
+  std::optional<std::string> waitForText(const std::string& text, std::chrono::milliseconds limit);
   // Lines so far.
   std::vector<std::string> lines();
   // Sends SIGTERM.

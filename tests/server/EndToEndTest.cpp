@@ -177,8 +177,10 @@ TEST_F(EndToEndTest, ASharedLinksPageShowsTheCardInHeadlessChromium) {
 
   // The page and the card's picture were both served.
   auto log = server.process().lines();
-  auto served = [&](const std::string& line) {
-    return std::find(log.begin(), log.end(), line) != log.end();
+  auto served = [&](const std::string& request) {
+    return std::find_if(log.begin(), log.end(), [&](const std::string& line) {
+             return line.find(" 127.0.0.1 " + request + " ") != std::string::npos;
+           }) != log.end();
   };
   EXPECT_TRUE(served("GET /apps/readingsurl/readingdataMTIsL3NvbHRhcmluLHRydWUsZW4= 200"));
   EXPECT_TRUE(served("GET /pictures/Card-12.jpg 200"));

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 #include "TestClient.h"
 #include "server/HttpServer.h"
+#include "server/ServerMetrics.h"
 
 namespace {
 
@@ -10,11 +11,13 @@ class HttpServerTest : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     limits.requestTimeout = std::chrono::milliseconds(300);
+    setup.metrics = &metrics;
   }
   int start() {
     _server = std::make_unique<server::HttpServer>(limits);
     std::string error;
     EXPECT_TRUE(_server->listen("127.0.0.1", 0, &error)) << error;
+    _server->setMetrics(&metrics);
     _server->start(handler(), 2);
     return _server->port();
   }
@@ -28,6 +31,7 @@ class HttpServerTest : public ServerTest {
   }
 
   server::ServerLimits limits;
+  server::ServerMetrics metrics;
 
  private:
   std::unique_ptr<server::HttpServer> _server;
@@ -131,6 +135,105 @@ TEST_F(HttpServerTest, ConnectionsPastTheBoundAreClosed) {
   EXPECT_EQ(
       first.send("GET /pictures/Card-99.jpg HTTP/1.1\r\nHost: x\r\n\r\n") ? first.read().status : 0,
       404);
+}
+
+TEST_F(HttpServerTest, ABodyFramedByAnyCodingButChunkedIsRefusedAndNeverRunAsARequest) {
+  int port = start();
+  // Each body is a whole second request: read as one, it would be answered too.
+  const std::string smuggled = "GET /more-apps/ HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string post = "POST /apps/soltarin/sendreading.php?card1=12&type=1 HTTP/1.1\r\n"
+                           "Host: x\r\n";
+  for (const std::string& framing :
+       {std::string("Transfer-Encoding: gzip, chunked2\r\n"), std::string("Transfer-Encoding: xchunked\r\n"),
+        std::string("Transfer-Encoding: gzip\r\n"), std::string("Transfer-Encoding: identity\r\n"),
+        std::string("Transfer-Encoding: gzip, chunked\r\n"),
+        std::string("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"),
+        std::string("Transfer-Encoding: chunked\r\nContent-Length: 3\r\n")}) {
+    TestClient client(port);
+    ASSERT_TRUE(client.send(post + framing + "\r\n" + smuggled));
+    std::string received;
+    EXPECT_TRUE(client.waitClosed(std::chrono::seconds(10), &received)) << framing;
+    EXPECT_EQ(received.rfind("HTTP/1.1 400 Bad Request\r\n", 0), 0u) << framing;
+    EXPECT_EQ(received.find("HTTP/1.1", 1), std::string::npos) << framing << received;
+  }
+  TestClient old(port);
+  ASSERT_TRUE(old.send("POST /apps/soltarin/sendreading.php?card1=12&type=1 HTTP/1.0\r\n"
+                       "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n"));
+  std::string received;
+  EXPECT_TRUE(old.waitClosed(std::chrono::seconds(10), &received));
+  EXPECT_EQ(received.substr(0, received.find("\r\n")), "HTTP/1.0 400 Bad Request");
+  // Chunked alone is read as it should be.
+  TestClient chunked(port);
+  ASSERT_TRUE(chunked.send(post + "Transfer-Encoding: Chunked\r\n\r\n4\r\nLove\r\n0\r\n\r\n"));
+  auto reply = chunked.read();
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_NE(reply.body.find("Love"), std::string::npos);
+}
+
+TEST_F(HttpServerTest, OneClientHoldsAtMostItsShareOfConnections) {
+  limits.connectionsPerClient = 2;
+  int port = start();
+  const std::string get = "GET /dlc/message_decks_desktop_en.xml HTTP/1.1\r\nHost: x\r\n\r\n";
+  auto first = std::make_unique<TestClient>(port);
+  TestClient second(port);
+  ASSERT_TRUE(first->send(get) && second.send(get));
+  EXPECT_EQ(first->read().status, 200);
+  EXPECT_EQ(second.read().status, 200);
+  TestClient third(port);
+  EXPECT_TRUE(third.waitClosed(std::chrono::seconds(10)));
+  // Once one of them goes, the client may connect again (as soon as the server has seen it go).
+  first.reset();
+  int status = 0;
+  for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+    TestClient again(port, std::chrono::milliseconds(100));
+    status = again.send(get) ? again.read().status : 0;
+  }
+  EXPECT_EQ(status, 200);
+}
+
+TEST_F(HttpServerTest, TheProxyInFrontIsNotCappedAsOneClient) {
+  limits.connectionsPerClient = 1;
+  limits.trustedProxies = {"127.0.0.1"};
+  int port = start();
+  TestClient first(port), second(port);
+  const std::string get = "GET /dlc/message_decks_desktop_en.xml HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_TRUE(first.send(get) && second.send(get));
+  EXPECT_EQ(first.read().status, 200);
+  EXPECT_EQ(second.read().status, 200);
+}
+
+TEST_F(HttpServerTest, HealthAndMetricsDescribeTheInstance) {
+  setup.version = "9.8.7";
+  int port = start();
+  EXPECT_EQ(TestClient::request(port, "GET", "/dlc/message_decks_desktop_en.xml").status, 200);
+  EXPECT_EQ(TestClient::request(port, "GET", "/dlc/none.xml").status, 404);
+  EXPECT_EQ(TestClient::request(port, "POST",
+                                "/apps/soltarin/sendreading.php?card1=12&type=1&email=r%40example.com")
+                .status,
+            200);
+  auto health = TestClient::request(port, "GET", "/healthz");
+  EXPECT_EQ(health.status, 200);
+  EXPECT_EQ(health.headers["content-type"], "application/json");
+  EXPECT_NE(health.body.find("\"status\":\"ok\""), std::string::npos) << health.body;
+  EXPECT_NE(health.body.find("\"version\":\"9.8.7\""), std::string::npos);
+  EXPECT_NE(health.body.find("\"uptimeSeconds\":"), std::string::npos);
+  EXPECT_NE(health.body.find("\"deliveriesQueued\":0"), std::string::npos);
+  EXPECT_NE(health.body.find("\"limitStore\":\"process\",\"limitStoreReachable\":true"),
+            std::string::npos);
+
+  auto text = TestClient::request(port, "GET", "/metrics").body;
+  for (const char* line :
+       {"soltarin_requests_total{route=\"file\",status=\"200\"} 1\n",
+        "soltarin_requests_total{route=\"file\",status=\"404\"} 1\n",
+        "soltarin_requests_total{route=\"email_script\",status=\"200\"} 1\n",
+        "soltarin_requests_total{route=\"healthz\",status=\"200\"} 1\n",
+        "soltarin_request_duration_seconds_bucket{route=\"file\",le=\"+Inf\"} 2\n",
+        "soltarin_request_duration_seconds_count{route=\"file\"} 2\n",
+        "soltarin_emails_total{outcome=\"sent\"} 1\n", "soltarin_emails_total{outcome=\"failed\"} 0\n",
+        "# TYPE soltarin_request_duration_seconds histogram\n", "soltarin_deliveries_queued 0\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  // The path itself is never a label: a scan of made-up paths adds no series.
+  EXPECT_EQ(text.find("none.xml"), std::string::npos);
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ class NginxTest : public ServerTest {
   int port = 0;
 };
 
-bool logged(ServerProcess& server, const std::string& line) {
-  return server.process().waitForLine(line, std::chrono::seconds(10)).has_value();
+// An access log line: time, client, method, path, status, bytes, duration.
+bool logged(ServerProcess& server, const std::string& request) {
+  return server.process().waitForText(" " + request + " ", std::chrono::seconds(10)).has_value();
 }
 
 TEST_F(NginxTest, StaticFilesScriptsOnBothInstancesAndTheMailLimit) {

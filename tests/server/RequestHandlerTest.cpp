@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "ServerFixture.h"
+#include "server/ClientAddress.h"
 #include "server/HtmlText.h"
 #include "server/MailMessage.h"
 #include "server/ReadingLink.h"
@@ -140,9 +141,25 @@ TEST_F(RequestHandlerTest, EmailsPerClientAreLimited) {
   EXPECT_EQ(call("POST", target, "", "192.0.2.7", {{"x-real-ip", "198.51.100.2"}}).status, 429);
   EXPECT_EQ(call("POST", target, "", "127.0.0.1", {{"x-real-ip", "192.0.2.7"}}).status, 429);
   EXPECT_EQ(delivery->sent().size(), 4u);
+  // An IPv6 client is its /64: rotating through it gains nothing.
+  EXPECT_EQ(call("POST", target, "", "2001:db8:1:2::1").status, 200);
+  EXPECT_EQ(call("POST", target, "", "2001:db8:1:2:aaaa::7").status, 200);
+  EXPECT_EQ(call("POST", target, "", "2001:db8:1:2:bbbb::9").status, 429);
+  EXPECT_EQ(call("POST", target, "", "2001:db8:1:3::1").status, 200);
+  // Names spelled otherwise than plainly, or given twice, are refused whole: a proxy in front
+  // counting "email" could not see them.
+  for (const std::string& query :
+       {kThree + "&%65mail=r%40example.com", kThree + "&email=r%40example.com&email=s%40example.com",
+        kThree + "&e%6Dail=r%40example.com", kThree + "&em+ail=r%40example.com",
+        std::string("?card1=1&%63ard2=2&card3=3&type=2&email=r%40example.com")}) {
+    HttpResponse refused = call("POST", kScript + query, "", "192.0.2.99");
+    EXPECT_EQ(refused.status, 400) << query;
+    EXPECT_EQ(refused.body, "result=0&reason=query") << query;
+  }
+  EXPECT_EQ(delivery->sent().size(), 7u);
 }
 
-TEST(RateLimiterTest, TheWindowSlidesAndTheTableStaysBounded) {
+TEST(RateLimiterTest, TheWindowSlidesAndAFullTableForgetsItsOldestClient) {
   auto now = std::chrono::steady_clock::time_point();
   server::RateLimiter limiter(2, std::chrono::seconds(3600), 2, [&] { return now; });
   EXPECT_TRUE(limiter.allow("a"));
@@ -152,11 +169,51 @@ TEST(RateLimiterTest, TheWindowSlidesAndTheTableStaysBounded) {
   now += std::chrono::minutes(31);  // the first event is out of the window
   EXPECT_TRUE(limiter.allow("a"));
   EXPECT_FALSE(limiter.allow("a"));
+  now += std::chrono::seconds(1);
   EXPECT_TRUE(limiter.allow("b"));
-  EXPECT_FALSE(limiter.allow("c"));  // the table is full of clients still inside the window
+  // The table is full of clients inside their window: the one whose last event is the oldest
+  // ("a") makes room, rather than the newcomer being refused.
+  EXPECT_TRUE(limiter.allow("c"));
+  EXPECT_EQ(limiter.clients(), 2u);
+  EXPECT_TRUE(limiter.allow("b"));
+  EXPECT_FALSE(limiter.allow("b"));
   now += std::chrono::hours(2);
   EXPECT_TRUE(limiter.allow("c"));
+  EXPECT_EQ(limiter.clients(), 1u);  // windows that closed are gone
   EXPECT_TRUE(server::RateLimiter(0, std::chrono::seconds(1)).allow("anyone"));
+}
+
+TEST(RateLimiterTest, AHundredThousandClientsLockNobodyOut) {
+  auto now = std::chrono::steady_clock::time_point();
+  server::RateLimiter limiter(20, std::chrono::seconds(3600), 100000, [&] { return now; });
+  for (int i = 0; i < 250000; ++i) {
+    now += std::chrono::milliseconds(1);
+    ASSERT_TRUE(limiter.allow("client-" + std::to_string(i))) << i;
+  }
+  EXPECT_EQ(limiter.clients(), 100000u);
+  // The most recent clients are still counted.
+  for (int i = 0; i < 19; ++i) EXPECT_TRUE(limiter.allow("client-249999"));
+  EXPECT_FALSE(limiter.allow("client-249999"));
+}
+
+TEST(ClientAddressTest, AnIpv6ClientIsItsSlash64) {
+  struct Case {
+    std::string address, key;
+  } cases[] = {
+      {"192.0.2.7", "192.0.2.7"},
+      {"::ffff:192.0.2.7", "192.0.2.7"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2:ffff:eeee:dddd:cccc", "2001:db8:1:2::/64"},
+      {"2001:0DB8:0001:0002:0000:0000:0000:0009", "2001:db8:1:2::/64"},
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+      {"::1", "::/64"},
+      {"not an address", "not an address"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server::ClientAddress::key(c.address), c.key) << c.address;
+  const std::set<std::string> proxies = {"127.0.0.1"};
+  EXPECT_EQ(server::ClientAddress::of("127.0.0.1", "2001:db8::5", proxies), "2001:db8::5");
+  EXPECT_EQ(server::ClientAddress::of("192.0.2.1", "198.51.100.1", proxies), "192.0.2.1");
+  EXPECT_EQ(server::ClientAddress::of("127.0.0.1", "bogus", proxies), "127.0.0.1");
 }
 
 }  // namespace
@@ -166,7 +223,8 @@ namespace {
 // Holds each delivery until the test lets it go.
 class GateDelivery : public server::MailDelivery {
  public:
-  bool deliver(const std::string&, const std::string&, const std::string&, std::string*) override {
+  bool deliver(const std::string&, const std::string&, const std::string&,
+               const server::MailHandover&, std::string*) override {
     std::unique_lock<std::mutex> lock(mutex);
     ++entered;
     changed.notify_all();
@@ -183,20 +241,20 @@ TEST(MailQueueTest, ABurstPastTheQueueIsRefusedAndLeftoversAreAnswered) {
   auto gate = std::make_shared<GateDelivery>();
   std::vector<bool> results;
   std::mutex resultsMutex;
-  auto record = [&](bool delivered) {
+  auto record = [&](server::MailQueue::Outcome outcome) {
     std::lock_guard<std::mutex> lock(resultsMutex);
-    results.push_back(delivered);
+    results.push_back(outcome == server::MailQueue::Outcome::Delivered);
   };
   {
     server::MailQueue queue(gate, 1, 1);
-    ASSERT_TRUE(queue.submit("f@x.example", "a@x.example", "1", record));
+    ASSERT_TRUE(queue.submit("f@x.example", "a@x.example", "1", {}, record));
     {
       std::unique_lock<std::mutex> lock(gate->mutex);
       ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10),
                                          [&] { return gate->entered == 1; }));
     }
-    EXPECT_TRUE(queue.submit("f@x.example", "b@x.example", "2", record));   // waits its turn
-    EXPECT_FALSE(queue.submit("f@x.example", "c@x.example", "3", record));  // past the bound
+    EXPECT_TRUE(queue.submit("f@x.example", "b@x.example", "2", {}, record));   // waits its turn
+    EXPECT_FALSE(queue.submit("f@x.example", "c@x.example", "3", {}, record));  // past the bound
     {
       std::lock_guard<std::mutex> lock(gate->mutex);
       gate->open = true;

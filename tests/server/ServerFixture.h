@@ -24,7 +24,7 @@ class RecordingDelivery : public server::MailDelivery {
     std::string from, to, message;
   };
   bool deliver(const std::string& from, const std::string& to, const std::string& message,
-               std::string* error) override {
+               const server::MailHandover&, std::string* error) override {
     std::lock_guard<std::mutex> lock(_mutex);
     if (refuse) {
       *error = "refused by the test";

@@ -17,7 +17,7 @@ JobQueue::~JobQueue() {
 bool JobQueue::push(Job job) {
   {
     std::lock_guard<std::mutex> lock(_mutex);
-    if (_stopping || _jobs.size() >= _maxPending) return false;
+    if (_stopping || _closed || _jobs.size() >= _maxPending) return false;
     _jobs.push_back(std::move(job));
   }
   _wakeup.notify_one();
@@ -36,6 +36,21 @@ void JobQueue::stop() {
   for (auto& t : _threads)
     if (t.joinable()) t.join();
   for (Job& job : dropped) job(false);
+}
+
+void JobQueue::close() {
+  std::deque<Job> dropped;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _closed = true;
+    dropped.swap(_jobs);
+  }
+  for (Job& job : dropped) job(false);
+}
+
+size_t JobQueue::size() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _jobs.size() + _active;
 }
 
 void JobQueue::_run() {

@@ -30,6 +30,11 @@ class JobQueue {
   void waitIdle();
   // The jobs not started are called with false, the running ones finish; then the threads end.
   void stop();
+  // Takes no more jobs and calls the ones not started with false now, on this thread; the
+  // running ones go on (stop() waits for them).
+  void close();
+  // Jobs queued and running.
+  size_t size();
   size_t threadCount() const { return _threads.size(); }
 
  private:
@@ -42,6 +47,7 @@ class JobQueue {
   std::deque<Job> _jobs;
   size_t _active = 0;
   bool _stopping = false;
+  bool _closed = false;
   std::vector<std::thread> _threads;
 };
 
