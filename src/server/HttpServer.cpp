@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include <sys/resource.h>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
@@ -56,6 +58,10 @@ unsigned short HttpServer::port() const {
 
 void HttpServer::start(const RequestHandler& handler, size_t threads) {
   _handler = &handler;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    _descriptorBudget = limit.rlim_cur > 2 * kReserve ? size_t(limit.rlim_cur) - kReserve
+                                                      : size_t(limit.rlim_cur) / 2;
   asio::dispatch(_acceptor.get_executor(), [this] { accept(); });
   for (size_t i = 0; i < std::max<size_t>(1, threads); ++i)
     _threads.emplace_back([this] { _context.run(); });
@@ -127,6 +133,19 @@ void HttpServer::accept() {
     // The proxies in front carry every client; their connections are bounded by the total only.
     const std::string client =
         peerError || _limits.trustedProxies.count(peer) ? std::string() : ClientAddress::key(peer);
+    // Near the end of the descriptors a connection is told to come back rather than served:
+    // what is left is for the files and the libraries of the connections being served.
+    if (_connections.load() + 1 > _descriptorBudget) {
+      static const char kBusy[] =
+          "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\n"
+          "Connection: close\r\n\r\n";
+      boost::system::error_code ignored;
+      socket.non_blocking(true, ignored);
+      socket.send(asio::buffer(kBusy, sizeof kBusy - 1), 0, ignored);
+      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
+      return accept();
+    }
     // Past a bound a connection is closed at once rather than left in the backlog.
     bool admitted = _connections.fetch_add(1) < _limits.maxConnections;
     if (admitted && !client.empty()) admitted = admit(client);

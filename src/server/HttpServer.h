@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,6 +77,9 @@ class HttpServer {
   boost::asio::ip::tcp::acceptor _acceptor;
   boost::asio::steady_timer _retry;  // after a failed accept (out of descriptors)
   std::chrono::milliseconds _backoff{0};
+  // Connections the descriptor limit leaves room for, a reserve kept aside.
+  static constexpr size_t kReserve = 32;
+  size_t _descriptorBudget = SIZE_MAX;
   std::vector<std::thread> _threads;
 };
 

@@ -80,14 +80,16 @@ void HttpSession::start() {
 
 void HttpSession::drain() {
   boost::asio::post(_stream.get_executor(), [self = shared_from_this()] {
-    // A request begun is read to its end and answered; an idle connection goes now.
-    if (self->_state == State::Reading && self->_buffer.size() == 0) self->closeConnection();
+    // A request begun is read to its end and answered, and so is the first one of a connection
+    // just made; a connection idle between requests goes now.
+    if (self->_state == State::Reading && self->_buffer.size() == 0 && self->_served > 0)
+      self->closeConnection();
   });
 }
 
 void HttpSession::readHeader() {
   _state = State::Reading;
-  if (_server._draining && _buffer.size() == 0) return closeConnection();
+  if (_server._draining && _buffer.size() == 0 && _served > 0) return closeConnection();
   _parser.emplace();
   _parser->header_limit(std::uint32_t(_server._limits.headerBytes));
   _parser->body_limit(_server._limits.bodyBytes);
@@ -280,6 +282,7 @@ void HttpSession::write(std::shared_ptr<Message> message, bool close) {
 
 void HttpSession::onWrite(bool close, beast::error_code ec, size_t bytes) {
   _pending.reset();
+  ++_served;
   const auto took = std::chrono::steady_clock::now() - _started;
   if (_server._metrics) _server._metrics->request(_route, _status, took);
   if (_server._log) {

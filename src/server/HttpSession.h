@@ -54,6 +54,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   const std::string _peer;
   const std::string _client;
   State _state = State::Reading;
+  size_t _served = 0;  // replies written
   std::shared_ptr<std::atomic<bool>> _abandoned;  // of the request being answered
   bool _watching = false;
   // Of the request being answered, for the access log and the metrics.

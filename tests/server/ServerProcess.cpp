@@ -2,15 +2,22 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 ServerProcess::ServerProcess(const std::string& root, const std::string& outbox,
-                             const std::vector<std::string>& options) {
-  std::vector<std::string> arguments = {
-      SOLTARIN_BINARY_DIR "/soltarin-server", "--port", "0", "--root", root, "--outbox", outbox};
+                             const std::vector<std::string>& options, int maxDescriptors) {
+  std::vector<std::string> arguments;
+  if (maxDescriptors > 0)
+    arguments = {"/bin/sh", "-c", "ulimit -n " + std::to_string(maxDescriptors) + " && exec \"$@\"",
+                 "sh"};
+  for (const std::string& word : {std::string(SOLTARIN_BINARY_DIR "/soltarin-server"),
+                                  std::string("--port"), std::string("0"), std::string("--root"),
+                                  root, std::string("--outbox"), outbox})
+    arguments.push_back(word);
   arguments.insert(arguments.end(), options.begin(), options.end());
   _process = std::make_unique<ChildProcess>(arguments);
   auto line = _process->waitForLine("listening on ", std::chrono::seconds(20));
@@ -19,6 +26,10 @@ ServerProcess::ServerProcess(const std::string& root, const std::string& outbox,
 
 std::string ServerProcess::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(_port) + path;
+}
+
+void ServerProcess::signal(int number) {
+  ::kill(_process->pid(), number);
 }
 
 std::optional<int> ServerProcess::stop() {

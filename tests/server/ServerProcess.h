@@ -10,13 +10,15 @@
 // 127.0.0.1 with the given extra options.
 class ServerProcess {
  public:
+  // `maxDescriptors` > 0 starts it under `ulimit -n` of that many.
   ServerProcess(const std::string& root, const std::string& outbox,
-                const std::vector<std::string>& options = {});
+                const std::vector<std::string>& options = {}, int maxDescriptors = 0);
 
   bool ready() const { return _port > 0; }
   int port() const { return _port; }
   std::string url(const std::string& path) const;
   ChildProcess& process() { return *_process; }
+  void signal(int number);
   // SIGTERM, then the exit code (nothing when it did not stop in time).
   std::optional<int> stop();
 
