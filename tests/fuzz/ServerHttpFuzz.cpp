@@ -2,7 +2,8 @@
 // server running in this process (the HTTP session, the routing and the published files), then
 // the connection is half-closed and every reply read. Each reply starts with a status line, no
 // reply is a server error, and nothing outside the site folder, behind a link in it or hidden
-// in it is ever sent back.
+// in it is ever sent back. (A half-closed connection reads as a reader who hung up: an e-mail
+// asked for on it is given up and answered 504, not sent.)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = replies.find("HTTP/1."); at != std::string::npos;
        at = replies.find("HTTP/1.", at + 1)) {
     int status = statusOf(replies, at);
-    if (status >= 500 && status != 503)
+    if (status >= 500 && status != 503 && status != 504)
       fuzzsupport::broken("a server error: " + replies.substr(at, 12));
   }
   return 0;
