@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "ServerFixture.h"
 #include "TestClient.h"
 #include "server/HttpServer.h"
@@ -221,7 +223,15 @@ TEST_F(HttpServerTest, HealthAndMetricsDescribeTheInstance) {
   EXPECT_NE(health.body.find("\"limitStore\":\"process\",\"limitStoreReachable\":true"),
             std::string::npos);
 
-  auto text = TestClient::request(port, "GET", "/metrics").body;
+  // A request counts itself once its reply is written, a moment after the client has read it.
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    text = TestClient::request(port, "GET", "/metrics").body;
+    if (text.find("soltarin_requests_total{route=\"healthz\",status=\"200\"} 1\n") !=
+        std::string::npos)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   for (const char* line :
        {"soltarin_requests_total{route=\"file\",status=\"200\"} 1\n",
         "soltarin_requests_total{route=\"file\",status=\"404\"} 1\n",
