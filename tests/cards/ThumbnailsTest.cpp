@@ -271,11 +271,17 @@ TEST_F(StoredThumbnailsTest, AStaleOrDamagedFileIsRebuiltIntoTheSameThumbnailsAs
   for (auto damage :
        {std::function<void(std::string&)>([](std::string& s) { s.resize(s.size() / 2); }),
         std::function<void(std::string&)>([](std::string& s) { s[3] ^= 0x20; }),
-        std::function<void(std::string&)>([](std::string& s) { s.clear(); })}) {
+        std::function<void(std::string&)>([](std::string& s) { s.clear(); }),
+        // Pixels changed on the disk, the index whole: speckles nobody should see.
+        std::function<void(std::string&)>([](std::string& s) {
+          for (size_t i = s.size() / 3; i < s.size() / 3 + 4000; i += 7) s[i] = char(~s[i]);
+        })}) {
     std::string bytes = testsupport::readFile(file());
     damage(bytes);
     std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+    const ino_t before = inode();
     EXPECT_EQ(generate(face), fresh);
+    EXPECT_NE(inode(), before);  // made again and stored
     EXPECT_EQ(testsupport::readFile(file()).size(), std::filesystem::file_size(file()));
     EXPECT_GT(std::filesystem::file_size(file()), 44u * 213 * 320 * 4);
   }
@@ -307,4 +313,13 @@ TEST_F(StoredThumbnailsTest, QuittingWhileStoringLeavesNoFileAndTheNextRunStores
   const ino_t written = inode();
   EXPECT_EQ(generate(face), second);
   EXPECT_EQ(inode(), written);
+}
+
+TEST_F(StoredThumbnailsTest, ALinkLeftAsTheTemporaryFileDoesNotStopTheStore) {
+  const std::filesystem::path elsewhere = _folder / "elsewhere";
+  { std::ofstream(elsewhere) << "kept"; }
+  std::filesystem::create_symlink(elsewhere, _folder / (std::string(ThumbnailsFactory::THUMBNAILS_FILE) + ".tmp"));
+  generate(face);
+  EXPECT_NE(inode(), 0u);
+  EXPECT_EQ(testsupport::readFile(elsewhere), "kept");
 }

@@ -1,6 +1,13 @@
+// fuzz-max-len: 1048576
 // The HTML of text fields. What the writer makes of the paragraphs must read back to paragraphs
 // that show the same, and without markup characters reading as HTML and as plain text must agree.
+// Then it is laid out in a field of a line's width and drawn, as a message or a topic is.
+#include <memory>
+
 #include "FuzzSupport.h"
+#include "platform/display/BitmapData.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/text/TextField.h"
 #include "platform/text/HtmlTextParser.h"
 #include "platform/text/HtmlTextWriter.h"
 
@@ -29,6 +36,7 @@ std::vector<platform::TextParagraph> shown(std::vector<platform::TextParagraph> 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static auto host = std::make_unique<platform::HeadlessHost>(64, 96);
   std::string_view s = fuzzsupport::text(data, size);
   const platform::TextFormat base = platform::TextFormat::defaults();
   auto html = platform::HtmlTextParser::parse(s, base);
@@ -39,5 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (shown(platform::HtmlTextParser::parse(platform::HtmlTextWriter::write(html), base)) !=
       shown(html))
     fuzzsupport::broken("written HTML read back differently");
+  auto field = platform::TextField::create();
+  field->setWidth(560);
+  field->setHeight(300);
+  field->setMultiline(true);
+  field->setWordWrap(true);
+  field->setHtmlText(std::string(s));
+  (void)field->numLines();
+  platform::BitmapData canvas(64, 64);
+  canvas.draw(*field, platform::Matrix::scaling(0.1, 0.1));
   return 0;
 }

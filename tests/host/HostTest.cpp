@@ -112,6 +112,7 @@ TEST_F(HostTest, ScriptNumbersOutOfRangeAreLineErrorsAndRunNothing) {
       "wait nan",           "wait 3600.5", "drag 0 0 1 1 1e9",
       "drag 0 0 1e300 1 1", "tap 1e300 0", "move 0 -1e6",
       "key 99999999999",    "key -1",      "key 4294967296",
+      "wheel 1e308 1e308",  "wheel nan 0", "wheel 0 1001",
   };
   for (const char* line : refused) {
     SCOPED_TRACE(line);
@@ -121,8 +122,9 @@ TEST_F(HostTest, ScriptNumbersOutOfRangeAreLineErrorsAndRunNothing) {
   EXPECT_EQ(frames, 0);
   EXPECT_EQ(keys, 0);
   // The bounds themselves are allowed: an hour is 216,000 frames.
-  ASSERT_TRUE(player.play("wait 3600\nkey 4294967295\ntap -100000 100000")) << player.error();
-  EXPECT_EQ(frames, 216000 + 1 + 2);
+  ASSERT_TRUE(player.play("wait 3600\nkey 4294967295\ntap -100000 100000\nwheel -1000 1000"))
+      << player.error();
+  EXPECT_EQ(frames, 216000 + 1 + 2 + 1);
   EXPECT_EQ(keys, 1);
 }
 

@@ -254,3 +254,21 @@ TEST_F(LayoutFixture, PicturesThatAreNoRegularFilesAreLeftOutAtOnce) {
   EXPECT_EQ(clip->numChildren(), 1);
   EXPECT_NE(clip->getChildByName("art"), nullptr);
 }
+
+TEST_F(LayoutFixture, TextsAndShapesOfAnySizeAreBoundedBeforeTheyAreDrawn) {
+  std::string error;
+  auto def = LayoutLoader::parse(
+      "<layout><text name='t' width='100000' height='100000' size='900000'>x</text>"
+      "<rect name='r' width='30000' height='30000' color='#FF0000'/></layout>",
+      dir.string(), error);
+  ASSERT_NE(def, nullptr) << error;
+  auto clip = def->instantiate();
+  auto* t = child<TextField>(*clip, "t");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4096);
+  EXPECT_EQ(t->height(), 4096);
+  EXPECT_EQ(t->defaultTextFormat().size, 1000);
+  // Drawn whole into a small picture without a picture of the declared size behind it.
+  platform::BitmapData canvas(32, 32);
+  canvas.draw(*clip, platform::Matrix::scaling(0.01, 0.01));
+}

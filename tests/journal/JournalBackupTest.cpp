@@ -270,3 +270,29 @@ TEST_F(JournalBackupTest, TheScreenExportsToTheDocumentsFolderNeverOverAFileAndI
       << alert()->message();
   EXPECT_EQ(shownTopics().size(), 5u);
 }
+
+TEST_F(JournalBackupTest, AnEntryOfAnUnknownKindOffersNoViewAndStaysInTheRecordAsItIs) {
+  for (int type : {0, 5}) {
+    SCOPED_TRACE(type);
+    entries().clear();
+    app::ApplicationManager::instance().journal.addEntry(
+        std::make_shared<JournalEntry>(1.6e12, "odd kind", type, "3,4"));
+    openJournal();
+    tapLine(0);
+    ASSERT_TRUE(entryOverlayShown());
+    EXPECT_FALSE(entryOverlay()->viewButton()->visible());
+    pressOverlayButton(entryOverlay()->validateButton());
+    EXPECT_EQ(storedRecord()["journalEntries"][0]["type"], type);
+    EXPECT_EQ(storedRecord()["journalEntries"][0]["cards"], "3,4");
+    journalScreen().endJournal();
+    host().advance(0.5);
+  }
+  // A known kind still offers it.
+  entries().clear();
+  app::ApplicationManager::instance().journal.addEntry(
+      std::make_shared<JournalEntry>(1.6e12, "known", 2, "3,4,5"));
+  openJournal();
+  tapLine(0);
+  ASSERT_TRUE(entryOverlayShown());
+  EXPECT_TRUE(entryOverlay()->viewButton()->visible());
+}

@@ -1,7 +1,9 @@
 #include "app/Cards/ThumbnailsFactory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <pthread.h>
@@ -140,8 +142,16 @@ void ThumbnailsFactory::storeInBackground() {
     sched_param none{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
     const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
-    if (!platform::PictureCacheFile::save(pending->path, pending->file, &_stopStore, threads))
+    if (!platform::PictureCacheFile::save(pending->path, pending->file, &_stopStore, threads)) {
+      // Said once a run: the start-ups go on making the thumbnails, only slower.
+      static std::atomic<bool> told{false};
+      if (!_stopStore && !told.exchange(true))
+        std::fprintf(stderr,
+                     "soltarin: the card thumbnails cannot be stored in %s; they are made again "
+                     "at each start\n",
+                     pending->path.c_str());
       return;
+    }
     // From now on the thumbnails are read back rather than made again.
     auto stored = platform::PictureCacheFile::load(pending->path);
     for (const auto& [name, scaled] : pending->made)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Interface/Overlay.h"
+#include "app/Readings/Reading.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/_.h"
@@ -61,6 +62,7 @@ void OverlayJournalEntry::_construct() {
       _txtInput->setPosition(place.mapX(input->x()), place.mapY(input->y()));
       if (place.scaleX != 1) _txtInput->setWidth(input->boxWidth() * place.scaleX);
       _txtInput->setAutoCorrect(true);
+      _txtInput->setMaxChars(int(JournalEntry::MAX_TOPIC_CHARS));
     }
     _txtDate = FormHelper::cloneTextField(field("txtDate"));
     _txtTitle = FormHelper::cloneTextField(field("txtTitle"));
@@ -102,11 +104,13 @@ void OverlayJournalEntry::show(platform::Stage* pStage, JournalEntryPtr pEntry, 
   if (_btnOK) FormHelper::setButtonText(*_btnOK, text(_editMode ? "OK" : "SAVE"), font, size);
   if (_btnDelete)
     FormHelper::setButtonText(*_btnDelete, text(_editMode ? "DELETE" : "CANCEL"), font, size);
-  if (_btnView) _btnView->setVisible(_editMode);
+  // A reading of a kind this version does not lay out has nothing to show: it can still be
+  // renamed or deleted, and stays in the record as it is.
+  if (_btnView) _btnView->setVisible(_editMode && Reading::isKnownType(_entry->type));
 
   if (_txtInput)
     _txtInput->setText(_entry->question.empty() ? text("ENTER_TOPIC")
-                                                : StringTools::cleanHtml(_entry->question));
+                                                : StringTools::cleanHtml(_entry->shownQuestion()));
   if (_txtDate)
     FormHelper::setBitmapTextAdaptFontSize(
         "<u>Date: " + JournalEntry::formatDate(_entry->time) + "</u>", *_txtDate, 0, font);

@@ -14,3 +14,17 @@ std::string JournalEntry::formatDate(double pTime) {
 }
 
 }  // namespace app
+
+namespace app {
+
+std::string JournalEntry::shownQuestion() const {
+  size_t characters = 0, end = 0;
+  for (; end < question.size(); ++end) {
+    if ((static_cast<unsigned char>(question[end]) & 0xC0) == 0x80) continue;
+    if (characters == MAX_TOPIC_CHARS) break;
+    ++characters;
+  }
+  return question.substr(0, end);
+}
+
+}  // namespace app

@@ -19,6 +19,12 @@ class JournalEntry {
   // 1970-01-01 00:00 UTC.
   static std::string formatDate(double pTime);
 
+  // The longest topic typed, in characters; what the server accepts too.
+  static constexpr size_t MAX_TOPIC_CHARS = 1000;
+  // The topic as screens show it: its first MAX_TOPIC_CHARS characters, whatever the record
+  // holds.
+  std::string shownQuestion() const;
+
   // Milliseconds since 1970-01-01 00:00 UTC when the user asked to save the reading.
   double time = 0;
   // The topic typed by the user; may be empty.

@@ -42,7 +42,7 @@ void JournalLine::setData(JournalEntryPtr pEntry) {
                                  Settings::DEFAULT_READINGS_FONT);
   if (_question)
     FormHelper::setTextFieldText(*_question,
-                                 larkmoss::tools::StringTools::cleanHtml(entry->question),
+                                 larkmoss::tools::StringTools::cleanHtml(entry->shownQuestion()),
                                  Settings::DEFAULT_READINGS_FONT);
 }
 

@@ -316,7 +316,8 @@ void Reading::_updateArrows() {
   if (!_carousel || !_thumbnails) return;
   const double x = _thumbnails->x();
   show(_leftArrow, x < 0);
-  show(_rightArrow, x + _carousel->totalWidth() > Settings::CARD_WIDTH);
+  // The glide comes to rest a fraction of a unit short of the edge: that is the end.
+  show(_rightArrow, x + _carousel->totalWidth() > Settings::CARD_WIDTH + ARROW_END_TOLERANCE);
 }
 
 void Reading::_stopArrowUpdate() {
@@ -443,10 +444,28 @@ void Reading::_onSlotClick(const ReadingSlotPtr& pSlot) {
   for (const auto& label : _slotsLabels) label->setVisible(false);
   show(_infoText, false);
   std::weak_ptr<ReadingSlot> weak = pSlot;
-  Tween::delayedCall(OPEN_DELAY, _guard.guard([this, weak] {
+  Tween::delayedCall(OPEN_DELAY, _guard.guard(_openGuard.guard([this, weak] {
+    _openPending = false;
     auto slot = weak.lock();
     if (slot && _clickCardCallBack) _clickCardCallBack(slot);
-  }));
+  })));
+  _openPending = true;
+}
+
+bool Reading::cancelPendingOpen() {
+  if (!_openPending) return false;
+  _openPending = false;
+  _openGuard.cancel();
+  showReading(true);
+  return true;
+}
+
+bool Reading::isKnownType(int32_t pType) {
+  auto catalogue = larkmoss::tools::AssetLoader::getInstance().getXML(CATALOGUE);
+  if (!catalogue) return false;
+  for (pugi::xml_node reading : catalogue->child("Readings").children("Reading"))
+    if (parseWhole(reading.attribute("type").as_string()) == pType) return true;
+  return false;
 }
 
 void Reading::cleanUp() {

@@ -33,6 +33,8 @@ class Reading : public platform::Sprite {
   static constexpr int32_t READING_TYPE_4 = 4;  // one card answering a question
 
   static constexpr const char* CATALOGUE = "CardReadings";
+  // How far short of the strip's end the glide may rest and still count as there.
+  static constexpr double ARROW_END_TOLERANCE = 1;
   static constexpr const char* SLOT_PICTURE = "CardSlot";
   static constexpr const char* DIMMED_BACK_PICTURE = "CardBackDimmed";
   static constexpr double CAROUSEL_MIN_SCALE = 0.4;
@@ -73,6 +75,11 @@ class Reading : public platform::Sprite {
   void showReading(bool pShowLabels);
   // Releases the carousel and the listeners; steps still pending do nothing afterwards.
   void cleanUp();
+  // A card tapped but not open yet stays closed, and the laid-out reading shows again; false
+  // when no open was pending.
+  bool cancelPendingOpen();
+  // Whether the catalogue has readings of this type.
+  static bool isKnownType(int32_t pType);
 
   // "12,-5,30": the positions' card numbers in order, "-" for a card upside down.
   std::string getCardsString() const;
@@ -156,11 +163,14 @@ class Reading : public platform::Sprite {
 
   // A tapped card is about to open: further taps wait until the reading shows again.
   bool _opening = false;
+  bool _openPending = false;
   bool _cleanedUp = false;
   platform::Subscription _stageClick;
   platform::Subscription _frame;
   std::vector<platform::Subscription> _slotClicks;
   platform::LifeGuard _guard;
+  // The open of a tapped card, which a leave before it runs cancels alone.
+  platform::LifeGuard _openGuard;
 };
 
 using ReadingPtr = std::shared_ptr<Reading>;

@@ -231,6 +231,8 @@ void ScreenDrawCard::backToDrawnCards(Event* e) {
 
 void ScreenDrawCard::endReading(Event* e) {
   stop(e);
+  // A card tapped just before stays closed: nothing opens under the question.
+  if (_currentReading) _currentReading->cancelPendingOpen();
   // Only a live reading that is laid out and not saved yet asks first.
   if (_currentReading && !_currentReading->alreadySaved && _journalFunc && !_confirmOverlay) {
     Overlay::instance().disableOverlay();

@@ -32,9 +32,9 @@ std::string upperCase(std::string pText) {
   return pText;
 }
 
-// The reply's `result`: nothing at all for a reply that is not name=value pairs joined by "&",
-// an empty optional inside for pairs without `result`.
-std::optional<std::optional<std::string>> resultOf(std::string pReply) {
+}  // namespace
+
+std::optional<std::optional<std::string>> EmailManager::resultOf(std::string pReply) {
   while (!pReply.empty() && (pReply.back() == '\n' || pReply.back() == '\r')) pReply.pop_back();
   if (pReply.empty()) return std::nullopt;
   std::optional<std::string> result;
@@ -55,8 +55,6 @@ std::optional<std::optional<std::string>> resultOf(std::string pReply) {
   }
   return result;
 }
-
-}  // namespace
 
 void EmailManager::setup(Setup pSetup) {
   currentSetup() = std::move(pSetup);

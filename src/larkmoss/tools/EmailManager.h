@@ -57,6 +57,9 @@ class EmailManager : public Singleton<EmailManager> {
     std::function<platform::HttpOptions()> httpOptions;
   };
   static void setup(Setup pSetup);
+  // The server reply's `result`: nothing at all for a reply that is not name=value pairs
+  // joined by "&", an empty optional inside for pairs without `result`.
+  static std::optional<std::optional<std::string>> resultOf(std::string pReply);
 
   ~EmailManager() override;
 

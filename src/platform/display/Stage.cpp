@@ -170,6 +170,10 @@ void Stage::pointerUp(double x, double y) {
 }
 
 void Stage::pointerWheel(double deltaX, double deltaY) {
+  // Whatever sends it, a turn is a number that scrolls by a bounded amount.
+  if (!std::isfinite(deltaX) || !std::isfinite(deltaY)) return;
+  deltaX = std::clamp(deltaX, -MAX_WHEEL_DELTA, MAX_WHEEL_DELTA);
+  deltaY = std::clamp(deltaY, -MAX_WHEEL_DELTA, MAX_WHEEL_DELTA);
   DisplayObject* target = hitTarget(_mouseX, _mouseY);
   auto keep = lockOf(target);
   MouseEvent e(MouseEvent::MOUSE_WHEEL, _mouseX, _mouseY, _pressed);

@@ -47,6 +47,8 @@ class Stage : public DisplayObjectContainer {
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
   // A wheel or touchpad scroll at the pointer's last position, deltas in design units.
+  // The largest wheel movement delivered, in pixels either way.
+  static constexpr double MAX_WHEEL_DELTA = 10000;
   void pointerWheel(double deltaX, double deltaY);
   bool pointerIsDown() const { return _pressed; }
   double mouseX() const { return _mouseX; }

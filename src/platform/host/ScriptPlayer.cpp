@@ -74,6 +74,9 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     _runFrames(1);
   } else if (cmd == "wheel") {
     if (!(in >> a >> b)) return fail("wheel needs DX DY");
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > MAX_WHEEL_NOTCHES ||
+        std::fabs(b) > MAX_WHEEL_NOTCHES)
+      return fail("wheel: DX DY out of range");
     _host.wheel(a, b);
     _runFrames(1);
   } else if (cmd == "drag") {

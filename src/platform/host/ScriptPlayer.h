@@ -18,6 +18,7 @@ class ScriptPlayer {
   // Bounds of what a line may ask for: far off the stage, an hour of frames, a long script.
   static constexpr double MAX_COORDINATE = 100000;
   static constexpr double MAX_SECONDS = 3600;
+  static constexpr double MAX_WHEEL_NOTCHES = 1000;
   static constexpr uint64_t MAX_SCRIPT_BYTES = uint64_t(4) << 20;
 
   // `runFrames` advances the host by that many frames (virtual or real time).

@@ -40,6 +40,16 @@ int whole(const pugi::xml_node& n, const char* name, int fallback) {
   return int(num(n, name, fallback));
 }
 
+// The size of a shape or text field: they are drawn at this size before any scaling, so a
+// side is bounded before anything is allocated (a few screens at most). Pictures have bounds
+// of their own.
+constexpr double kLargestSide = 4096;
+constexpr double kLargestFontSize = 1000;
+
+double side(const pugi::xml_node& n, const char* name, double fallback) {
+  return std::clamp(num(n, name, fallback), 0.0, kLargestSide);
+}
+
 // The depth of the deepest element below `root`, without recursion.
 int nesting(const pugi::xml_node& root) {
   int deepest = 0, depth = 0;
@@ -225,7 +235,7 @@ class LayoutDocument : public LayoutDefinition {
       double lw = num(n, "lineWidth", 0);
       if (lw > 0) g.lineStyle(lw, color(n, "lineColor").value_or(0), num(n, "lineAlpha", 1));
       if (auto c = color(n, "color")) g.beginFill(*c);
-      double w = num(n, "width", 0), h = num(n, "height", 0);
+      double w = side(n, "width", 0), h = side(n, "height", 0);
       double r = num(n, "radius", 0);
       if (tag == "ellipse")
         g.drawEllipse(0, 0, w, h);
@@ -242,7 +252,7 @@ class LayoutDocument : public LayoutDefinition {
       scale(n, *t);
       TextFormat f;
       f.font = n.attribute("font").as_string("Times New Roman");
-      f.size = num(n, "size", 12);
+      f.size = std::clamp(num(n, "size", 12), 0.0, kLargestFontSize);
       f.color = color(n, "color").value_or(0x000000);
       f.bold = flag(n, "bold", false);
       f.italic = flag(n, "italic", false);
@@ -258,8 +268,8 @@ class LayoutDocument : public LayoutDefinition {
       t->setBorder(flag(n, "border", false));
       if (auto c = color(n, "backgroundColor")) t->setBackgroundColor(*c);
       t->setBackground(flag(n, "background", false));
-      t->setWidth(num(n, "width", 100));
-      t->setHeight(num(n, "height", 100));
+      t->setWidth(side(n, "width", 100));
+      t->setHeight(side(n, "height", 100));
       std::string content = n.text().get();
       if (flag(n, "html", false))
         t->setHtmlText(content);

@@ -21,7 +21,8 @@ namespace platform {
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'L', 'T', 'P', 'I', 'C', '2', '\n'};
+// Version 3: each entry's pixels carry a hash of their own.
+constexpr char kMagic[8] = {'S', 'L', 'T', 'P', 'I', 'C', '3', '\n'};
 // Far above what a deck's thumbnails need; anything larger is damage.
 constexpr uint32_t kMaxEntries = 4096;
 constexpr uint32_t kMaxSide = 4096;
@@ -114,19 +115,34 @@ std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std:
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t nameLength = 0, width = 0, height = 0;
     uint8_t transparent = 0;
+    uint64_t pixelsHash = 0;
     Entry e;
     if (!get(fd, left, nameLength) || nameLength > kMaxName) return {};
     std::string name(nameLength, '\0');
     if (!readAll(fd, name.data(), nameLength, left) || !get(fd, left, e.sourceSize) ||
         !get(fd, left, e.sourceHash) || !get(fd, left, width) || !get(fd, left, height) ||
-        !get(fd, left, transparent) || width > kMaxSide || height > kMaxSide)
+        !get(fd, left, transparent) || !get(fd, left, pixelsHash) || width > kMaxSide ||
+        height > kMaxSide)
       return {};
-    // The pixels are skipped, but must all be there: a truncated file is damaged as a whole.
+    // The pixels must all be there (a truncated file is damaged as a whole) and match their
+    // hash: an entry whose pixels changed on the disk is left out, so it is made again.
     const size_t bytes = size_t(width) * height * 4;
     if (bytes > left) return {};
     const uint64_t offset = size - left;
-    if (::lseek(fd, off_t(bytes), SEEK_CUR) < 0) return {};
-    left -= bytes;
+    XXH3_state_t* state = XXH3_createState();
+    XXH3_64bits_reset(state);
+    bool whole = true;
+    char chunk[1 << 16];
+    for (size_t done = 0; whole && done < bytes;) {
+      const size_t n = std::min(sizeof chunk, bytes - done);
+      whole = readAll(fd, chunk, n, left);
+      if (whole) XXH3_64bits_update(state, chunk, n);
+      done += n;
+    }
+    const bool sound = whole && XXH3_64bits_digest(state) == pixelsHash;
+    XXH3_freeState(state);
+    if (!whole) return {};
+    if (!sound) continue;
     e.width = int(width);
     e.height = int(height);
     e.transparent = transparent != 0;
@@ -144,7 +160,9 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
         uint32_t(e.width) > kMaxSide || uint32_t(e.height) > kMaxSide)
       return false;
   const std::string temporary = path + ".tmp";
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Whatever an earlier run left there (a link too, which is removed, not followed).
+  ::unlink(temporary.c_str());
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = writeAll(fd, kMagic, sizeof kMagic) && put(fd, uint32_t(entries.size()));
   // Entries decoded on `threads` threads at once and written in order as they come: no more
@@ -201,6 +219,7 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
          put(fd, uint32_t(name.size())) && writeAll(fd, name.data(), name.size()) &&
          put(fd, e.sourceSize) && put(fd, e.sourceHash) && put(fd, uint32_t(e.width)) &&
          put(fd, uint32_t(e.height)) && put(fd, uint8_t(e.transparent)) &&
+         put(fd, uint64_t(XXH3_64bits(mine.data(), mine.size() * 4))) &&
          writeAll(fd, mine.data(), mine.size() * 4);
   }
   {

@@ -295,6 +295,46 @@ const TextField& TextField::laidOut() const {
   return *this;
 }
 
+namespace {
+
+// Far more than any label, message or topic shows, and little enough to lay out within a frame.
+constexpr size_t kMaxLaidOutBytes = 16384;
+// A word longer than this gets break opportunities (zero-width spaces) every so many
+// characters: Pango's search for where to break a line slows down with the square of a word's
+// length, and a word wider than the line is broken inside anyway.
+constexpr size_t kLongestUnbrokenWord = 48;
+
+bool breaksWords(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '-' || c == '/';
+}
+
+// `run` as it is laid out: at most `budget` bytes of it (cut on a character boundary, the
+// budget charged), long words made breakable.
+std::string laidOutText(const std::string& run, size_t& budget, bool& cut) {
+  std::string out;
+  size_t take = std::min(run.size(), budget);
+  while (take > 0 && take < run.size() && (static_cast<unsigned char>(run[take]) & 0xC0) == 0x80)
+    --take;
+  if (take < run.size()) cut = true;
+  budget -= take;
+  out.reserve(take + take / kLongestUnbrokenWord * 3);
+  size_t word = 0;
+  for (size_t i = 0; i < take; ++i) {
+    const unsigned char c = static_cast<unsigned char>(run[i]);
+    if (breaksWords(c)) {
+      word = 0;
+    } else if ((c & 0xC0) != 0x80 && ++word > kLongestUnbrokenWord) {
+      out += "\u200B";
+      word = 1;
+    }
+    out += char(c);
+  }
+  if (cut) out += "\u2026";
+  return out;
+}
+
+}  // namespace
+
 void TextField::ensureLayout() {
   if (!_layoutDirty) return;
   _layoutDirty = false;
@@ -305,19 +345,22 @@ void TextField::ensureLayout() {
   const double wrapWidth = std::max(0.0, _boxWidth - 2 * kGutter);
   double y = 0, width = 0;
 
-  for (size_t pi = 0; pi < _paragraphs.size(); ++pi) {
+  size_t budget = kMaxLaidOutBytes;
+  bool cut = false;
+  for (size_t pi = 0; pi < _paragraphs.size() && !cut; ++pi) {
     const TextParagraph& p = _paragraphs[pi];
     PangoLayout* layout = pango_layout_new(fonts.context());
     _layouts.emplace_back(layout);
 
     std::string text;
     PangoAttrList* attrs = pango_attr_list_new();
-    for (size_t ri = 0; ri < p.runs.size(); ++ri) {
+    for (size_t ri = 0; ri < p.runs.size() && !cut; ++ri) {
       const TextRun& r = p.runs[ri];
       unsigned start = unsigned(text.size());
-      text += r.text;
+      text += laidOutText(r.text, budget, cut);
       // The last run also holds the empty line after a final break.
-      unsigned end = ri + 1 == p.runs.size() ? PANGO_ATTR_INDEX_TO_TEXT_END : unsigned(text.size());
+      unsigned end = ri + 1 == p.runs.size() || cut ? PANGO_ATTR_INDEX_TO_TEXT_END
+                                                    : unsigned(text.size());
       PangoFontDescription* d = describe(r.format);
       addAttribute(attrs, pango_attr_font_desc_new(d), start, end);
       pango_font_description_free(d);
