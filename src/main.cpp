@@ -3,11 +3,13 @@
 
 #include "app/Launcher.h"
 #include "larkmoss/tools/ServiceOwner.h"
+#include "platform/host/DisplayScale.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LaunchOptions.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/host/SdlHost.h"
 #include "platform/events/NativeApplication.h"
+#include "platform/io/AppPaths.h"
 #include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceProfile.h"
 
@@ -74,8 +76,9 @@ int main(int argc, char** argv) {
 
   int dw = 1280, dh = 1024;
   SdlHost::desktopSize(dw, dh);
+  const double scale = DisplayScale::resolve(options->scale);
   int ww, wh;
-  app::Launcher::windowSize(dw, dh, ww, wh);
+  app::Launcher::windowSize(dw, dh, ww, wh, scale);
   SdlHost host(sw, sh, ww, wh, "Soltarin", std::move(runtime));
   if (!host.ok()) {
     if (!claimed) {
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
     return 1;
   }
+  host.setScale(scale);
+  host.rememberPlacement(WindowPlacement(AppPaths::configFolder(), DeviceProfile::current().name));
   if (!claimed) {
     // Said in the window the user just opened, and nothing else runs.
     std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());

@@ -103,10 +103,11 @@ void Launcher::stageSize(int& width, int& height) {
   height = p.stageHeight();
 }
 
-void Launcher::windowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
+void Launcher::windowSize(int desktopWidth, int desktopHeight, int& width, int& height,
+                          double scale) {
   stageSize(width, height);
   // Room for the window's frame and the desktop's panels.
-  double k = std::min({1.0, (desktopWidth - 40.0) / width, (desktopHeight - 80.0) / height});
+  double k = std::min({scale, (desktopWidth - 40.0) / width, (desktopHeight - 80.0) / height});
   width = std::max(1, int(std::lround(width * k)));
   height = std::max(1, int(std::lround(height * k)));
 }

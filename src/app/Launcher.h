@@ -18,7 +18,9 @@ class Launcher {
   // Pixel size of the stage for the current device, and the window that shows it on a desktop
   // of `desktopWidth` x `desktopHeight` (the device's screen zoomed to fit).
   static void stageSize(int& width, int& height);
-  static void windowSize(int desktopWidth, int desktopHeight, int& width, int& height);
+  // `scale`: the display's (2 on a 192-dpi screen).
+  static void windowSize(int desktopWidth, int desktopHeight, int& width, int& height,
+                         double scale = 1);
   // Makes the entry object and puts it on the host's stage. `desktopWidth` x `desktopHeight`
   // is the real desktop a windowed device shows on (0: the profile's own screen).
   static std::shared_ptr<Main> start(platform::Host& pHost, int desktopWidth = 0,

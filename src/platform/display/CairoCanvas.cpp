@@ -34,14 +34,15 @@ void setRgba(cairo_t* cr, uint32_t rgb, double a) {
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality, bool opaque)
+CairoCanvas::CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality, bool opaque,
+                         int stride)
     : _width(width),
       _height(height),
       _device{0, 0, double(width), double(height)},
       _quality(quality) {
   _surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                  opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                                 width, height, width * 4);
+                                                 width, height, (stride > 0 ? stride : width) * 4);
   _cr = cairo_create(_surface);
 }
 

@@ -11,10 +11,10 @@ namespace platform {
 // Canvas over a cairo image surface: the window's frame buffer or a BitmapData's pixels.
 class CairoCanvas : public Canvas {
  public:
-  // Draws into `pixels` (premultiplied ARGB32, rows of width*4 bytes); not owned.
-  // `opaque`: the pixels' alpha is ignored and stays full.
+  // Draws into `pixels` (premultiplied ARGB32, rows of `stride` pixels, width when 0); not
+  // owned. `opaque`: the pixels' alpha is ignored and stays full.
   CairoCanvas(uint32_t* pixels, int width, int height, StageQuality quality = StageQuality::Low,
-              bool opaque = false);
+              bool opaque = false, int stride = 0);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;

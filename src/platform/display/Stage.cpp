@@ -208,12 +208,13 @@ void Stage::drawWhole(uint32_t* pixels, int width, int height) const {
   canvas.flush();
 }
 
-Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
+Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full, int stride) {
+  if (stride <= 0) stride = width;
   const Matrix base = stretch(width, height);
   const Rectangle frame{0, 0, double(width), double(height)};
   Renderer::collect(*this, base, frame, _drawing);
   full = full || pixels != _drawnPixels || width != _drawnWidth || height != _drawnHeight ||
-         _color != _drawnColor;
+         stride != _drawnStride || _color != _drawnColor;
   Rectangle damage = full ? frame : Rectangle{};
   if (!full) {
     // Each object is looked up in the last frame: new, gone, changed or moved out of order,
@@ -249,6 +250,7 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
   _drawnPixels = pixels;
   _drawnWidth = width;
   _drawnHeight = height;
+  _drawnStride = stride;
   _drawnColor = _color;
   _lastBands = 0;
   if (!damage.isEmpty()) {
@@ -259,7 +261,7 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full) {
     // The rows that changed, clipped: their pixels come out as in a whole redraw. A clip
     // covering the whole frame is no clip: cairo then takes its plain paths.
     auto drawRows = [&](int y0, int count, bool clip) {
-      CairoCanvas canvas(pixels, width, height, StageQuality::Low, true);
+      CairoCanvas canvas(pixels, width, height, StageQuality::Low, true, stride);
       if (clip) canvas.limitToRows(y0, count);
       canvas.clear(_color);
       Renderer::render(*this, canvas, base);

@@ -72,7 +72,8 @@ class Stage : public DisplayObjectContainer {
   // When the same frame is drawn again, only the area that changed since is redrawn (whatever
   // moved, appeared, disappeared or changed its pixels or text, before and after); `full`
   // redraws everything. Returns the device rectangle redrawn, empty when nothing changed.
-  Rectangle renderTo(uint32_t* pixels, int width, int height, bool full = false);
+  // `stride`: pixels from one row to the next when the frame is part of a wider one.
+  Rectangle renderTo(uint32_t* pixels, int width, int height, bool full = false, int stride = 0);
   // Draws everything into any frame, leaving the bookkeeping of renderTo as it is.
   void drawWhole(uint32_t* pixels, int width, int height) const;
   // renderTo draws a tall area in row bands on up to `threads` threads at once when all it
@@ -99,7 +100,7 @@ class Stage : public DisplayObjectContainer {
   // What the last frame drew, and into which buffer, for the next frame's comparison.
   std::vector<Renderer::Drawn> _drawn, _drawing;
   const uint32_t* _drawnPixels = nullptr;
-  int _drawnWidth = 0, _drawnHeight = 0;
+  int _drawnWidth = 0, _drawnHeight = 0, _drawnStride = 0;
   uint32_t _drawnColor = 0;
   int _drawThreads = 1, _lastBands = 0;
   std::unique_ptr<BandWorkers> _workers;  // made on the first frame drawn in bands

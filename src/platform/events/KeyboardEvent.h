@@ -16,6 +16,9 @@ class KeyboardEvent : public Event {
   static constexpr uint32_t BACKSPACE = 8;
   static constexpr uint32_t ENTER = 13;
   static constexpr uint32_t TAB = 9;
+  static constexpr uint32_t SPACE = 32;
+  static constexpr uint32_t PAGE_UP = 33;
+  static constexpr uint32_t PAGE_DOWN = 34;
   static constexpr uint32_t END = 35;
   static constexpr uint32_t HOME = 36;
   static constexpr uint32_t LEFT = 37;
@@ -23,6 +26,7 @@ class KeyboardEvent : public Event {
   static constexpr uint32_t RIGHT = 39;
   static constexpr uint32_t DOWN = 40;
   static constexpr uint32_t DELETE = 46;
+  static constexpr uint32_t F11 = 122;
 
   // Modifier bits a host passes with a key.
   static constexpr uint32_t SHIFT = 1;

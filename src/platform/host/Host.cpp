@@ -3,6 +3,9 @@
 #include <cairo.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/events/KeyboardEvent.h"
@@ -70,9 +73,55 @@ void Host::setFrameSize(int width, int height, uint32_t* target) {
   _drawWhole = true;
 }
 
+Host::Viewport Host::viewport() const {
+  Viewport v{0, 0, _frameWidth, _frameHeight};
+  const double sw = std::max(1, _stage->stageWidth()), sh = std::max(1, _stage->stageHeight());
+  // Exactly the frame when it has the screen's proportions to the pixel (the headless frame).
+  if (std::lround(_frameHeight * sw / sh) == _frameWidth ||
+      std::lround(_frameWidth * sh / sw) == _frameHeight)
+    return v;
+  if (_frameWidth * sh > _frameHeight * sw)
+    v.width = std::max(1, int(std::lround(_frameHeight * sw / sh)));
+  else
+    v.height = std::max(1, int(std::lround(_frameWidth * sh / sw)));
+  v.x = (_frameWidth - v.width) / 2;
+  v.y = (_frameHeight - v.height) / 2;
+  return v;
+}
+
+void Host::frameToDesign(double px, double py, double& x, double& y) const {
+  const Viewport v = viewport();
+  x = (px - v.x) * _stage->designWidth() / std::max(1, v.width);
+  y = (py - v.y) * _stage->designHeight() / std::max(1, v.height);
+}
+
 void Host::renderFrame(bool full) {
-  _damage =
-      _damage.united(_stage->renderTo(_target(), _frameWidth, _frameHeight, full || _drawWhole));
+  const Viewport v = viewport();
+  uint32_t* pixels = _target();
+  full = full || _drawWhole;
+  const uint32_t margin = 0xFF000000u | _stage->color();
+  if (v.width != _frameWidth || v.height != _frameHeight) {
+    if (full || margin != _marginColor) {
+      // The margins stay as filled until the frame or the stage's colour changes.
+      for (int y = 0; y < _frameHeight; ++y) {
+        uint32_t* row = pixels + size_t(y) * _frameWidth;
+        if (y < v.y || y >= v.y + v.height) {
+          std::fill(row, row + _frameWidth, margin);
+        } else {
+          std::fill(row, row + v.x, margin);
+          std::fill(row + v.x + v.width, row + _frameWidth, margin);
+        }
+      }
+      _damage = {0, 0, double(_frameWidth), double(_frameHeight)};
+      full = true;
+    }
+  }
+  _marginColor = margin;
+  Rectangle d = _stage->renderTo(pixels + size_t(v.y) * _frameWidth + v.x, v.width, v.height, full,
+                                 _frameWidth);
+  // Whole rows of the frame: what a window presents.
+  if (!d.isEmpty()) d = {0, d.y + v.y, double(_frameWidth), d.height};
+  _damage = _damage.united(d);
   _drawWhole = false;
   ++_drawn;
 }

@@ -56,13 +56,24 @@ class Host {
   // Text typed into whatever native input has the focus.
   virtual void typeText(const std::string& utf8);
 
-  // Frame size in pixels and the picture of the last drawn frame.
+  // Frame size in pixels (the window's) and the picture of the last drawn frame.
   int frameWidth() const { return _frameWidth; }
   int frameHeight() const { return _frameHeight; }
   // `target`, when given, is where frames are drawn from now on (width x height pixels of
   // 0x__RRGGBB, rows packed; a window's own surface), kept until the next call; otherwise the
   // host draws into a buffer of its own.
   void setFrameSize(int width, int height, uint32_t* target = nullptr);
+  // The part of the frame the device's screen is shown in: the stage's proportions, as large
+  // as the frame allows, centred. The rest of the frame shows the stage's colour.
+  struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Viewport viewport() const;
+  // A point of the frame (pixels) in design units.
+  void frameToDesign(double px, double py, double& x, double& y) const;
+  // The window's drawing area is to take this size: a window host asks the desktop; the
+  // headless host draws its frames at that size from now on.
+  virtual void resizeWindow(int width, int height) { setFrameSize(width, height); }
   // Draws the frame now: what changed since the last one, or everything when `full`.
   void renderFrame(bool full = false);
   std::span<const uint32_t> frame() const {
@@ -112,6 +123,8 @@ class Host {
   mutable std::vector<uint32_t> _frame;  // empty while frames go to a target
   mutable uint32_t* _pixels = nullptr;
   bool _drawWhole = false;
+  // The colour the margins around the viewport were last filled with.
+  uint32_t _marginColor = 0;
   Rectangle _damage;
   bool _backKeyExits = false;
   WindowBounds _window;

@@ -1,10 +1,13 @@
 #include "platform/host/LaunchOptions.h"
 
+#include "platform/host/DisplayScale.h"
+
 namespace platform {
 
 const char* LaunchOptions::usage() {
   return "usage: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]\n"
-         "                [--app-dir DIR] [--headless --script FILE --out DIR]\n"
+         "                [--app-dir DIR] [--scale F] [--reduced-motion]\n"
+         "                [--headless --script FILE --out DIR]\n"
          "                [--export-journal FILE.json|FILE.pdf] [--import-journal FILE.json]\n";
 }
 
@@ -22,6 +25,22 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
     std::string a = argv[i];
     if (a == "--headless") {
       o.headless = true;
+      continue;
+    }
+    if (a == "--reduced-motion") {
+      o.reducedMotion = true;
+      continue;
+    }
+    if (a == "--scale") {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      o.scale = DisplayScale::parse(argv[++i]);
+      if (!o.scale) {
+        error = "--scale needs a number from 0.5 to 4";
+        return std::nullopt;
+      }
       continue;
     }
     auto it = valued.find(a);

@@ -7,8 +7,9 @@
 namespace platform {
 
 // The command line: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]
-// [--headless] [--script FILE] [--out DIR] [--export-journal FILE | --import-journal FILE].
-// Every option but --headless takes a value.
+// [--scale F] [--reduced-motion] [--headless] [--script FILE] [--out DIR]
+// [--export-journal FILE | --import-journal FILE]. Every option but --headless and
+// --reduced-motion takes a value.
 struct LaunchOptions {
   bool headless = false;
   std::string device;
@@ -21,6 +22,9 @@ struct LaunchOptions {
   // Without a window: the journal written to the file, or a file's readings merged into it.
   std::string exportJournal;
   std::string importJournal;
+  // The window's scale when given (else the display's).
+  std::optional<double> scale;
+  bool reducedMotion = false;
 
   // Returns nullopt and sets `error` for an unknown option or a missing value.
   static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <charconv>
+#include <map>
 #include <cmath>
 #include <sstream>
 
@@ -47,6 +48,41 @@ bool isCoordinate(double v) {
 
 bool isDuration(double v) {
   return std::isfinite(v) && v >= 0 && v <= ScriptPlayer::MAX_SECONDS;
+}
+
+// "shift+tab", "ctrl+z", "pagedown", "65"...
+bool keyByName(const std::string& name, uint32_t& code, uint32_t& modifiers) {
+  static const std::map<std::string, uint32_t> keys = {
+      {"escape", KeyboardEvent::ESCAPE},     {"back", KeyboardEvent::BACK},
+      {"enter", KeyboardEvent::ENTER},       {"backspace", KeyboardEvent::BACKSPACE},
+      {"tab", KeyboardEvent::TAB},           {"space", KeyboardEvent::SPACE},
+      {"left", KeyboardEvent::LEFT},         {"right", KeyboardEvent::RIGHT},
+      {"up", KeyboardEvent::UP},             {"down", KeyboardEvent::DOWN},
+      {"home", KeyboardEvent::HOME},         {"end", KeyboardEvent::END},
+      {"pageup", KeyboardEvent::PAGE_UP},    {"pagedown", KeyboardEvent::PAGE_DOWN},
+      {"delete", KeyboardEvent::DELETE},     {"f11", KeyboardEvent::F11}};
+  std::string rest = name;
+  for (size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+    std::string m = rest.substr(0, plus);
+    if (m == "shift")
+      modifiers |= KeyboardEvent::SHIFT;
+    else if (m == "ctrl")
+      modifiers |= KeyboardEvent::CONTROL;
+    else
+      return false;
+    rest.erase(0, plus + 1);
+  }
+  if (auto it = keys.find(rest); it != keys.end()) {
+    code = it->second;
+    return true;
+  }
+  // A letter stands for its upper-case code, as a keyboard sends it.
+  if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') {
+    code = uint32_t(rest[0] - 'a' + 'A');
+    return true;
+  }
+  auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), code, 10);
+  return ec == std::errc() && end == rest.data() + rest.size();
 }
 
 std::string maxSeconds() {
@@ -96,20 +132,15 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
   } else if (cmd == "key") {
     std::string k;
     if (!(in >> k)) return fail("key needs a name or code");
-    uint32_t code;
-    if (k == "escape")
-      code = KeyboardEvent::ESCAPE;
-    else if (k == "back")
-      code = KeyboardEvent::BACK;
-    else if (k == "enter")
-      code = KeyboardEvent::ENTER;
-    else if (k == "backspace")
-      code = KeyboardEvent::BACKSPACE;
-    else {
-      auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), code, 10);
-      if (ec != std::errc() || end != k.data() + k.size()) return fail("unknown key " + k);
-    }
-    _host.keyDown(code);
+    uint32_t code = 0, modifiers = 0;
+    if (!keyByName(k, code, modifiers)) return fail("unknown key " + k);
+    _host.keyDown(code, 0, modifiers);
+    _runFrames(1);
+  } else if (cmd == "resize") {
+    if (!(in >> a >> b)) return fail("resize needs W H");
+    if (!(a >= 1 && a <= MAX_FRAME_SIDE && b >= 1 && b <= MAX_FRAME_SIDE))
+      return fail("resize: W H must be from 1 to " + std::to_string(MAX_FRAME_SIDE));
+    _host.resizeWindow(int(a), int(b));
     _runFrames(1);
   } else if (cmd == "type") {
     std::string text;

@@ -11,8 +11,11 @@ namespace platform {
 
 // Plays a text script on a host, one command a line:
 //   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
-//   key escape|back|enter|backspace|CODE | type TEXT | wait SECONDS | shot NAME | restart
-// Coordinates are design units; `shot` writes OUT/NAME.png. '#' starts a comment.
+//   key [shift+][ctrl+]escape|back|enter|backspace|tab|space|left|right|up|down|home|end|
+//       pageup|pagedown|delete|f11|LETTER|CODE | type TEXT | wait SECONDS | shot NAME |
+//   resize W H | restart
+// Coordinates are design units; `resize` gives the window a drawing area of W x H pixels;
+// `shot` writes OUT/NAME.png. '#' starts a comment.
 class ScriptPlayer {
  public:
   // Bounds of what a line may ask for: far off the stage, an hour of frames, a long script.
@@ -20,6 +23,7 @@ class ScriptPlayer {
   static constexpr double MAX_SECONDS = 3600;
   static constexpr double MAX_WHEEL_NOTCHES = 1000;
   static constexpr uint64_t MAX_SCRIPT_BYTES = uint64_t(4) << 20;
+  static constexpr int MAX_FRAME_SIDE = 8192;
 
   // `runFrames` advances the host by that many frames (virtual or real time).
   ScriptPlayer(Host& host, std::function<void(int)> runFrames, std::string outDir);

@@ -1,6 +1,7 @@
 #include "platform/host/SdlHost.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -30,6 +31,12 @@ uint32_t keyCodeOf(const SDL_Keysym& k, bool backspaceIsBack) {
       return KeyboardEvent::DOWN;
     case SDLK_HOME:
       return KeyboardEvent::HOME;
+    case SDLK_PAGEUP:
+      return KeyboardEvent::PAGE_UP;
+    case SDLK_PAGEDOWN:
+      return KeyboardEvent::PAGE_DOWN;
+    case SDLK_F11:
+      return KeyboardEvent::F11;
     case SDLK_END:
       return KeyboardEvent::END;
     case SDLK_DELETE:
@@ -57,9 +64,12 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   // every present (in software where there is no GPU). The environment still overrides it.
   _sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (_sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return;
-  _window = _sdl->SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+  // Hidden until the first frame runs, so a remembered place is taken before anything shows.
+  _window = _sdl->SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!_window) return;
+  _sdl->SDL_SetWindowMinimumSize(_window, MIN_WIDTH, MIN_HEIGHT);
   // A tall changed area (a strip dragged across a large window) is drawn on a few threads.
   stage().setDrawThreads(int(std::min<size_t>(WorkerPool::usableCores(), 4)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
@@ -90,14 +100,107 @@ bool SdlHost::desktopSize(int& w, int& h) {
 
 void SdlHost::setWindowBounds(const WindowBounds& b) {
   Host::setWindowBounds(b);
-  if (!_window) return;
-  // The bounds include the frame; SDL sizes the content area.
+  if (!_window || _restored) return;
+  // The bounds include the frame; SDL sizes the content area, here at the display's scale,
+  // about the same middle and within the desktop.
   int top = 0, left = 0, bottom = 0, right = 0;
   _sdl->SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
-  _sdl->SDL_SetWindowSize(_window, std::max(1, b.width - left - right),
-                          std::max(1, b.height - top - bottom));
-  _sdl->SDL_SetWindowPosition(_window, b.x + left, b.y + top);
+  double w = std::max(1, b.width - left - right) * _scale;
+  double h = std::max(1, b.height - top - bottom) * _scale;
+  int dw = 0, dh = 0;
+  if (desktopSize(dw, dh)) {
+    double k = std::min({1.0, (dw - left - right) / w, (dh - top - bottom - b.y) / h});
+    if (k > 0) w *= k, h *= k;
+  }
+  int cw = std::max(MIN_WIDTH, int(std::lround(w))), ch = std::max(MIN_HEIGHT, int(std::lround(h)));
+  int x = b.x + b.width / 2 - (cw + left + right) / 2;
+  if (dw > 0) x = std::clamp(x, 0, std::max(0, dw - cw - left - right));
+  _sdl->SDL_SetWindowSize(_window, cw, ch);
+  _sdl->SDL_SetWindowPosition(_window, x + left, b.y + top);
   resizeFrame();
+}
+
+void SdlHost::rememberPlacement(WindowPlacement placement) {
+  _placement = std::move(placement);
+  auto g = _placement->load();
+  if (!_window || !g) return;
+  _restored = true;
+  _geometry = _saved = *g;
+  _sdl->SDL_SetWindowSize(_window, std::max(MIN_WIDTH, g->width), std::max(MIN_HEIGHT, g->height));
+  // A place off every screen (a monitor since unplugged) is given up for the middle.
+  bool onScreen = false;
+  const int n = _sdl->SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n && !onScreen; ++i) {
+    SDL_Rect r;
+    if (_sdl->SDL_GetDisplayBounds(i, &r) != 0) continue;
+    onScreen = g->x < r.x + r.w - 32 && g->x + g->width > r.x + 32 && g->y >= r.y - 8 &&
+               g->y < r.y + r.h - 32;
+  }
+  if (onScreen)
+    _sdl->SDL_SetWindowPosition(_window, g->x, g->y);
+  else
+    _sdl->SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (g->maximized) _sdl->SDL_MaximizeWindow(_window);
+  if (g->fullscreen) setFullscreen(true);
+  resizeFrame();
+}
+
+void SdlHost::resizeWindow(int width, int height) {
+  if (!_window) return;
+  if (fullscreen()) setFullscreen(false);
+  _sdl->SDL_SetWindowSize(_window, std::max(MIN_WIDTH, width), std::max(MIN_HEIGHT, height));
+  resizeFrame();
+}
+
+bool SdlHost::fullscreen() const {
+  return _window && (_sdl->SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                        SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlHost::setFullscreen(bool on) {
+  if (!_window || on == fullscreen()) return;
+  if (on) placementChanged();
+  _sdl->SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Back to the size and place it had, whatever the desktop reports on the way; the reports of
+  // the switch that are still coming say nothing about them.
+  if (!on && _geometry.width > 0) {
+    _sdl->SDL_SetWindowSize(_window, _geometry.width, _geometry.height);
+    _sdl->SDL_SetWindowPosition(_window, _geometry.x, _geometry.y);
+  }
+  _switchedAt = _sdl->SDL_GetPerformanceCounter();
+  _geometry.fullscreen = on;
+  _placementChangedAt = _switchedAt;
+  resizeFrame();
+}
+
+void SdlHost::placementChanged() {
+  if (!_window) return;
+  const uint32_t flags = _sdl->SDL_GetWindowFlags(_window);
+  _geometry.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  _geometry.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A maximised or full-screen window keeps the size and place it goes back to.
+  const bool settling = _sdl->SDL_GetPerformanceCounter() - _switchedAt <
+                        _sdl->SDL_GetPerformanceFrequency() / 2;
+  if (!_geometry.maximized && !_geometry.fullscreen && !settling) {
+    // The place of the desktop's frame around the window: where a window manager puts a new
+    // window asked for at that place.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    _sdl->SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right);
+    _sdl->SDL_GetWindowPosition(_window, &_geometry.x, &_geometry.y);
+    _geometry.x -= left, _geometry.y -= top;
+    _sdl->SDL_GetWindowSize(_window, &_geometry.width, &_geometry.height);
+  }
+  _placementChangedAt = _sdl->SDL_GetPerformanceCounter();
+}
+
+void SdlHost::savePlacement(bool now) {
+  if (!_placement || _geometry == _saved || _geometry.width <= 0) return;
+  // A window being dragged or resized moves many times a second: written once it rests.
+  if (!now && _sdl->SDL_GetPerformanceCounter() - _placementChangedAt <
+                  _sdl->SDL_GetPerformanceFrequency() / 2)
+    return;
+  _placement->save(_geometry);
+  _saved = _geometry;
 }
 
 Host::WindowBounds SdlHost::windowBounds() const {
@@ -124,10 +227,11 @@ void SdlHost::windowSize(int& w, int& h) const {
 }
 
 void SdlHost::toDesign(int px, int py, double& x, double& y) const {
+  // Window points to frame pixels (the same but where the desktop scales windows itself).
   int w = 1, h = 1;
   windowSize(w, h);
-  x = double(px) * stagePtr()->designWidth() / std::max(1, w);
-  y = double(py) * stagePtr()->designHeight() / std::max(1, h);
+  frameToDesign(double(px) * frameWidth() / std::max(1, w),
+                double(py) * frameHeight() / std::max(1, h), x, y);
 }
 
 namespace {
@@ -219,6 +323,10 @@ bool SdlHost::pump() {
         break;
       }
       case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11) {
+          if (!ev.key.repeat) setFullscreen(!fullscreen());
+          break;
+        }
         // Backspace edits a focused text field instead of standing for the Back key.
         keyDown(keyCodeOf(ev.key.keysym, _backKeyFromBackspace && !NativeTextInput::focused()), 0,
                 ((ev.key.keysym.mod & KMOD_SHIFT) ? KeyboardEvent::SHIFT : 0) |
@@ -235,7 +343,11 @@ bool SdlHost::pump() {
         else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
           _presentAll = true, stage().markDirty();
         else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          resizeFrame();
+          resizeFrame(), placementChanged();
+        else if (ev.window.event == SDL_WINDOWEVENT_MOVED ||
+                 ev.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                 ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          placementChanged();
         break;
       default:
         break;
@@ -247,6 +359,10 @@ bool SdlHost::pump() {
 
 void SdlHost::runFor(double seconds) {
   if (!_window) return;
+  if (!_shown) {
+    _sdl->SDL_ShowWindow(_window);
+    _shown = true;
+  }
   const uint64_t freq = _sdl->SDL_GetPerformanceFrequency();
   const uint64_t start = _sdl->SDL_GetPerformanceCounter();
   uint64_t next = start;
@@ -255,6 +371,7 @@ void SdlHost::runFor(double seconds) {
     if (seconds >= 0 && double(_sdl->SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
     if (!pump()) break;
     step();
+    savePlacement(false);
     next += period;
     // Frames are due on a fixed schedule; work posted meanwhile waits for the next frame.
     uint64_t now = _sdl->SDL_GetPerformanceCounter();
@@ -264,6 +381,7 @@ void SdlHost::runFor(double seconds) {
       next = now;  // fell behind by more than a frame: drop the backlog rather than rush
     }
   }
+  savePlacement(true);
 }
 
 int SdlHost::run() {

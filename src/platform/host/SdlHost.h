@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/host/Host.h"
+#include "platform/host/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -13,7 +15,8 @@ namespace platform {
 class SdlLibrary;
 
 // A desktop window showing the stage at exactly 60 frames a second, whatever the display's
-// refresh rate. Window pixels map to design units; the frame is drawn at the window's size.
+// refresh rate. The window takes any size; the frame is drawn at its real pixels, the device's
+// screen at its own proportions in the middle. F11 switches to full screen and back.
 class SdlHost : public Host {
  public:
   // `screenWidth` x `screenHeight` is the device screen the stage stands for; the window shows
@@ -22,6 +25,9 @@ class SdlHost : public Host {
           const std::string& title, std::unique_ptr<Runtime> runtime = nullptr);
   ~SdlHost() override;
 
+  // Smallest drawing area the window can be shrunk to.
+  static constexpr int MIN_WIDTH = 240, MIN_HEIGHT = 320;
+
   // False when no window could be made (no display).
   bool ok() const { return _window != nullptr; }
   // Runs until the window is closed or the application asks to end. Returns the exit code.
@@ -29,7 +35,17 @@ class SdlHost : public Host {
   // Runs frames for `seconds` of real time (for scripted runs).
   void runFor(double seconds);
 
+  // The application's wish for the window, made at `scale` (the display's). Once a
+  // remembered placement is in use, the user's choice stands and wishes are not followed.
   void setWindowBounds(const WindowBounds& b) override;
+  void setScale(double scale) { _scale = scale; }
+  double scale() const { return _scale; }
+  // Takes the size and place kept by `placement` back, when there are any, and keeps them
+  // there whenever the user changes them.
+  void rememberPlacement(WindowPlacement placement);
+  void resizeWindow(int width, int height) override;
+  void setFullscreen(bool on);
+  bool fullscreen() const;
   WindowBounds windowBounds() const override;
   void setWindowPosition(int x, int y);
   void windowPosition(int& x, int& y) const;
@@ -48,6 +64,9 @@ class SdlHost : public Host {
   void applyCursor();
   // The frame follows the window's drawable size.
   void resizeFrame();
+  // The window moved or changed its size: noted, and written out once it keeps still.
+  void placementChanged();
+  void savePlacement(bool now);
 
   // Null when SDL could not be opened; then there is no window either.
   const SdlLibrary* _sdl = nullptr;
@@ -61,7 +80,16 @@ class SdlHost : public Host {
   SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;
   bool _closed = false;
+  bool _shown = false;
   bool _backKeyFromBackspace = false;
+  double _scale = 1;
+  std::optional<WindowPlacement> _placement;
+  // What is kept: the size and place of the window when neither maximised nor full screen.
+  WindowPlacement::Geometry _geometry, _saved;
+  bool _restored = false;
+  uint64_t _placementChangedAt = 0;
+  // When full screen was last switched: the desktop's reports of it trail behind.
+  uint64_t _switchedAt = 0;
 };
 
 }  // namespace platform

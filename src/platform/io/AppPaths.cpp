@@ -95,6 +95,13 @@ std::string AppPaths::defaultStorageFolder() {
   return join(ec ? std::string(".") : cwd.string(), ".soltarin");
 }
 
+std::string AppPaths::configFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return join(stripTrailingSlash(xdg), "soltarin");
+  std::string home = homeFolder();
+  return home.empty() ? std::string() : join(stripTrailingSlash(home), ".config/soltarin");
+}
+
 }  // namespace platform
 
 namespace platform {

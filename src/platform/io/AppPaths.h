@@ -32,6 +32,9 @@ class AppPaths {
   // ($XDG_CONFIG_HOME/user-dirs.dirs, XDG_DOCUMENTS_DIR) when it is a folder, else the home
   // folder.
   static std::string documentsFolder();
+  // The user's preferences: $XDG_CONFIG_HOME/soltarin when that is an absolute path, else
+  // ~/.config/soltarin; empty when there is no home folder.
+  static std::string configFolder();
 
  private:
   std::string _applicationFolder;

@@ -18,6 +18,8 @@
   X(SDL_free)                     \
   X(SDL_GetCurrentVideoDriver)    \
   X(SDL_GetDisplayUsableBounds)   \
+  X(SDL_GetNumVideoDisplays)      \
+  X(SDL_GetDisplayBounds)         \
   X(SDL_CreateWindow)             \
   X(SDL_DestroyWindow)            \
   X(SDL_GetWindowBordersSize)     \
@@ -25,6 +27,11 @@
   X(SDL_GetWindowSize)            \
   X(SDL_SetWindowPosition)        \
   X(SDL_GetWindowPosition)        \
+  X(SDL_SetWindowMinimumSize)     \
+  X(SDL_SetWindowFullscreen)      \
+  X(SDL_GetWindowFlags)           \
+  X(SDL_MaximizeWindow)           \
+  X(SDL_ShowWindow)               \
   X(SDL_GetWindowSurface)         \
   X(SDL_UpdateWindowSurfaceRects) \
   X(SDL_LockSurface)              \
@@ -34,13 +41,15 @@
   X(SDL_SetCursor)                \
   X(SDL_FreeCursor)               \
   X(SDL_StartTextInput)           \
+  X(SDL_SetTextInputRect)         \
   X(SDL_PollEvent)                \
   X(SDL_GetPerformanceFrequency)  \
   X(SDL_GetPerformanceCounter)    \
   X(SDL_Delay)                    \
   X(SDL_SetClipboardText)         \
   X(SDL_HasClipboardText)         \
-  X(SDL_GetClipboardText)
+  X(SDL_GetClipboardText)         \
+  X(SDL_GetPrimarySelectionText)
 
 namespace platform {
 
