@@ -119,6 +119,9 @@ void ScreenIntro::initUI() {
   // "btnVideos" is dressed only where the layout has it, which dress() already checks.
   for (const Caption& caption : kMenuCaptions) dress(_btnsMenu, caption);
   for (const Caption& caption : kReadingCaptions) dress(_btnsReadings, caption);
+  // Escape on the readings menu goes back to the main one.
+  if (auto back = _btnsReadings.find("btnReadingBack"); back != _btnsReadings.end())
+    back->second->setKeyRole(platform::InteractiveObject::KeyRole::Cancel);
 }
 
 void ScreenIntro::_collectButtons(const platform::MovieClipPtr& pGroup,

@@ -201,9 +201,12 @@ TEST_F(ScreenIntroTest, TheBackKeyLeavesTheReadingGroupThenEndsTheProgram) {
   host().advanceFrames(12);
   ASSERT_TRUE(menu.readingGroupVisible());
 
-  // Other keys do nothing.
+  // Escape presses BACK as a desktop user expects; the Back key is the menu's own.
   host().keyDown(KeyboardEvent::ESCAPE);
-  EXPECT_TRUE(menu.readingGroupVisible());
+  EXPECT_TRUE(menu.mainGroupVisible());
+  click("btnReading");
+  host().advanceFrames(12);
+  ASSERT_TRUE(menu.readingGroupVisible());
 
   int others = 0;
   auto id = platform::NativeApplication::instance().addEventListener(

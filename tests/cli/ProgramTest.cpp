@@ -273,3 +273,26 @@ TEST_F(ProgramTest, TheJournalIsExportedAndImportedFromTheCommandLine) {
   EXPECT_EQ(wrongName.status, 1);
   EXPECT_NE(wrongName.err.find(".json or .pdf"), std::string::npos) << wrongName.err;
 }
+
+// The keyboard alone plays a whole reading: picked, saved with a typed topic, then opened from
+// the journal and deleted.
+TEST_F(ProgramTest, AReadingIsPlayedSavedAndDeletedWithTheKeyboardAlone) {
+  const std::string script = slurp(fs::path(SOLTARIN_SOURCE_DIR) / "scripts/keyboard-reading.script");
+  const size_t saved = script.find("shot 03-saved");
+  ASSERT_NE(saved, std::string::npos);
+  std::ofstream(dir / "save.script") << script.substr(0, saved);
+  auto args = headless(SOLTARIN_BINARY_DIR, dir / "saving");
+  args[2] = (dir / "save.script").string();
+  Outcome first = runProgram(args, dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string record = slurp(dir / "saving" / "AppStatus.json");
+  EXPECT_EQ(count(record, "\"cards\""), 1) << record;
+  EXPECT_EQ(count(record, "Will the \u2713 caf\u00e9 \U0001F31F plan \u8a08\u753b work?"), 1) << record;
+
+  args = headless(SOLTARIN_BINARY_DIR, dir / "whole");
+  args[2] = (fs::path(SOLTARIN_SOURCE_DIR) / "scripts/keyboard-reading.script").string();
+  Outcome whole = runProgram(args, dir);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(count(whole.out, ".png\n"), 10) << whole.out;
+  EXPECT_EQ(count(slurp(dir / "whole" / "AppStatus.json"), "\"cards\""), 0);
+}

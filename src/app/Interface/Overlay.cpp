@@ -6,6 +6,7 @@
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/anim/Tween.h"
+#include "platform/display/KeyboardFocus.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -251,6 +252,20 @@ void Overlay::_setCursor(platform::Stage::Cursor c) {
 
 void Overlay::_onKeyDown(Event& e) {
   auto& k = static_cast<platform::KeyboardEvent&>(e);
+  // Space turns the card when the toolbar offers a flip (shown or not), unless the focus is on
+  // another button.
+  if (k.keyCode == platform::KeyboardEvent::SPACE && _flipCallback) {
+    platform::Stage* stage = _liveStage();
+    if (stage && stage->keyboardFocus().ringShown()) return;
+    e.preventDefault();
+    call(_flipCallback, nullptr, std::string("left"));
+    return;
+  }
+  // Tab brings the toolbar up, so its buttons join the keyboard's round.
+  if (k.keyCode == platform::KeyboardEvent::TAB && !visible()) {
+    showOverlay();
+    return;
+  }
   if (!_homeCallback) return;
   if (k.keyCode != platform::KeyboardEvent::BACK && k.keyCode != platform::KeyboardEvent::ESCAPE)
     return;

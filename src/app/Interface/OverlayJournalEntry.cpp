@@ -14,7 +14,9 @@
 #include "larkmoss/ui/NativeText.h"
 #include "larkmoss/ui/OverlayPlacement.h"
 #include "platform/events/FocusEvent.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/NativeApplication.h"
 #include "platform/text/TextField.h"
 
 namespace app {
@@ -77,6 +79,7 @@ void OverlayJournalEntry::_construct() {
     _btnOK = button("btnValidate");
     _btnView = button("btnView");
     _btnDelete = button("btnDelete");
+    if (_btnOK) _btnOK->setKeyRole(platform::InteractiveObject::KeyRole::Default);
     if (_btnView)
       FormHelper::setButtonText(*_btnView, text("VIEW"), Settings::DEFAULT_BUTTON_FONT,
                                 Settings::JOURNAL_ENTRY_BUTTON_FONT_SIZE);
@@ -125,6 +128,19 @@ void OverlayJournalEntry::show(platform::Stage* pStage, JournalEntryPtr pEntry, 
     _okClick = click(_btnOK, &OverlayJournalEntry::_onValidate);
     _deleteClick = click(_btnDelete, &OverlayJournalEntry::_onDelete);
     _viewClick = click(_btnView, &OverlayJournalEntry::_onView);
+    // Escape and the Back key close it unchanged, before any screen below sees them.
+    _keys = platform::NativeApplication::instance().subscribe(
+        platform::KeyboardEvent::KEY_DOWN,
+        [this](platform::Event& e) {
+          auto code = static_cast<platform::KeyboardEvent&>(e).keyCode;
+          if (code != platform::KeyboardEvent::ESCAPE && code != platform::KeyboardEvent::BACK)
+            return;
+          e.preventDefault();
+          e.stopImmediatePropagation();
+          hide();
+          _finish(RESULT_CANCEL);
+        },
+        false, KEY_PRIORITY);
     pStage->addChild(shared_from_this());
     if (_txtInput) {
       _focusIn = _txtInput->subscribe(platform::FocusEvent::FOCUS_IN,
@@ -145,6 +161,7 @@ void OverlayJournalEntry::hide() {
   _deleteClick.reset();
   _viewClick.reset();
   _focusIn.reset();
+  _keys.reset();
   _guard.cancel();
   auto keep = weak_from_this().lock();
   if (parent()) parent()->removeChild(this);

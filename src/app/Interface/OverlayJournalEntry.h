@@ -33,6 +33,8 @@ class OverlayJournalEntry : public platform::Sprite {
   static constexpr const char* LAYOUT = "OverlayJournalEntry";
   static constexpr uint32_t DIM_COLOR = 0x110F09;
   static constexpr double DIM_ALPHA = 0.9;
+  // Its keys come before the screens' and after those of a question asked above it.
+  static constexpr int KEY_PRIORITY = 50;
 
   // The entry first, the result code second.
   using Callback = std::function<void(const JournalEntryPtr&, int)>;
@@ -77,7 +79,7 @@ class OverlayJournalEntry : public platform::Sprite {
   bool _toggleOverlay = false;
   std::weak_ptr<platform::DisplayObject> _stage;
 
-  platform::Subscription _okClick, _deleteClick, _viewClick, _focusIn;
+  platform::Subscription _okClick, _deleteClick, _viewClick, _focusIn, _keys;
   // The delete question may be answered after the overlay has closed or moved on.
   platform::LifeGuard _guard;
 };

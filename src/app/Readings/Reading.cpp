@@ -19,7 +19,10 @@
 #include "platform/anim/Tween.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/InteractiveObject.h"
+#include "platform/display/KeyboardFocus.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/NativeApplication.h"
 #include "platform/text/TextField.h"
 
 namespace app {
@@ -282,6 +285,17 @@ void Reading::startReading() {
   if (_replay || _cleanedUp) return;
   if (platform::Stage* s = _appStage())
     _stageClick = s->subscribe(platform::MouseEvent::CLICK, [this](Event& e) { startDrawing(&e); });
+  // Enter or Space begins as a tap does, unless the keyboard focus is on a button.
+  _introKeys = platform::NativeApplication::instance().subscribe(
+      platform::KeyboardEvent::KEY_DOWN, [this](Event& e) {
+        auto code = static_cast<platform::KeyboardEvent&>(e).keyCode;
+        platform::Stage* s = _appStage();
+        if ((code != platform::KeyboardEvent::ENTER && code != platform::KeyboardEvent::SPACE) ||
+            !s || s->keyboardFocus().ringShown())
+          return;
+        e.preventDefault();
+        startDrawing(nullptr);
+      });
   show(_introText, true);
   show(_leftArrow, false);
   show(_rightArrow, false);
@@ -296,6 +310,7 @@ void Reading::startDrawing(Event*) {
   // This same tap has just shown the toolbar on its release.
   Overlay::instance().hideOverlay(true);
   _stageClick.reset();
+  _introKeys.reset();
   show(_introText, false);
   show(_leftArrow, true);
   show(_rightArrow, true);
@@ -427,6 +442,9 @@ void Reading::_revealFrom(size_t pIndex) {
     // An empty position of a damaged cards string has no card to open.
     if (!slot->preview()) continue;
     std::weak_ptr<ReadingSlot> weak = slot;
+    // Reached by the keyboard as by a tap; the cursor stays as it was.
+    slot->setButtonMode(true);
+    slot->setUseHandCursor(false);
     _slotClicks.push_back(slot->subscribe(platform::MouseEvent::CLICK, [this, weak](Event&) {
       if (auto tapped = weak.lock()) _onSlotClick(tapped);
     }));
@@ -473,6 +491,7 @@ void Reading::cleanUp() {
   _cleanedUp = true;
   _guard.cancel();
   _stageClick.reset();
+  _introKeys.reset();
   _stopArrowUpdate();
   if (_carousel) {
     _carousel->stop();

@@ -165,7 +165,7 @@ class Reading : public platform::Sprite {
   bool _opening = false;
   bool _openPending = false;
   bool _cleanedUp = false;
-  platform::Subscription _stageClick;
+  platform::Subscription _stageClick, _introKeys;
   platform::Subscription _frame;
   std::vector<platform::Subscription> _slotClicks;
   platform::LifeGuard _guard;

@@ -5,7 +5,10 @@
 
 #include "larkmoss/ui/CarouselItem.h"
 #include "platform/anim/Tween.h"
+#include "platform/display/KeyboardFocus.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/NativeApplication.h"
 
 namespace larkmoss::ui {
 
@@ -60,6 +63,9 @@ void IPhoneCarouselScale::start(platform::Stage* pStage) {
       _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _stageListeners[3] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
   _wheel = subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
+  _keys = platform::NativeApplication::instance().subscribe(
+      platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { _onKeyDown(e); });
+  _keyGliding = false;
   for (int i = 0; i < START_LAYOUT_PASSES; ++i) _updateElements(false);
 }
 
@@ -79,6 +85,8 @@ void IPhoneCarouselScale::_removeListeners() {
   _started = false;
   for (auto& s : _stageListeners) s.reset();
   _wheel.reset();
+  _keys.reset();
+  _keyGliding = false;
   _stage = nullptr;
 }
 
@@ -231,7 +239,62 @@ void IPhoneCarouselScale::_onWheel(Event& e) {
   _motion.push(_motion.velocity() + delta * SPEED_SPRINGNESS);
 }
 
+int IPhoneCarouselScale::_frontElement() const {
+  if (!_myScrollElement) return -1;
+  int best = -1;
+  double nearest = 0;
+  for (size_t i = 0; i < _elements.size(); ++i) {
+    if (!_elements[i]->visible()) continue;
+    double d = std::fabs(_elements[i]->x() + _myScrollElement->x() - _canvasWidth / 2);
+    if (best < 0 || d < nearest) best = int(i), nearest = d;
+  }
+  return best;
+}
+
+void IPhoneCarouselScale::_onKeyDown(Event& e) {
+  using platform::KeyboardEvent;
+  if (!_myScrollElement || !_stage || _motion.pressed() || !isVisibleInTree()) return;
+  const uint32_t key = static_cast<KeyboardEvent&>(e).keyCode;
+  // While a key glides the strip, the item it brings counts as the one in front.
+  const int front = _keyGliding ? _keyItem : _frontElement();
+  if (front < 0) return;
+  if (key == KeyboardEvent::LEFT || key == KeyboardEvent::RIGHT) {
+    e.preventDefault();
+    int to = front;
+    // The next visible item that way.
+    for (int i = front + (key == KeyboardEvent::RIGHT ? 1 : -1); i >= 0 && i < int(_elements.size());
+         i += key == KeyboardEvent::RIGHT ? 1 : -1)
+      if (_elements[size_t(i)]->visible()) {
+        to = i;
+        break;
+      }
+    // The strip is what the keys move now: the ring leaves the buttons.
+    _stage->keyboardFocus().hideRing();
+    _motion.halt();
+    _keyItem = to;
+    _keyGliding = true;
+  } else if (key == KeyboardEvent::ENTER || key == KeyboardEvent::SPACE) {
+    // With the ring on a button, the key is that button's.
+    if (_stage->keyboardFocus().ringShown()) return;
+    const auto& item = *_elements[size_t(front)];
+    if (item.alpha() != 1 || !_clickCallback) return;
+    e.preventDefault();
+    auto callback = _clickCallback;
+    callback(front + 1);
+  }
+}
+
 void IPhoneCarouselScale::_onEnterFrame() {
+  if (_keyGliding && _myScrollElement && _keyItem < int(_elements.size())) {
+    // Items move apart and together as they scale: the target follows the item.
+    const double target = _canvasWidth / 2 - _elements[size_t(_keyItem)]->x();
+    const double x = _myScrollElement->x(), left = target - x;
+    // Most of the way each frame, the last of it at once.
+    _myScrollElement->setX(std::fabs(left) < 0.5 ? target : x + left * 0.35);
+    _keyGliding = std::fabs(left) >= 0.5;
+    _updateElements(false);
+    return;
+  }
   _motion.decay();
   if (!_motion.moving() || !_myScrollElement) return;
   const double offset = _myScrollElement->x() - _initialPos;

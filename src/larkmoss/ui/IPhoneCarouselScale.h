@@ -77,6 +77,10 @@ class IPhoneCarouselScale : public platform::Sprite {
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
   void _onWheel(platform::Event& e);
+  // Left and Right bring the next item to the middle, Enter and Space take the one there.
+  void _onKeyDown(platform::Event& e);
+  // The item nearest the middle (0-based), -1 when none.
+  int _frontElement() const;
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -98,6 +102,10 @@ class IPhoneCarouselScale : public platform::Sprite {
   platform::Stage* _stage = nullptr;
   platform::Subscription _stageListeners[4];  // press, release, move, frame
   platform::Subscription _wheel;
+  platform::Subscription _keys;
+  // Where a key sends the strip, while it glides there.
+  int _keyItem = 0;
+  bool _keyGliding = false;
 };
 
 }  // namespace larkmoss::ui

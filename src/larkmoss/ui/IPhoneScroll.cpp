@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/NativeApplication.h"
 
 namespace larkmoss::ui {
 
@@ -47,6 +49,8 @@ void IPhoneScroll::start() {
       _stage->subscribe(MouseEvent::MOUSE_MOVE, [this](Event& e) { _onMouseMove(e); });
   _stageListeners[2] = _stage->subscribe(Event::ENTER_FRAME, [this](Event&) { _onEnterFrame(); });
   _wheel = _myScrollElement->subscribe(MouseEvent::MOUSE_WHEEL, [this](Event& e) { _onWheel(e); });
+  _keys = platform::NativeApplication::instance().subscribe(
+      platform::KeyboardEvent::KEY_DOWN, [this](Event& e) { _onKeyDown(e); });
 }
 
 void IPhoneScroll::stop() {
@@ -68,6 +72,7 @@ void IPhoneScroll::_removeListeners() {
   _pressListener.reset();
   for (auto& s : _stageListeners) s.reset();
   _wheel.reset();
+  _keys.reset();
 }
 
 void IPhoneScroll::cleanup() {
@@ -110,6 +115,26 @@ void IPhoneScroll::_onMouseMove(Event& e) {
 void IPhoneScroll::_onMouseUp(Event&) {
   if (_motion.pressed() && _stage) _stage->setMouseCursor(platform::Stage::Cursor::Auto);
   _motion.release();
+}
+
+void IPhoneScroll::_onKeyDown(Event& e) {
+  using platform::KeyboardEvent;
+  if (!_myScrollElement || _motion.pressed() || !isVisibleInTree() || !stage()) return;
+  if (_textHeight <= _canvasHeight) return;
+  const double offset = _myScrollElement->y() - _initialPos;
+  double to;
+  switch (static_cast<KeyboardEvent&>(e).keyCode) {
+    case KeyboardEvent::UP: to = offset + KEY_STEP; break;
+    case KeyboardEvent::DOWN: to = offset - KEY_STEP; break;
+    case KeyboardEvent::PAGE_UP: to = offset + _canvasHeight * PAGE_SHARE; break;
+    case KeyboardEvent::PAGE_DOWN: to = offset - _canvasHeight * PAGE_SHARE; break;
+    case KeyboardEvent::HOME: to = 0; break;
+    case KeyboardEvent::END: to = _canvasHeight - _textHeight; break;
+    default: return;
+  }
+  e.preventDefault();
+  _motion.halt();
+  _myScrollElement->setY(_initialPos + _restOffset(to));
 }
 
 void IPhoneScroll::_onWheel(Event& e) {

@@ -23,6 +23,9 @@ class IPhoneScroll : public platform::Sprite {
   static constexpr double BOUNCING_SPRINGESS = 0.2;
   static constexpr double STOP_SPEED = 0.5;
   static constexpr double ARROW_SPEED = 40;
+  // How far Up and Down move the text; PageUp and PageDown move this share of the zone.
+  static constexpr double KEY_STEP = 48;
+  static constexpr double PAGE_SHARE = 0.9;
   // How far a wheel may push the content past an end before the spring takes it back.
   static constexpr double WHEEL_OVERSHOOT = 60;
 
@@ -58,6 +61,7 @@ class IPhoneScroll : public platform::Sprite {
   void _onMouseMove(platform::Event& e);
   void _onMouseUp(platform::Event& e);
   void _onWheel(platform::Event& e);
+  void _onKeyDown(platform::Event& e);
   void _onEnterFrame();
 
   platform::DisplayObjectContainerPtr _myScrollElement;
@@ -72,6 +76,7 @@ class IPhoneScroll : public platform::Sprite {
   platform::Subscription _pressListener;
   platform::Subscription _stageListeners[3];  // release, move, frame
   platform::Subscription _wheel;
+  platform::Subscription _keys;
 };
 
 }  // namespace larkmoss::ui

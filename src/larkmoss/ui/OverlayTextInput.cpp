@@ -59,6 +59,9 @@ OverlayTextInput::OverlayTextInput() : _content(platform::Sprite::create()) {
     };
     _btnOK = button("btnValidate");
     _btnCancel = button("btnCancel");
+    // Enter validates, Escape cancels.
+    if (_btnOK) _btnOK->setKeyRole(platform::InteractiveObject::KeyRole::Default);
+    if (_btnCancel) _btnCancel->setKeyRole(platform::InteractiveObject::KeyRole::Cancel);
   }
   for (const platform::DisplayObjectPtr& child :
        {platform::DisplayObjectPtr(_txtMessage), platform::DisplayObjectPtr(_txtSecondMessage),

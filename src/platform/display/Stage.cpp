@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/CairoCanvas.h"
+#include "platform/display/KeyboardFocus.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/events/MouseEvent.h"
@@ -20,7 +21,13 @@ Stage::Stage(int designWidth, int designHeight)
   DisplayObjectContainer::setStage(this);
 }
 
+KeyboardFocus& Stage::keyboardFocus() {
+  if (!_keyboardFocus) _keyboardFocus = std::make_unique<KeyboardFocus>(*this);
+  return *_keyboardFocus;
+}
+
 Stage::~Stage() {
+  _keyboardFocus.reset();
   // The stage is going away. A copy: a child's listener may take another child off (a native
   // field leaving with its wrapper).
   const auto leaving = children();
@@ -132,6 +139,7 @@ void Stage::updateHover(DisplayObject* over) {
 }
 
 void Stage::pointerDown(double x, double y) {
+  if (_keyboardFocus) _keyboardFocus->pointerUsed();
   _mouseX = x, _mouseY = y;
   _pressed = true;
   DisplayObject* target = hitTarget(x, y);

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class KeyboardFocus;
 class SimpleButton;
 
 // The root of the tree. Its space is the design space (640 x 960 units by default), stretched
@@ -59,6 +60,8 @@ class Stage : public DisplayObjectContainer {
   // what is under the pointer.
   void setMouseCursor(Cursor c) { _forcedCursor = c; }
   Cursor mouseCursor() const { return _forcedCursor; }
+  // The keyboard's way around what can be pressed on this stage (made on first use).
+  KeyboardFocus& keyboardFocus();
   // The interactive object that would receive a press at this design point (the stage itself
   // when nothing else is there).
   DisplayObject* hitTarget(double x, double y);
@@ -104,6 +107,7 @@ class Stage : public DisplayObjectContainer {
   uint32_t _drawnColor = 0;
   int _drawThreads = 1, _lastBands = 0;
   std::unique_ptr<BandWorkers> _workers;  // made on the first frame drawn in bands
+  std::unique_ptr<KeyboardFocus> _keyboardFocus;
   bool _pressed = false;
   double _mouseX = 0, _mouseY = 0;
   std::weak_ptr<DisplayObject> _pressTarget;

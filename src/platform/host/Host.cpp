@@ -8,6 +8,7 @@
 
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/KeyboardFocus.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
@@ -159,8 +160,10 @@ void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {
   if (NativeTextInput::routeKey(e)) return;
   NativeApplication& application = _runtime->events.application;
   application.dispatchEvent(e);
-  if (keyCode == KeyboardEvent::BACK && _backKeyExits && !e.isDefaultPrevented())
-    application.exit();
+  if (e.isDefaultPrevented()) return;
+  // Tab, the arrows, Enter, Space and Escape that no screen took move and press the focus.
+  if (_stage->keyboardFocus().keyDown(e)) return;
+  if (keyCode == KeyboardEvent::BACK && _backKeyExits) application.exit();
 }
 
 void Host::typeText(const std::string& utf8) {

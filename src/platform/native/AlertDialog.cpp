@@ -121,6 +121,12 @@ void AlertDialog::build() {
     }
     y += kButtonHeight;
   }
+  // Enter answers with the first plain option.
+  for (size_t i = 0; i < _buttons.size(); ++i)
+    if (_options[i].style == STYLE_DEFAULT) {
+      _buttons[i]->setKeyRole(InteractiveObject::KeyRole::Default);
+      break;
+    }
   for (size_t i = 0; i < _buttons.size(); ++i) {
     int option = int(i) + 1;
     _buttons[i]->addEventListener("click",

@@ -162,6 +162,7 @@ void DialogBox::build() {
                                  i == 0 ? PanelButton::Kind::Filled : PanelButton::Kind::Outlined,
                                  _theme, kButtonHeight, kButtonFont, w);
     rowW += w + (i ? gap : 0);
+    if (i == 0) b->setKeyRole(InteractiveObject::KeyRole::Default);
     _buttons.push_back(b);
   }
   double x = kBoxWidth - pad - rowW;

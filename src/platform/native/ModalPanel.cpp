@@ -53,10 +53,18 @@ void ModalPanel::present(Stage& stage) {
         [this](Event& e) {
           if (openPanels().empty() || openPanels().back() != this) return;
           auto& k = static_cast<KeyboardEvent&>(e);
-          // Keys do not reach the screens below a modal panel.
-          e.preventDefault();
+          // Keys do not reach the screens below a modal panel; the keyboard focus still moves
+          // between its own buttons.
           e.stopImmediatePropagation();
-          if (k.keyCode == KeyboardEvent::ESCAPE || k.keyCode == KeyboardEvent::BACK) onEscape();
+          if (k.keyCode == KeyboardEvent::ESCAPE || k.keyCode == KeyboardEvent::BACK) {
+            e.preventDefault();
+            onEscape();
+          } else if (k.keyCode != KeyboardEvent::TAB && k.keyCode != KeyboardEvent::ENTER &&
+                     k.keyCode != KeyboardEvent::SPACE && k.keyCode != KeyboardEvent::LEFT &&
+                     k.keyCode != KeyboardEvent::RIGHT && k.keyCode != KeyboardEvent::UP &&
+                     k.keyCode != KeyboardEvent::DOWN) {
+            e.preventDefault();
+          }
         },
         false, kKeyPriority);
     _resizeListener = stage.addEventListener(Event::RESIZE, [this](Event&) { layoutToStage(); });

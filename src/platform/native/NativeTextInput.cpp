@@ -318,8 +318,9 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
         break;
     }
   }
-  // Every other key is the field's: typed characters arrive as text.
-  return true;
+  // Every other key is the field's (typed characters arrive as text) but Enter, which answers
+  // the dialog the field is in.
+  return k != KeyboardEvent::ENTER;
 }
 
 bool NativeTextInput::routeKey(KeyboardEvent& e) {

@@ -117,10 +117,18 @@ class NativeTextInput : public InteractiveObject {
   // Takes the field off the stage and lets go of everything it holds.
   void dispose();
 
+  // Tab and the arrows stop at the field; arriving there gives it the typed keys.
+  bool takesKeyboardFocus() const override { return _editable && !frozen(); }
+  bool hasTypingFocus() const override { return hasFocus(); }
+  void keyboardFocusIn() override { assignFocus(); }
+  void keyboardFocusOut() override {
+    if (hasFocus()) releaseFocus();
+  }
+
   // The field with the keyboard focus, or nullptr.
   static NativeTextInput* focused();
   // Host side: a key pressed while a field has the focus. True when the field took it; Escape,
-  // the Back key and Tab are left to the application.
+  // the Back key, Tab and Enter (the dialog's default button) are left to the application.
   static bool routeKey(KeyboardEvent& e);
   // Host side: typed text; true when a field took it.
   static bool routeText(const std::string& utf8);
