@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/base/Sanitizers.h"
 #ifdef PLATFORM_ADDRESS_SANITIZER
@@ -32,6 +35,24 @@ namespace app {
 
 using platform::DeviceProfile;
 
+namespace {
+// "reducedMotion": true in the user's preferences file ($XDG_CONFIG_HOME/soltarin/preferences.json).
+bool preferredReducedMotion() {
+  const std::string folder = platform::AppPaths::configFolder();
+  if (folder.empty()) return false;
+  std::ifstream in(folder + "/preferences.json", std::ios::binary);
+  if (!in) return false;
+  std::string text;
+  text.resize(64 << 10);
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  nlohmann::json prefs = nlohmann::json::parse(text, nullptr, false);
+  if (!prefs.is_object()) return false;
+  auto it = prefs.find("reducedMotion");
+  return it != prefs.end() && it->is_boolean() && it->get<bool>();
+}
+}  // namespace
+
 bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
   std::string name = o.device.empty() ? "linux" : o.device;
   auto profile = DeviceProfile::byName(name);
@@ -44,6 +65,7 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
   if (!o.appDir.empty()) platform::AppPaths::shared().setApplicationFolder(o.appDir);
   if (!o.dataDir.empty()) platform::AppPaths::shared().setStorageFolder(o.dataDir);
   Settings::loadDefault();
+  platform::Tween::setReducedMotion(o.reducedMotion || preferredReducedMotion());
   if (!o.server.empty() && !Settings::setServerBasePath(o.server)) {
     error = "--server needs an http:// or https:// address";
     return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/anim/Tween.h"
 #include "platform/display/Sprite.h"
 
@@ -111,4 +113,33 @@ TEST_F(TweenTest, CompletionMayStartTheNextTweenAndReleasedTargetsAreDropped) {
   gone.reset();
   frames(2);
   EXPECT_FALSE(Tween::active());
+}
+
+// With reduced motion a move is a short cross-fade: gone at its middle, in its end place after
+// it, back at its alpha at the end, with the completion at the same end; tweens that only fade
+// stay as they are.
+TEST_F(TweenTest, ReducedMotionTurnsMovesIntoShortCrossFadesThatEndInTheSamePlace) {
+  Tween::setReducedMotion(true);
+  auto moved = Sprite::create(), faded = Sprite::create();
+  moved->setAlpha(0.8);
+  int done = 0;
+  TweenVars to;
+  to.x = 300, to.scaleX = 0.5;
+  Tween::to(moved, 2, to, Ease::QuadOut, 0, [&] { ++done; });
+  TweenVars out;
+  out.alpha = 0;
+  Tween::to(faded, 0.5, out, Ease::Linear);
+  const int n = int(std::lround(Tween::REDUCED_SECONDS * 60));
+  frames(n / 2);
+  EXPECT_EQ(moved->x(), 0);
+  EXPECT_LT(moved->alpha(), 0.1);
+  frames(1);
+  EXPECT_EQ(moved->x(), 300);
+  EXPECT_EQ(moved->scaleX(), 0.5);
+  EXPECT_LT(moved->alpha(), 0.1);
+  frames(n);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(moved->alpha(), 0.8, 1e-9);
+  EXPECT_GT(faded->alpha(), 0.1);  // a plain fade keeps its own half a second
+  Tween::setReducedMotion(false);
 }

@@ -295,4 +295,19 @@ TEST_F(ProgramTest, AReadingIsPlayedSavedAndDeletedWithTheKeyboardAlone) {
   ASSERT_EQ(whole.status, 0) << whole.err;
   EXPECT_EQ(count(whole.out, ".png\n"), 10) << whole.out;
   EXPECT_EQ(count(slurp(dir / "whole" / "AppStatus.json"), "\"cards\""), 0);
+
+  // With reduced motion the same keys reach the same states and the same pictures (but for the
+  // cards of the shuffle and the saving time the journal shows).
+  args = headless(SOLTARIN_BINARY_DIR, dir / "reduced");
+  args[2] = (fs::path(SOLTARIN_SOURCE_DIR) / "scripts/keyboard-reading.script").string();
+  args[4] = (dir / "reduced-out").string();
+  args.push_back("--reduced-motion");
+  Outcome reduced = runProgram(args, dir);
+  ASSERT_EQ(reduced.status, 0) << reduced.err;
+  EXPECT_EQ(count(slurp(dir / "reduced" / "AppStatus.json"), "\"cards\""), 0);
+  for (const char* shot : {"04-menu-journal-focused", "10-deleted"}) {
+    const std::string a = slurp(dir / "out" / (std::string(shot) + ".png"));
+    EXPECT_FALSE(a.empty()) << shot;
+    EXPECT_TRUE(a == slurp(dir / "reduced-out" / (std::string(shot) + ".png"))) << shot;
+  }
 }

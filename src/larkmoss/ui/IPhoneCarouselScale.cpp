@@ -290,7 +290,9 @@ void IPhoneCarouselScale::_onEnterFrame() {
     const double target = _canvasWidth / 2 - _elements[size_t(_keyItem)]->x();
     const double x = _myScrollElement->x(), left = target - x;
     // Most of the way each frame, the last of it at once.
-    _myScrollElement->setX(std::fabs(left) < 0.5 ? target : x + left * 0.35);
+    _myScrollElement->setX(std::fabs(left) < 0.5 || platform::Tween::reducedMotion()
+                               ? target
+                               : x + left * 0.35);
     _keyGliding = std::fabs(left) >= 0.5;
     _updateElements(false);
     return;

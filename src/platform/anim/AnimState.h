@@ -15,6 +15,7 @@ class AnimState : public LayerState<AnimState> {
 
   std::vector<std::shared_ptr<Job>> jobs;
   uint64_t nextId = 1;
+  bool reducedMotion = false;
 };
 
 }  // namespace platform

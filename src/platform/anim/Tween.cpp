@@ -1,6 +1,7 @@
 #include "platform/anim/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/anim/AnimState.h"
@@ -22,6 +23,9 @@ struct AnimState::Job {
   double duration = 0, delay = 0, elapsed = 0;
   Ease ease = Ease::QuadOut;
   bool started = false, dead = false;
+  // A cross-fade standing for a motion (reduced motion), and the alpha it fades from.
+  bool fade = false;
+  double fadeAlpha = 1;
   std::optional<double> end[PropCount];
   double start[PropCount] = {};
   std::function<void()> onComplete;
@@ -60,8 +64,13 @@ Tween::Id add(std::shared_ptr<Job> job) {
   return id;
 }
 
+bool moves(const Job& j) {
+  return j.end[X] || j.end[Y] || j.end[ScaleX] || j.end[ScaleY] || j.end[Rotation];
+}
+
 void begin(Job& j, Tweenable& o) {
   j.started = true;
+  if (j.fade) j.fadeAlpha = get(o, Alpha);
   for (int p = 0; p < PropCount; ++p) {
     if (!j.end[p]) continue;
     j.start[p] = get(o, p);
@@ -90,8 +99,20 @@ Tween::Id Tween::to(const std::shared_ptr<Tweenable>& target, double seconds, co
   j->delay = std::max(0.0, delay);
   j->ease = ease;
   fill(j->end, vars);
+  if (engine().reducedMotion && moves(*j)) {
+    j->fade = true;
+    j->duration = std::min(j->duration, REDUCED_SECONDS);
+  }
   j->onComplete = std::move(onComplete);
   return add(std::move(j));
+}
+
+void Tween::setReducedMotion(bool on) {
+  engine().reducedMotion = on;
+}
+
+bool Tween::reducedMotion() {
+  return engine().reducedMotion;
 }
 
 Tween::Id Tween::from(const std::shared_ptr<Tweenable>& target, double seconds,
@@ -160,8 +181,18 @@ void Tween::tick(double seconds) {
     double t = j.duration <= 0 ? 1 : (j.elapsed - j.delay) / j.duration;
     if (t + kEpsilon >= 1) t = 1;
     double k = applyEase(j.ease, t);
-    for (int p = 0; p < PropCount; ++p)
-      if (j.end[p]) set(*target, p, j.start[p] + (*j.end[p] - j.start[p]) * k);
+    if (j.fade) {
+      // Out to nothing, the end place at the middle, back in to the alpha it ends at.
+      const double seen = std::fabs(1 - 2 * t);
+      for (int p = X; p <= Rotation; ++p)
+        if (j.end[p] && t >= 0.5) set(*target, p, *j.end[p]);
+      int a = j.end[AutoAlpha] ? AutoAlpha : Alpha;
+      double alpha = j.end[a] ? j.start[a] + (*j.end[a] - j.start[a]) * k : j.fadeAlpha;
+      set(*target, a, alpha * seen);
+    } else {
+      for (int p = 0; p < PropCount; ++p)
+        if (j.end[p]) set(*target, p, j.start[p] + (*j.end[p] - j.start[p]) * k);
+    }
     if (t >= 1) {
       j.dead = true;
       if (j.onComplete) j.onComplete();

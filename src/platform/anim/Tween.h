@@ -35,6 +35,12 @@ class Tween {
   // Host side: advances every tween and delayed call by `seconds`.
   static void tick(double seconds);
   static bool active();
+
+  // Reduced motion: a tween that would move, scale or turn its object is a short cross-fade
+  // instead (out, the new place, in); it ends where the tween would, with the same completion.
+  static void setReducedMotion(bool on);
+  static bool reducedMotion();
+  static constexpr double REDUCED_SECONDS = 0.25;
   // Drops everything (tests).
   static void reset();
 };
