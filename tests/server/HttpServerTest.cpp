@@ -213,7 +213,13 @@ TEST_F(HttpServerTest, HealthAndMetricsDescribeTheInstance) {
                                 "/apps/soltarin/sendreading.php?card1=12&type=1&email=r%40example.com")
                 .status,
             200);
+  // The e-mail leaves the delivery queue a moment after its reply is written.
   auto health = TestClient::request(port, "GET", "/healthz");
+  for (int i = 0; i < 200 && health.body.find("\"deliveriesQueued\":0") == std::string::npos;
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    health = TestClient::request(port, "GET", "/healthz");
+  }
   EXPECT_EQ(health.status, 200);
   EXPECT_EQ(health.headers["content-type"], "application/json");
   EXPECT_NE(health.body.find("\"status\":\"ok\""), std::string::npos) << health.body;
