@@ -171,7 +171,7 @@ void Launcher::resetRunState() {
 }
 
 void Launcher::exitNow(int status) {
-  if (ThumbnailsFactory::exists()) ThumbnailsFactory::instance().stopStoring();
+  if (ThumbnailsFactory::exists()) ThumbnailsFactory::instance().abandonStoring();
 #ifdef PLATFORM_ADDRESS_SANITIZER
   // What is still in use is reachable from here; anything lost on the way is reported.
   __lsan_do_leak_check();

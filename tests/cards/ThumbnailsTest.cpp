@@ -1,10 +1,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -322,4 +325,54 @@ TEST_F(StoredThumbnailsTest, ALinkLeftAsTheTemporaryFileDoesNotStopTheStore) {
   generate(face);
   EXPECT_NE(inode(), 0u);
   EXPECT_EQ(testsupport::readFile(elsewhere), "kept");
+}
+
+namespace {
+
+// A face whose decoding waits until the test lets it go: a store that gets no processor time.
+class HeldFace : public platform::PictureSource {
+ public:
+  explicit HeldFace(std::shared_future<void> go) : _go(std::move(go)) {}
+  std::vector<uint32_t> decode() const override {
+    {
+      std::lock_guard lock(_lock);
+      _entered = true;
+    }
+    _changed.notify_all();
+    _go.wait();
+    return std::vector<uint32_t>(size_t(640) * 960, kTop);
+  }
+  std::string_view compressed() const override { return "held face"; }
+  void waitUntilEntered() const {
+    std::unique_lock lock(_lock);
+    _changed.wait(lock, [&] { return _entered; });
+  }
+
+ private:
+  std::shared_future<void> _go;
+  mutable std::mutex _lock;
+  mutable std::condition_variable _changed;
+  mutable bool _entered = false;
+};
+
+}  // namespace
+
+TEST_F(StoredThumbnailsTest, AQuitDoesNotWaitForAStoreThatCannotRunAndLeavesNoFile) {
+  std::promise<void> go;
+  auto held = std::make_shared<HeldFace>(go.get_future().share());
+  larkmoss::tools::SingletonRegistry::resetAll();
+  for (int n = 1; n <= app::Settings::NUMBER_OF_CARDS; ++n)
+    registerPicture("Card-" + std::to_string(n),
+                    std::make_shared<platform::BitmapData>(640, 960, false, held));
+  registerPicture("CardBack", platform::BitmapData::create(640, 960, false, kBack));
+  auto& factory = ThumbnailsFactory::instance();
+  factory.generateThumbnails();
+  factory.storeInBackground();
+  held->waitUntilEntered();
+  // Returns although the store is stuck in the middle of its file.
+  factory.abandonStoring();
+  EXPECT_TRUE(std::filesystem::is_empty(_folder));
+  go.set_value();
+  larkmoss::tools::SingletonRegistry::resetAll();
+  EXPECT_TRUE(std::filesystem::is_empty(_folder));
 }

@@ -2,17 +2,23 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/io/FolderLock.h"
+#include "app/Cards/ThumbnailsFactory.h"
+#include "platform/io/PictureCacheFile.h"
 
 namespace fs = std::filesystem;
 
@@ -309,5 +315,64 @@ TEST_F(ProgramTest, AReadingIsPlayedSavedAndDeletedWithTheKeyboardAlone) {
     const std::string a = slurp(dir / "out" / (std::string(shot) + ".png"));
     EXPECT_FALSE(a.empty()) << shot;
     EXPECT_TRUE(a == slurp(dir / "reduced-out" / (std::string(shot) + ".png"))) << shot;
+  }
+}
+
+namespace {
+
+// Two of this process's cores kept busy by threads of its own; programs started meanwhile run
+// on those two cores only, as on a machine whose other work takes every core.
+class BusyCores {
+ public:
+  BusyCores() {
+    CPU_ZERO(&_saved);
+    pthread_getaffinity_np(pthread_self(), sizeof _saved, &_saved);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+      if (CPU_ISSET(c, &_saved)) {
+        CPU_SET(c, &two);
+        ++n;
+      }
+    // Threads and processes started from here on inherit it.
+    pthread_setaffinity_np(pthread_self(), sizeof two, &two);
+    for (int i = 0; i < 2; ++i)
+      _threads.emplace_back([this] {
+        while (!_stop.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyCores() {
+    _stop = true;
+    for (auto& t : _threads) t.join();
+    pthread_setaffinity_np(pthread_self(), sizeof _saved, &_saved);
+  }
+
+ private:
+  cpu_set_t _saved;
+  std::atomic<bool> _stop{false};
+  std::vector<std::thread> _threads;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, AFirstRunQuitOnBusyCoresLeavesNoHalfStoredFile) {
+  // The thumbnail store starts once the menu is up and gets no time on these cores; the run
+  // ends soon after.
+  std::ofstream(dir / "menu.script") << "wait 1.8\nshot one\n";
+  auto args = headless(SOLTARIN_BINARY_DIR, dir / "data");
+  args[2] = (dir / "menu.script").string();
+  Outcome first;
+  {
+    BusyCores busy;
+    first = runProgram(args, dir);
+  }
+  ASSERT_EQ(first.status, 0) << first.err;
+  for (auto& entry : fs::directory_iterator(dir / "data"))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  // Either nothing was stored or all of it.
+  const fs::path stored = dir / "data" / app::ThumbnailsFactory::THUMBNAILS_FILE;
+  if (fs::exists(stored)) {
+    EXPECT_EQ(platform::PictureCacheFile::load(stored.string()).size(), 45u);
   }
 }

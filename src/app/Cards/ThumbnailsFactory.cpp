@@ -8,6 +8,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
@@ -34,6 +35,13 @@ void ThumbnailsFactory::stopStoring() {
   _stopStore = true;
   if (_store.joinable()) _store.join();
   _pending.reset();
+}
+
+void ThumbnailsFactory::abandonStoring() {
+  _stopStore = true;
+  if (!_store.joinable()) return;
+  // Only there when the file could not be made nameless; once renamed, the file is whole.
+  ::unlink(_storeTemporary.c_str());
 }
 
 void ThumbnailsFactory::waitUntilStored() {
@@ -136,6 +144,7 @@ void ThumbnailsFactory::generateThumbnails() {
 void ThumbnailsFactory::storeInBackground() {
   if (!_pending || _store.joinable()) return;
   _stopStore = false;
+  _storeTemporary = platform::PictureCacheFile::temporaryPath(_pending->path);
   _store = std::thread([this, pending = std::move(_pending)] {
     // Only on cores nothing else wants: the program is never slowed by it. Its decoding
     // threads inherit that.

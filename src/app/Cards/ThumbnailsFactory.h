@@ -37,6 +37,10 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   void waitUntilStored();
   // Gives up a store under way, removing its unfinished file, and any not started yet.
   void stopStoring();
+  // For a process about to end: tells a store under way to stop and returns without waiting
+  // for it (at idle priority on busy cores it may not run for a long while). Its unfinished
+  // file has no name and goes with the process.
+  void abandonStoring();
   // The stored thumbnail itself; null for a card that has none.
   CardThumbnailPtr getThumbnail(int32_t pCardNumber) const;
   // A copy of the card's thumbnail (absolute number), upside down for a negative number.
@@ -61,6 +65,8 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   std::atomic<bool> _stopStore{false};
   std::unique_ptr<PendingStore> _pending;
   std::thread _store;
+  // Where a store writes its file when the file system cannot keep it nameless.
+  std::string _storeTemporary;
   // Upside-down pixels, made the first time a card is asked for upside down and shared by
   // every upside-down copy of it.
   std::map<int32_t, std::shared_ptr<platform::BitmapData>> _reversed;

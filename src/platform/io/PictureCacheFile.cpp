@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,15 @@ bool put(int fd, const T& value) {
   return writeAll(fd, &value, sizeof(T));
 }
 
+// Links a finished nameless file under `name`, over any earlier one a run left there.
+bool giveName(int fd, const std::string& name) {
+  ::unlink(name.c_str());
+  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  // Without the capability that needs, through the descriptor's link in /proc.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 }  // namespace
 
 uint64_t PictureCacheFile::hash(std::string_view bytes) {
@@ -159,10 +169,19 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
     if (!e.pixels || name.size() > kMaxName || e.width <= 0 || e.height <= 0 ||
         uint32_t(e.width) > kMaxSide || uint32_t(e.height) > kMaxSide)
       return false;
-  const std::string temporary = path + ".tmp";
-  // Whatever an earlier run left there (a link too, which is removed, not followed).
-  ::unlink(temporary.c_str());
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const std::string temporary = temporaryPath(path);
+  // Written nameless where the file system allows it: a process that ends in the middle, by a
+  // quit that does not wait or by a crash, leaves nothing behind.
+  const size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const bool nameless = fd >= 0;
+  if (!nameless) {
+    // Whatever an earlier run left there (a link too, which is removed, not followed).
+    ::unlink(temporary.c_str());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  }
   if (fd < 0) return false;
   bool ok = writeAll(fd, kMagic, sizeof kMagic) && put(fd, uint32_t(entries.size()));
   // Entries decoded on `threads` threads at once and written in order as they come: no more
@@ -228,6 +247,7 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
   }
   changed.notify_all();
   for (auto& t : helpers) t.join();
+  if (ok && nameless) ok = giveName(fd, temporary);
   if (::close(fd) != 0) ok = false;
   if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::remove(temporary.c_str());

@@ -31,11 +31,15 @@ class PictureCacheFile {
 
   // Reads the index only; the pixels stay in the file.
   static std::map<std::string, Entry> load(const std::string& path);
-  // Written beside and renamed over, so a reader never sees half a file. Up to `threads`
-  // entries are decoded at once. False on failure, or when `stop` is set while saving: the
-  // decodes under way are given up then, so it returns within a few rows of a picture.
+  // Written beside and renamed over, so a reader never sees half a file, and nameless until
+  // done, so a process ended in the middle leaves none. Up to `threads` entries are decoded at
+  // once. False on failure, or when `stop` is set while saving: the decodes under way are given
+  // up then, so it returns within a few rows of a picture.
   static bool save(const std::string& path, const std::map<std::string, Entry>& entries,
                    const std::atomic<bool>* stop = nullptr, unsigned threads = 1);
+  // The name a save gives its file before renaming it over `path`. While the save runs the
+  // file has no name at all, unless the file system cannot make nameless files.
+  static std::string temporaryPath(const std::string& path) { return path + ".tmp"; }
 
   // Stable across builds and machines, which the file needs, and fast enough to check a deck
   // of faces at every start.
