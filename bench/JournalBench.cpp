@@ -1,8 +1,8 @@
-// A journal of 1,000 saved readings: reading the status record at start-up, opening the journal
-// screen, turning a page, and saving after an edit, each against the irreducible work of the
-// same step measured in the same run (parsing the record's JSON text alone; writing its bytes
-// to a file and flushing them to the disk). Needs the artwork of the build folder (the
-// "assets" target).
+// A journal of 1,000 saved readings (and 10,000 for the save): reading the status record at
+// start-up, opening the journal screen, turning a page, and saving after an edit, each against
+// the irreducible work of the same step measured in the same run (parsing the record's JSON text
+// alone; writing its bytes to a file and flushing them to the disk). Needs the artwork of the
+// build folder (the "assets" target).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -54,14 +54,14 @@ constexpr int kEntries = 1000;
 // with topics of ordinary length, some accented.
 class Storage {
  public:
-  Storage() {
+  explicit Storage(int pEntries = kEntries) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "soltarin-bench-XXXXXX").string();
     folder = mkdtemp(pattern.data()) ? pattern : std::string();
     _saved = AppPaths::shared().storageFolder();
     AppPaths::shared().setStorageFolder(folder);
     nlohmann::json entries = nlohmann::json::array();
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; i < pEntries; ++i) {
       const int type = i % 4 + 1;
       std::string cards = type == 2 ? "3,-44,12" : type == 3 ? "7,21,-5,30,16" : "9";
       entries.push_back(
@@ -185,26 +185,34 @@ void BM_TurnPage(benchmark::State& state) {
   state.counters["worst_frames_of_budget"] = maximum(frames) / kFrameBudgetMs;
 }
 
-// OK pressed on an edited topic: the journal's save of the whole record, against writing the
-// same bytes to a file and flushing them.
+// OK pressed on an edited topic: what the interface thread spends on the journal's save of the
+// whole record (the frame it holds), and the time until the record is on the disk, against
+// writing the same bytes to a file and flushing them. Entries as the argument.
 void BM_SaveAfterEdit(benchmark::State& state) {
-  Storage storage;
+  const int count = int(state.range(0));
+  Storage storage(count);
   DeviceProfile::setCurrent(*DeviceProfile::byName("linux"));
   larkmoss::tools::SingletonRegistry::resetAll();
   auto& manager = app::ApplicationManager::instance();
   manager.initApplication(std::make_shared<Stage>(), Sprite::create(), 640, 960);
-  if (manager.journal.entries.size() != size_t(kEntries))
+  if (manager.journal.entries.size() != size_t(count))
     return state.SkipWithError("the record did not load");
   const std::string raw = storage.folder + "/raw.json";
-  std::vector<double> times, floors;
+  std::vector<double> times, stored, floors;
   int n = 0;
   for (auto _ : state) {
-    const app::JournalEntryPtr& entry = manager.journal.entries[size_t(n++ % kEntries)];
+    const app::JournalEntryPtr& entry = manager.journal.entries[size_t(n++ % count)];
     entry->question = "Edited topic " + std::to_string(n);
     auto t0 = Clock::now();
     manager.journal.afterEdition(entry, app::OverlayJournalEntry::RESULT_VALIDATE);
     times.push_back(msSince(t0));
+    manager.finishSaves();
+    stored.push_back(msSince(t0));
     state.PauseTiming();
+    // The edit is in the file.
+    if (RecordStore(storage.folder).read("AppStatus")["journalEntries"][(n - 1) % count]
+            ["question"] != entry->question)
+      return state.SkipWithError("the save did not reach the file");
     auto f0 = Clock::now();
     int fd = ::open(raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
@@ -216,10 +224,11 @@ void BM_SaveAfterEdit(benchmark::State& state) {
     state.ResumeTiming();
   }
   larkmoss::tools::SingletonRegistry::resetAll();
-  state.counters["save_ms"] = median(times);
-  state.counters["save_max_ms"] = maximum(times);
+  state.counters["ui_thread_ms"] = median(times);
+  state.counters["ui_thread_max_ms"] = maximum(times);
+  state.counters["on_disk_ms"] = median(stored);
   state.counters["write_fsync_ms"] = median(floors);
-  state.counters["ratio"] = median(floors) > 0 ? median(times) / median(floors) : 0;
+  state.counters["ratio"] = median(floors) > 0 ? median(stored) / median(floors) : 0;
 }
 
 }  // namespace
@@ -235,7 +244,11 @@ BENCHMARK(BM_TurnPage)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(192);
-BENCHMARK(BM_SaveAfterEdit)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SaveAfterEdit)
+    ->Arg(kEntries)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 int main(int argc, char** argv) {
   registerEmbeddedResources();

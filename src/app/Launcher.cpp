@@ -172,6 +172,8 @@ void Launcher::resetRunState() {
 
 void Launcher::exitNow(int status) {
   if (ThumbnailsFactory::exists()) ThumbnailsFactory::instance().abandonStoring();
+  // The user's own data: a save under way is finished (it runs at normal priority).
+  if (ApplicationManager::exists()) ApplicationManager::instance().finishSaves();
 #ifdef PLATFORM_ADDRESS_SANITIZER
   // What is still in use is reachable from here; anything lost on the way is reported.
   __lsan_do_leak_check();

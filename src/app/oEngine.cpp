@@ -335,7 +335,7 @@ void oEngine::_displayServerMessage(
   }
   // Marked as shown at once: quitting with the dialog open must not show it again.
   larkmoss::tools::WebServices::instance().lastServerMessageDate = message.date;
-  ApplicationManager::instance().saveAppStatus();
+  ApplicationManager::instance().saveAppStatusInBackground();
 }
 
 void oEngine::_onChoice1() {

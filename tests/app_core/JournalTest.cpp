@@ -33,7 +33,11 @@ class JournalTest : public AppCoreTest {
     manager.initApplication(stage, std::make_shared<platform::Sprite>(), 640, 960);
     return manager;
   }
-  json storedRecord() { return platform::RecordStore(storage).read("AppStatus"); }
+  json storedRecord() {
+    // Saves are written on a thread of their own.
+    ApplicationManager::instance().finishSaves();
+    return platform::RecordStore(storage).read("AppStatus");
+  }
 
   static JournalEntryPtr entry(double time, const std::string& question, int type = 2,
                                const std::string& cards = "1,2,3") {

@@ -11,7 +11,9 @@
 #include <random>
 
 #include "TempDir.h"
+#include "platform/events/RunLoop.h"
 #include "platform/io/RecordStore.h"
+#include "platform/io/RecordWriter.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -227,6 +229,108 @@ TEST(RecordStore, SurvivesAKillAtAnyMomentOfASave) {
   }
   // Not asserted (it depends on the scheduler), but tells whether kills hit the inside of saves.
   RecordProperty("KilledWithTemporaryFile", killedMidSave);
+}
+
+// The same, with the saves asked of the writer's thread while the asking thread runs on: the
+// record is whole and at least the version last reported stored.
+TEST(RecordWriter, SavesInTheBackgroundSurviveAKillAtAnyMoment) {
+  TempDir dir;
+  auto payloadFor = [](long version) {
+    return std::string(3000 + size_t(version * 7919 % 200000), char('a' + version % 26));
+  };
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const long base = round * 100000L;
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      RecordStore store(dir.path());
+      store.setWriteFunction([](int fd, const void* data, size_t size) {
+        return ::write(fd, data, std::min<size_t>(size, 4096));
+      });
+      RunLoop loop;
+      RecordWriter writer(store);
+      for (long v = base + 1; v < base + 5000000; ++v) {
+        writer.write(
+            "AppStatus", [&, v] { return json{{"version", v}, {"payload", payloadFor(v)}}; },
+            loop, [&, v](bool stored, const std::string&) {
+              if (!stored) _exit(2);
+              if (::write(pipeFds[1], &v, sizeof v) != sizeof v) _exit(3);
+            });
+        loop.waitForWork(0.001);
+        loop.runPending();
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    const int waitFor = 1 + int(random() % 3);
+    long last = 0;
+    for (int seen = 0; seen < waitFor; ++seen)
+      ASSERT_EQ(read(pipeFds[0], &last, sizeof last), ssize_t(sizeof last));
+    volatile uint32_t sink = 0;
+    for (uint32_t spin = random() % 3000000; spin > 0; --spin) sink = spin;
+    (void)sink;
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+    long v = 0;
+    while (read(pipeFds[0], &v, sizeof v) == ssize_t(sizeof v)) last = v;
+    close(pipeFds[0]);
+
+    RecordStore store(dir.path());
+    json record = store.read("AppStatus");
+    ASSERT_TRUE(record.contains("version")) << record.dump().substr(0, 200);
+    long version = record["version"];
+    EXPECT_GE(version, last);
+    EXPECT_EQ(record["payload"], payloadFor(version));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
+  }
+}
+
+TEST(RecordWriter, WritesTheLatestAskedAndTellsEveryCallerOnTheLoop) {
+  TempDir dir;
+  RecordStore store(dir.path());
+  RunLoop loop;
+  std::vector<std::string> told;
+  {
+    RecordWriter writer(store);
+    for (const json& record : {kOld, kNew})
+      writer.write(
+          "AppStatus", [record] { return record; }, loop,
+          [&](bool stored, const std::string& error) {
+            told.push_back(stored ? "stored" : error);
+          });
+    writer.finish();
+    EXPECT_EQ(RecordStore(dir.path()).read("AppStatus"), kNew);
+    EXPECT_TRUE(told.empty());  // told on the loop's own thread
+    loop.runPending();
+    EXPECT_EQ(told, (std::vector<std::string>{"stored", "stored"}));
+
+    // A refused save keeps the old record and says why.
+    told.clear();
+    store.setWriteFunction([](int, const void*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    });
+    writer.write(
+        "AppStatus", [] { return kOld; }, loop,
+        [&](bool stored, const std::string& error) { told.push_back(stored ? "stored" : error); });
+    writer.finish();
+    loop.runPending();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("AppStatus.json"), std::string::npos) << told[0];
+    EXPECT_EQ(RecordStore(dir.path()).read("AppStatus"), kNew);
+    store.setWriteFunction(
+        [](int fd, const void* data, size_t size) { return ::write(fd, data, size); });
+    // Closing finishes what was asked.
+    writer.write("AppStatus", [] { return kOld; }, loop);
+  }
+  EXPECT_EQ(RecordStore(dir.path()).read("AppStatus"), kOld);
 }
 
 namespace {

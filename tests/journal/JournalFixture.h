@@ -107,7 +107,11 @@ class JournalFixture : public ScreensFixture {
     return topics;
   }
 
-  nlohmann::json storedRecord() { return platform::RecordStore(storage).read("AppStatus"); }
+  nlohmann::json storedRecord() {
+    // Saves are written on a thread of their own.
+    app::ApplicationManager::instance().finishSaves();
+    return platform::RecordStore(storage).read("AppStatus");
+  }
 
   std::string storage;
 

@@ -241,6 +241,7 @@ TEST_F(EmailTest, ACardSentFromTheBrowseScreenShowsItsAddressAndSavesIt) {
   EXPECT_EQ(dialog().validateButton()->visible(), true);
   EXPECT_FALSE(dialog().cancelButton()->visible());
   shot("email-sent");
+  app::ApplicationManager::instance().finishSaves();
   auto stored = nlohmann::json::parse(storage.read("AppStatus.json"));
   EXPECT_EQ(stored["lastUsedEmail"], "<b>reader</b>@example.com");
   EXPECT_EQ(stored["lastUsedFrom"], "Bea");

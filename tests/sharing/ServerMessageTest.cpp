@@ -129,6 +129,7 @@ class ServerMessageTest : public testing::Test {
     return nullptr;
   }
   nlohmann::json storedDate() {
+    app::ApplicationManager::instance().finishSaves();
     return nlohmann::json::parse(storage.read("AppStatus.json"))["lastServerMessageDate"];
   }
   size_t messageRequests() {

@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/Tools/FixedEnvironment.h"
 #include "larkmoss/tools/WebServices.h"
+#include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -39,10 +40,17 @@ ApplicationEnvironment& ApplicationManager::environment() {
 }
 
 ApplicationManager::ApplicationManager() {
-  journal.setSaveFunction([this] { return saveAppStatus(); });
+  // Never holds a frame: the journal's record is written on a thread of its own.
+  journal.setSaveFunction([this] {
+    saveAppStatusInBackground();
+    return true;
+  });
   // The command line's language stands in for the system's.
   systemLocale = Settings::localeOverride().value_or(environment().systemLocale());
 }
+
+// The writer finishes the saves asked for before the store it writes to goes.
+ApplicationManager::~ApplicationManager() = default;
 
 void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage,
                                          const platform::DisplayObjectContainerPtr& pContainer,
@@ -127,27 +135,67 @@ void ApplicationManager::_computeScales() {
   }
 }
 
-nlohmann::json ApplicationManager::statusRecord() const {
+ApplicationManager::StatusContent ApplicationManager::statusContent() const {
+  StatusContent content;
+  content.entries.reserve(journal.entries.size());
+  for (const JournalEntryPtr& entry : journal.entries)
+    if (entry) content.entries.push_back(*entry);
+  content.lastUsedEmail = lastUsedEmail;
+  content.lastUsedFrom = lastUsedFrom;
+  content.lastServerMessageDate = larkmoss::tools::WebServices::instance().lastServerMessageDate;
+  return content;
+}
+
+nlohmann::json ApplicationManager::statusRecord(const StatusContent& pContent) {
   nlohmann::json record = nlohmann::json::object();
-  record["journalEntries"] = journal.toJson();
-  record["lastUsedEmail"] = lastUsedEmail;
-  record["lastUsedFrom"] = lastUsedFrom;
-  const std::optional<std::string>& date =
-      larkmoss::tools::WebServices::instance().lastServerMessageDate;
+  nlohmann::json entries = nlohmann::json::array();
+  for (const JournalEntry& entry : pContent.entries) entries.push_back(Journal::entryToJson(entry));
+  record["journalEntries"] = std::move(entries);
+  record["lastUsedEmail"] = pContent.lastUsedEmail;
+  record["lastUsedFrom"] = pContent.lastUsedFrom;
+  const std::optional<std::string>& date = pContent.lastServerMessageDate;
   record["lastServerMessageDate"] = date ? nlohmann::json(*date) : nlohmann::json(nullptr);
   return record;
 }
 
+nlohmann::json ApplicationManager::statusRecord() const {
+  return statusRecord(statusContent());
+}
+
 bool ApplicationManager::saveAppStatus() {
+  // After any save asked before, which would otherwise land over this one.
+  finishSaves();
   platform::RecordStore& store = _store();
   if (store.write(STATUS_RECORD, statusRecord())) return true;
+  _saveFailed(store.lastError());
+  return false;
+}
+
+void ApplicationManager::saveAppStatusInBackground() {
+  if (!_writer) _writer = std::make_unique<platform::RecordWriter>(_store());
+  // Copied as values now (a few hundred microseconds for 10,000 entries); made into JSON,
+  // written and flushed on the writer's thread.
+  _writer->write(
+      STATUS_RECORD,
+      [content = std::make_shared<StatusContent>(statusContent())] {
+        return statusRecord(*content);
+      },
+      platform::RunLoop::main(), _guard.guard([this](bool pStored, const std::string& pError) {
+        if (!pStored) _saveFailed(pError);
+      }));
+}
+
+void ApplicationManager::finishSaves() {
+  if (_writer) _writer->finish();
+}
+
+void ApplicationManager::_saveFailed(const std::string& pError) {
   // A record that could not be read is refused by the store and was reported already.
   if (!_recordUnreadable)
     _reportStorageProblem("Your journal cannot be saved",
-                          store.lastError() +
+                          pError +
                               ". Nothing can be saved there: the changes of this session are "
                               "kept only until Soltarin closes.");
-  return false;
 }
 
 void ApplicationManager::_reportStorageProblem(const std::string& pTitle,
@@ -172,6 +220,8 @@ bool ApplicationManager::isGenericShareAvailable() const {
 }
 
 std::string ApplicationManager::recordFile(const std::string& pRecord) {
+  // Read by whoever asks, so with every save asked for so far.
+  finishSaves();
   return _store().recordPath(pRecord);
 }
 

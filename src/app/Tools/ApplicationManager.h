@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,9 @@
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/events/LifeGuard.h"
 #include "platform/io/RecordStore.h"
+#include "platform/io/RecordWriter.h"
 
 namespace app {
 
@@ -33,6 +36,7 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   static ApplicationEnvironment& environment();
 
   ApplicationManager();
+  ~ApplicationManager();
 
   // Once, when the root container is on the stage, with 640 and 960. `pContainer` is not kept.
   void initApplication(std::shared_ptr<platform::Stage> pStage,
@@ -43,6 +47,11 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   // at start-up is never written over: the run keeps its changes in memory. The first problem
   // is reported to the user, once a run.
   bool saveAppStatus();
+  // The same save made on a thread of its own, so it holds no frame: what it writes is taken
+  // now, the problem, if any, is reported at a later frame. Quitting waits for it.
+  void saveAppStatusInBackground();
+  // Waits for the saves made in the background.
+  void finishSaves();
   // Whether the record found at start-up could not be read (and so is not saved over).
   bool recordUnreadable() const { return _recordUnreadable; }
 
@@ -55,6 +64,15 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
 
   // The record as it is written.
   nlohmann::json statusRecord() const;
+  // What the record holds, as values, so it can be written while the journal changes.
+  struct StatusContent {
+    std::vector<JournalEntry> entries;
+    std::string lastUsedEmail;
+    std::string lastUsedFrom;
+    std::optional<std::string> lastServerMessageDate;
+  };
+  StatusContent statusContent() const;
+  static nlohmann::json statusRecord(const StatusContent& pContent);
 
   int initialWidth = 0;
   int initialHeight = 0;
@@ -80,10 +98,14 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   void _computeScales();
   platform::RecordStore& _store();
   void _reportStorageProblem(const std::string& pTitle, const std::string& pText);
+  void _saveFailed(const std::string& pError);
 
   std::unique_ptr<platform::RecordStore> _appStatus;
+  // Made with the first save in the background; goes before the store it writes to.
+  std::unique_ptr<platform::RecordWriter> _writer;
   bool _recordUnreadable = false;
   bool _storageProblemReported = false;
+  platform::LifeGuard _guard;
 };
 
 }  // namespace app

@@ -102,7 +102,7 @@ void CardSharing::showEmailResult(const std::optional<std::string>& pResult,
                      _("YOUR_EMAIL_WAS_SENT").value_or("") +
                          platform::HtmlTextWriter::escape(application.lastUsedEmail),
                      "", _("OK").value_or(""), "", std::move(pEndMail));
-    application.saveAppStatus();
+    application.saveAppStatusInBackground();
     return;
   }
   mail.showMessage(stage, _("EMAIL_ERROR").value_or(""), "", _("OK").value_or(""), "",

@@ -13,8 +13,8 @@ namespace platform {
 
 // Named records, each a JSON object in "<name>.json" in one folder. A save replaces the file
 // crash-safely: after a crash at any moment the record holds either the old or the new content.
-// Synchronous: records are small and the application expects each save to be on the device
-// when it returns.
+// Synchronous: each save is on the device when it returns (RecordWriter makes them on a thread
+// of its own).
 class RecordStore {
  public:
   // Same contract as ::write(2); replaceable so tests can stage short writes and full disks.
