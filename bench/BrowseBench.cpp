@@ -1,13 +1,14 @@
 // The browse screen with the generated catalogue: frame cost while its strip is dragged and
 // flung and while an open card turns, against the irreducible work of the same frames (one raw
-// bilinear stretch of each picture the frame draws, measured in the same run, as FrameBench
-// does for fixed scenes); and the one-time costs of opening a card and of the 44 thumbnails.
+// bilinear stretch of each picture the frame draws, clipped to the rows it redrew, measured in
+// the same run); and the one-time costs of opening a card and of making the 44 thumbnails.
 // Needs the artwork of the build folder (the "assets" target).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 #include "BenchApp.h"
 #include "BenchStats.h"
+#include "FrameFloor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/AppPaths.h"
+#include "platform/io/ImageDecoder.h"
 #include "platform/native/DeviceProfile.h"
 
 void registerEmbeddedResources();
@@ -55,61 +57,15 @@ struct App : BenchApp<HeadlessHost> {
   }
 };
 
-// The pictures that a frame of `stage` draws, as the renderer culls and places them.
-std::vector<RecordingCanvas::Op> drawnPictures(const Stage& stage, int w, int h) {
-  RecordingCanvas rec({0, 0, double(w), double(h)});
-  Renderer::render(stage, rec, stage.stretch(w, h));
-  std::vector<RecordingCanvas::Op> pictures;
-  for (auto& op : rec.ops)
-    if (op.kind == RecordingCanvas::Op::Bitmap && op.bitmap) pictures.push_back(op);
-  return pictures;
-}
-
-// One raw bilinear stretch of each picture onto a frame of that size, straight through cairo.
-double irreducible(const std::vector<RecordingCanvas::Op>& pictures, int w, int h, int rounds) {
-  std::vector<uint32_t> frame(size_t(w) * h);
-  cairo_surface_t* dst = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(frame.data()), CAIRO_FORMAT_RGB24, w, h, w * 4);
-  std::vector<double> times;
-  for (int r = 0; r < rounds; ++r) {
-    auto t0 = Clock::now();
-    cairo_t* cr = cairo_create(dst);
-    for (auto& op : pictures) {
-      const BitmapData& data = *op.bitmap;
-      cairo_surface_t* src = cairo_image_surface_create_for_data(
-          const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(data.data())),
-          data.transparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, data.width(),
-          data.height(), data.stride());
-      cairo_save(cr);
-      const Matrix& m = op.transform;
-      cairo_matrix_t cm = {m.a, m.b, m.c, m.d, m.tx, m.ty};
-      cairo_set_matrix(cr, &cm);
-      cairo_set_source_surface(cr, src, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-      cairo_rectangle(cr, 0, 0, data.width(), data.height());
-      if (op.alpha < 1) {
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, op.alpha);
-      } else {
-        cairo_fill(cr);
-      }
-      cairo_restore(cr);
-      cairo_surface_destroy(src);
-    }
-    cairo_destroy(cr);
-    times.push_back(msSince(t0));
-  }
-  cairo_surface_destroy(dst);
-  return median(times);
-}
-
 // Runs `frames` frames of a scripted gesture; `input(i)` feeds frame i. Frames in which
 // nothing changed are skipped as the window host skips them. Reports the drawn frames' cost
-// (the host's step and the drawing) against the irreducible stretch of the same pictures.
+// (the host's step and the drawing) against the stretch of the same pictures clipped to the
+// rows the frame redrew.
 void measure(benchmark::State& state, App& a, int w, int h, int cycle,
              const std::function<void(int)>& input) {
   std::vector<double> frames, floors;
+  std::vector<uint32_t> frame(size_t(w) * h);
+  a.host->stage().renderTo(frame.data(), w, h, true);
   int i = 0;
   for (auto _ : state) {
     input(i % cycle);
@@ -117,11 +73,12 @@ void measure(benchmark::State& state, App& a, int w, int h, int cycle,
     auto t0 = Clock::now();
     a.host->step();
     if (!a.host->stage().needsRedraw()) continue;
-    a.host->renderFrame();
+    const Rectangle redrawn = a.host->stage().renderTo(frame.data(), w, h);
     frames.push_back(msSince(t0));
     // The floor of this very frame, outside the timed part.
     state.PauseTiming();
-    floors.push_back(irreducible(drawnPictures(a.host->stage(), w, h), w, h, 3));
+    floors.push_back(
+        framefloor::floorMs(framefloor::drawnPictures(a.host->stage(), w, h), w, h, redrawn, 3));
     state.ResumeTiming();
   }
   state.counters["frame_ms"] = median(frames);
@@ -195,8 +152,9 @@ void BM_BuildCard(benchmark::State& state) {
   state.counters["frames_of_budget"] = median(times) / kFrameBudgetMs;
 }
 
-// The 44 thumbnails drawn down from the card pictures, against one raw bilinear downscale of
-// the same 44 pictures on one thread.
+// The 44 thumbnails made and their pixels at hand (no stored copies: the bench has no data
+// folder), against one thread decoding the same 44 faces in full and scaling each down with
+// one raw bilinear stretch.
 void BM_GenerateThumbnails(benchmark::State& state) {
   App a(450, 974);
   if (!a.ok) return state.SkipWithError("the catalogue of the build folder did not load");
@@ -205,6 +163,10 @@ void BM_GenerateThumbnails(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = Clock::now();
     factory.generateThumbnails();
+    // Made when first drawn: their pixels asked for, as a frame showing them does.
+    for (int c = 0; c <= 44; ++c)
+      if (auto t = factory.getThumbnail(c); t && t->bitmap())
+        benchmark::DoNotOptimize(t->bitmap()->bitmapData()->data());
     times.push_back(msSince(t0));
   }
   auto& assets = larkmoss::tools::AssetLoader::getInstance();
@@ -213,7 +175,10 @@ void BM_GenerateThumbnails(benchmark::State& state) {
   for (int r = 0; r < 5; ++r) {
     auto t0 = Clock::now();
     for (int c = 1; c <= 44; ++c) {
-      auto pic = assets.getBitmap("Card-" + std::to_string(c));
+      auto face = assets.getBitmap("Card-" + std::to_string(c));
+      if (!face || !face->source()) continue;
+      // Decoded in full from the same bytes, as the thumbnail is made from them.
+      auto pic = platform::ImageDecoder::decodeJpeg(face->source()->compressed());
       if (!pic) continue;
       cairo_surface_t* dst = cairo_image_surface_create_for_data(
           reinterpret_cast<unsigned char*>(thumb.data()), CAIRO_FORMAT_RGB24, 213, 320, 213 * 4);
@@ -232,7 +197,7 @@ void BM_GenerateThumbnails(benchmark::State& state) {
     floors.push_back(msSince(t0));
   }
   state.counters["thumbnails_ms"] = median(times);
-  state.counters["raw_downscale_ms"] = median(floors);
+  state.counters["decode_and_downscale_ms"] = median(floors);
   state.counters["ratio"] = median(times) / median(floors);
 }
 

@@ -1,5 +1,6 @@
 // Frame cost of the display platform against the irreducible work of the same frame: one raw
-// bilinear stretch of each visible layer onto a frame of that size, measured in the same run.
+// bilinear stretch of each picture it draws onto a frame of that size, clipped to the rows the
+// frame redrew, measured in the same run. A layer on screen moves every frame.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "FrameFloor.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/host/HeadlessHost.h"
@@ -75,59 +77,36 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// One raw bilinear stretch per visible layer, straight through cairo.
-double irreducible(const Scene& scene, int w, int h, int rounds) {
-  std::vector<uint32_t> frame(size_t(w) * h);
-  cairo_surface_t* dst = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(frame.data()), CAIRO_FORMAT_RGB24, w, h, w * 4);
-  std::vector<double> times;
-  double sx = w / 640.0, sy = h / 960.0;
-  for (int r = 0; r < rounds; ++r) {
-    auto t0 = Clock::now();
-    cairo_t* cr = cairo_create(dst);
-    for (auto& l : scene.layers) {
-      Rectangle dev = Matrix(l.m).concat(Matrix::scaling(sx, sy)).apply(l.data->rect());
-      if (!dev.intersects({0, 0, double(w), double(h)})) continue;
-      cairo_surface_t* src = cairo_image_surface_create_for_data(
-          reinterpret_cast<unsigned char*>(l.data->data()),
-          l.data->transparent() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, l.data->width(),
-          l.data->height(), l.data->stride());
-      cairo_save(cr);
-      cairo_matrix_t cm = {l.m.a * sx, 0, 0, l.m.d * sy, l.m.tx * sx, l.m.ty * sy};
-      cairo_set_matrix(cr, &cm);
-      cairo_set_source_surface(cr, src, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-      cairo_rectangle(cr, 0, 0, l.data->width(), l.data->height());
-      cairo_fill(cr);
-      cairo_restore(cr);
-      cairo_surface_destroy(src);
-    }
-    cairo_destroy(cr);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  cairo_surface_destroy(dst);
-  return median(times);
-}
-
 void BM_Frame(benchmark::State& state) {
   int w = int(state.range(0)), h = int(state.range(1));
   Scene scene = state.range(2) == 0 ? sceneCard() : sceneStrip();
   HeadlessHost host(w, h);
   build(host, scene);
+  // The layer that moves: the topmost one the frame shows.
+  Stage& stage = host.stage();
+  const Rectangle screen{0, 0, double(w), double(h)};
+  DisplayObject* moving = nullptr;
+  for (int i = stage.numChildren() - 1; i >= 0 && !moving; --i) {
+    Rectangle shown = stage.getChildAt(i)->getBounds(&stage);
+    shown = Matrix::scaling(w / 640.0, h / 960.0).apply(shown);
+    if (shown.intersects(screen)) moving = stage.getChildAt(i);
+  }
+  std::vector<uint32_t> frame(size_t(w) * h);
+  stage.renderTo(frame.data(), w, h, true);
   std::vector<double> frames;
+  Rectangle redrawn;
   bool flip = false;
   for (auto _ : state) {
-    // A real change every frame: the top layer moves by a unit and back.
-    auto* top = host.stage().getChildAt(host.stage().numChildren() - 1);
-    top->setX(top->x() + (flip ? 1 : -1));
+    // A real change every frame: a layer on screen moves by a unit and back.
+    moving->setX(moving->x() + (flip ? 1 : -1));
     flip = !flip;
     auto t0 = Clock::now();
-    host.renderFrame();
+    redrawn = stage.renderTo(frame.data(), w, h);
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   double f = median(frames);
-  double irr = irreducible(scene, w, h, 30);
+  // The same pictures stretched once each, clipped to the rows the frame redrew.
+  double irr = framefloor::floorMs(framefloor::drawnPictures(stage, w, h), w, h, redrawn, 30);
   // Unchanged frames: the whole step of the host when nothing moved.
   host.setDrawEveryFrame(true);
   host.step();
@@ -140,6 +119,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["frame_ms"] = f;
   state.counters["irreducible_ms"] = irr;
   state.counters["ratio"] = f / irr;
+  state.counters["redrawn_rows"] = redrawn.height;
   state.counters["unchanged_ms"] = median(idle);
   state.SetLabel(state.range(2) == 0 ? "background+card+overlay" : "background+44 thumbnails");
 }

@@ -156,6 +156,9 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     if (!(in >> s)) return fail("wait needs SECONDS");
     if (!isDuration(s)) return fail("wait: SECONDS must be from 0 to " + maxSeconds());
     _runFrames(framesFor(s));
+  } else if (cmd == "frame") {
+    // Drawn as a window shows it, with nothing written: a start-up timed to its first picture.
+    _host.renderFrame();
   } else if (cmd == "shot") {
     std::string name;
     if (!(in >> name)) return fail("shot needs a NAME");

@@ -12,10 +12,10 @@ namespace platform {
 // Plays a text script on a host, one command a line:
 //   tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   key [shift+][ctrl+]escape|back|enter|backspace|tab|space|left|right|up|down|home|end|
-//       pageup|pagedown|delete|f11|LETTER|CODE | type TEXT | wait SECONDS | shot NAME |
+//       pageup|pagedown|delete|f11|LETTER|CODE | type TEXT | wait SECONDS | shot NAME | frame |
 //   resize W H | restart
 // Coordinates are design units; `resize` gives the window a drawing area of W x H pixels;
-// `shot` writes OUT/NAME.png. '#' starts a comment.
+// `shot` writes OUT/NAME.png, `frame` only draws the frame. '#' starts a comment.
 class ScriptPlayer {
  public:
   // Bounds of what a line may ask for: far off the stage, an hour of frames, a long script.
