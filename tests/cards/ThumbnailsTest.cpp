@@ -1,14 +1,14 @@
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CardsFixture.h"
@@ -329,35 +329,23 @@ TEST_F(StoredThumbnailsTest, ALinkLeftAsTheTemporaryFileDoesNotStopTheStore) {
 
 namespace {
 
-// A face whose decoding waits until the test lets it go: a store that gets no processor time.
+// A face whose decoding waits until the test lets it go: a store that cannot finish.
 class HeldFace : public platform::PictureSource {
  public:
   explicit HeldFace(std::shared_future<void> go) : _go(std::move(go)) {}
   std::vector<uint32_t> decode() const override {
-    {
-      std::lock_guard lock(_lock);
-      _entered = true;
-    }
-    _changed.notify_all();
     _go.wait();
     return std::vector<uint32_t>(size_t(640) * 960, kTop);
   }
   std::string_view compressed() const override { return "held face"; }
-  void waitUntilEntered() const {
-    std::unique_lock lock(_lock);
-    _changed.wait(lock, [&] { return _entered; });
-  }
 
  private:
   std::shared_future<void> _go;
-  mutable std::mutex _lock;
-  mutable std::condition_variable _changed;
-  mutable bool _entered = false;
 };
 
 }  // namespace
 
-TEST_F(StoredThumbnailsTest, AQuitDoesNotWaitForAStoreThatCannotRunAndLeavesNoFile) {
+TEST_F(StoredThumbnailsTest, AQuitDoesNotWaitForAStoreThatCannotFinishAndLeavesNoFile) {
   std::promise<void> go;
   auto held = std::make_shared<HeldFace>(go.get_future().share());
   larkmoss::tools::SingletonRegistry::resetAll();
@@ -368,8 +356,14 @@ TEST_F(StoredThumbnailsTest, AQuitDoesNotWaitForAStoreThatCannotRunAndLeavesNoFi
   auto& factory = ThumbnailsFactory::instance();
   factory.generateThumbnails();
   factory.storeInBackground();
-  held->waitUntilEntered();
-  // Returns although the store is stuck in the middle of its file.
+  while (factory.storeProcess() == 0) std::this_thread::yield();
+  // The store runs at idle priority, but not as a thread of this process: a process ends only
+  // once each of its threads has run to its end, which one at idle priority on busy cores may
+  // not do for seconds.
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    EXPECT_NE(sched_getscheduler(std::stoi(task.path().filename().string())), SCHED_IDLE)
+        << "thread " << task.path().filename();
+  // Returns although the store is in the middle of its file and can never end by itself.
   factory.abandonStoring();
   EXPECT_TRUE(std::filesystem::is_empty(_folder));
   go.set_value();

@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
@@ -32,7 +36,7 @@ ThumbnailsFactory::~ThumbnailsFactory() {
 }
 
 void ThumbnailsFactory::stopStoring() {
-  _stopStore = true;
+  abandonStoring();
   if (_store.joinable()) _store.join();
   _pending.reset();
 }
@@ -40,6 +44,9 @@ void ThumbnailsFactory::stopStoring() {
 void ThumbnailsFactory::abandonStoring() {
   _stopStore = true;
   if (!_store.joinable()) return;
+  // Ended as soon as it runs, with nothing more written; a store still being started sees the
+  // flag, or dies with the thread that starts it.
+  if (pid_t child = _storeProcess.load(); child > 0) ::kill(child, SIGKILL);
   // Only there when the file could not be made nameless; once renamed, the file is whole.
   ::unlink(_storeTemporary.c_str());
 }
@@ -76,6 +83,7 @@ void ThumbnailsFactory::generateThumbnails() {
   // What the file should hold; whether it must be written again.
   std::map<std::string, platform::PictureCacheFile::Entry> file;
   std::map<std::string, std::shared_ptr<platform::ScaledPicture>> made;
+  std::map<std::string, Face> faces;
   bool changed = false;
   // A thumbnail made when first drawn, or read from the file when the face is the same.
   auto lazily = [&](const std::string& name, const std::shared_ptr<BitmapData>& picture) {
@@ -97,6 +105,7 @@ void ThumbnailsFactory::generateThumbnails() {
       changed = true;
     file[name] = std::move(entry);
     made[name] = scaled;
+    faces[name] = Face{source, picture->width(), picture->height()};
     return std::make_shared<BitmapData>(W, H, false, scaled);
   };
   auto compressed = [](const std::shared_ptr<BitmapData>& picture) {
@@ -138,23 +147,30 @@ void ThumbnailsFactory::generateThumbnails() {
   cached.clear();
   if (changed && !cachePath.empty())
     _pending =
-        std::make_unique<PendingStore>(PendingStore{cachePath, std::move(file), std::move(made)});
+        std::make_unique<PendingStore>(
+            PendingStore{cachePath, std::move(file), std::move(made), std::move(faces)});
 }
 
 void ThumbnailsFactory::storeInBackground() {
   if (!_pending || _store.joinable()) return;
   _stopStore = false;
   _storeTemporary = platform::PictureCacheFile::temporaryPath(_pending->path);
-  _store = std::thread([this, pending = std::move(_pending)] {
-    // Only on cores nothing else wants: the program is never slowed by it. Its decoding
-    // threads inherit that.
-    sched_param none{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-    const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
-    if (!platform::PictureCacheFile::save(pending->path, pending->file, &_stopStore, threads)) {
+  _store = std::thread([this, pending = std::move(_pending), parent = ::getpid()] {
+    // Forked here, off the interface thread; the child does nothing but the store.
+    const pid_t child = ::fork();
+    if (child == 0) _storeAndExit(*pending, parent);
+    if (child < 0) return;
+    _storeProcess = child;
+    if (_stopStore) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    _storeProcess = 0;
+    if (_stopStore) return;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       // Said once a run: the start-ups go on making the thumbnails, only slower.
       static std::atomic<bool> told{false};
-      if (!_stopStore && !told.exchange(true))
+      if (!told.exchange(true))
         std::fprintf(stderr,
                      "soltarin: the card thumbnails cannot be stored in %s; they are made again "
                      "at each start\n",
@@ -167,6 +183,28 @@ void ThumbnailsFactory::storeInBackground() {
       if (auto it = stored.find(name); it != stored.end())
         scaled->keepStoredCopy(it->second.pixels);
   });
+}
+
+void ThumbnailsFactory::_storeAndExit(const PendingStore& pPending, pid_t pParent) {
+  // Ends with the thread that started it, however the program ends; and holds none of the
+  // program's files open, so no lock of the program outlives it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != pParent) ::_exit(1);
+  ::close_range(3, ~0u, 0);
+  // Only on cores nothing else wants: the program is never slowed by it. Its decoding threads
+  // inherit that.
+  sched_param none{};
+  ::sched_setscheduler(0, SCHED_IDLE, &none);
+  // Pictures of its own, made from the faces: nothing another thread of the program may have
+  // held at the fork is used here.
+  std::map<std::string, platform::PictureCacheFile::Entry> file = pPending.file;
+  for (auto& [name, entry] : file)
+    if (auto face = pPending.faces.find(name); face != pPending.faces.end())
+      entry.pixels = std::make_shared<platform::ScaledPicture>(
+          face->second.source, face->second.width, face->second.height, entry.width,
+          entry.height);
+  const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
+  ::_exit(platform::PictureCacheFile::save(pPending.path, file, nullptr, threads) ? 0 : 1);
 }
 
 CardThumbnailPtr ThumbnailsFactory::_stored(int32_t pCardNumber) const {

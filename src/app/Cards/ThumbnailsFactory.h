@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/types.h>
+
 #include "app/Cards/CardThumbnail.h"
 #include "larkmoss/tools/Singleton.h"
 #include "platform/display/BitmapData.h"
@@ -17,9 +19,11 @@ namespace app {
 
 // A 213 x 320 thumbnail of every card picture, so carousels and reading slots never scale the
 // full pictures. A thumbnail is made from its face when first drawn, or read from the file of
-// an earlier run; the ones that file lacks are made and stored on a thread of their own once
-// the menu runs, on cores the program leaves idle, so nothing waits for them. Hands out the stored
-// thumbnails, or copies that share their pixels and cost one display object each.
+// an earlier run; the ones that file lacks are made and stored by a process of their own once
+// the menu runs, on cores the program leaves idle, so nothing waits for them. A process rather
+// than a thread: a process ends only once all its threads have, and a thread at idle priority
+// on busy cores may not run for seconds, even to end. Hands out the stored thumbnails, or copies
+// that share their pixels and cost one display object each.
 class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
  public:
   static constexpr const char* CARD_BACK_PICTURE = "CardBack";
@@ -37,10 +41,11 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   void waitUntilStored();
   // Gives up a store under way, removing its unfinished file, and any not started yet.
   void stopStoring();
-  // For a process about to end: tells a store under way to stop and returns without waiting
-  // for it (at idle priority on busy cores it may not run for a long while). Its unfinished
-  // file has no name and goes with the process.
+  // For a process about to end: ends a store under way without waiting for it to be gone. Its
+  // unfinished file has no name and goes with it.
   void abandonStoring();
+  // The process storing the thumbnails, while there is one.
+  pid_t storeProcess() const { return _storeProcess; }
   // The stored thumbnail itself; null for a card that has none.
   CardThumbnailPtr getThumbnail(int32_t pCardNumber) const;
   // A copy of the card's thumbnail (absolute number), upside down for a negative number.
@@ -54,17 +59,26 @@ class ThumbnailsFactory : public larkmoss::tools::Singleton<ThumbnailsFactory> {
   static std::shared_ptr<platform::BitmapData> _drawDown(
       const std::shared_ptr<platform::BitmapData>& pPicture, double pScaleX, double pScaleY);
 
+  // A face a thumbnail is made from.
+  struct Face {
+    std::shared_ptr<const platform::PictureSource> source;
+    int width = 0, height = 0;
+  };
   // What generateThumbnails found missing from the file, until it is stored.
   struct PendingStore {
     std::string path;
     std::map<std::string, platform::PictureCacheFile::Entry> file;
     std::map<std::string, std::shared_ptr<platform::ScaledPicture>> made;
+    std::map<std::string, Face> faces;
   };
+  [[noreturn]] static void _storeAndExit(const PendingStore& pPending, pid_t pParent);
 
   std::map<std::string, CardThumbnailPtr> _thumbnails;
   std::atomic<bool> _stopStore{false};
   std::unique_ptr<PendingStore> _pending;
+  // Waits for the store's process, then takes the stored thumbnails.
   std::thread _store;
+  std::atomic<pid_t> _storeProcess{0};
   // Where a store writes its file when the file system cannot keep it nameless.
   std::string _storeTemporary;
   // Upside-down pixels, made the first time a card is asked for upside down and shared by
