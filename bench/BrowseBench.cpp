@@ -84,7 +84,13 @@ void measure(benchmark::State& state, App& a, int w, int h, int cycle,
   state.counters["frame_ms"] = median(frames);
   state.counters["frame_p95_ms"] = percentile(frames, 0.95);
   state.counters["irreducible_ms"] = median(floors);
-  state.counters["ratio"] = sum(floors) > 0 ? sum(frames) / sum(floors) : 0;
+  // Frame by frame against its own floor, the median: a frame preempted on a busy machine
+  // weighs no more than any other.
+  std::vector<double> ratios;
+  for (size_t f = 0; f < frames.size() && f < floors.size(); ++f)
+    if (floors[f] > 0) ratios.push_back(frames[f] / floors[f]);
+  state.counters["ratio"] = median(ratios);
+  state.counters["ratio_of_sums"] = sum(floors) > 0 ? sum(frames) / sum(floors) : 0;
   state.counters["drawn_frames"] = double(frames.size());
 }
 

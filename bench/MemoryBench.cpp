@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
+#include <cctype>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -180,6 +183,28 @@ int main(int argc, char** argv) {
     journal.endJournal();
     host.advance(1.5);
     const double paged = residentMiB();
+    if (std::getenv("MEMORY_DETAIL")) {
+      malloc_trim(0);
+      std::printf("    after malloc_trim %.1f MiB\n", residentMiB());
+      std::ifstream in("/proc/self/smaps");
+      std::string line, name;
+      std::map<std::string, long> byName;
+      while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < 16) {
+          auto sp = line.find_last_of(' ');
+          name = line.size() > 73 ? line.substr(73) : "[anon]";
+          (void)sp;
+        } else if (line.rfind("Rss:", 0) == 0) {
+          byName[name] += std::atol(line.c_str() + 4);
+        }
+      }
+      std::vector<std::pair<long, std::string>> top;
+      for (auto& [n, kb] : byName) top.push_back({kb, n});
+      std::sort(top.rbegin(), top.rend());
+      for (size_t i = 0; i < top.size() && i < 12; ++i)
+        std::printf("      %7.1f MiB %s\n", top[i].first / 1024.0, top[i].second.c_str());
+    }
     std::printf(
         "  pass %d: after every card was opened %.1f MiB, after the reading %.1f MiB, after the "
         "journal %.1f MiB (decoded pictures %.1f MiB)\n",

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     std::vector<double> busy, idle;
   };
   std::vector<Case> cases = {{"first run, quit as the program does", Quit::AsTheProgram, false},
-                             {"first run, quit waiting for the store", Quit::WaitingForTheStore,
+                             {"first run, quit waiting for the store to end", Quit::WaitingForTheStore,
                               false},
                              {"later run, quit as the program does", Quit::AsTheProgram, true},
                              {"floor: the same process ending with _Exit", Quit::Floor, false}};

@@ -19,10 +19,15 @@ std::vector<uint32_t> pixelsOf(const BitmapData& b) {
 }  // namespace
 
 TEST(CompressedPicture, DrawsTheSamePixelsAsAPictureDecodedAtLoadAfterEveryRelease) {
+  const std::string drawing =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='30' height='20'>"
+      "<rect width='30' height='10' fill='#0000ff' fill-opacity='0.5'/>"
+      "<circle cx='15' cy='12' r='7' fill='#c08020'/></svg>";
   for (const std::string& file : {ImageFixtures::jpeg(64, 48), ImageFixtures::png(40, 30, true),
-                                  ImageFixtures::png(40, 30, false)}) {
-    auto eager = ImageDecoder::decode(file);
-    auto lazy = ImageDecoder::decodeLazy(file);
+                                  ImageFixtures::png(40, 30, false), drawing}) {
+    const bool vector = file == drawing;
+    auto eager = vector ? ImageDecoder::decodeSvg(file) : ImageDecoder::decode(file);
+    auto lazy = vector ? ImageDecoder::decodeSvgLazy(file) : ImageDecoder::decodeLazy(file);
     ASSERT_TRUE(eager && lazy);
     EXPECT_FALSE(lazy->decoded());
     EXPECT_EQ(lazy->width(), eager->width());

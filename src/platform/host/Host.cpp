@@ -48,7 +48,14 @@ void Host::step() {
   // No pixel pointer of the last frame is held any more: decoded pictures beyond the budget
   // can go back to their compressed form.
   // Released pixels go back to the system rather than staying in the allocator.
-  if (BitmapData::trimDecoded() > 0) releaseFreedMemory();
+  if (BitmapData::trimDecoded() > 0) {
+    releaseFreedMemory();
+  } else if (_drawn != _drawnAtRelease && _frames - _lastDrawnFrame >= SETTLED_FRAMES) {
+    // The screen has settled: what its changes freed (a screen left, a card closed) goes back
+    // to the system too, once.
+    releaseFreedMemory();
+    _drawnAtRelease = _drawn;
+  }
   _time += FRAME_SECONDS;
   ++_frames;
   RunLoop& loop = _runtime->events.mainLoop;
@@ -125,6 +132,7 @@ void Host::renderFrame(bool full) {
   _damage = _damage.united(d);
   _drawWhole = false;
   ++_drawn;
+  _lastDrawnFrame = _frames;
 }
 
 bool Host::snapshot(const std::string& path) {

@@ -16,6 +16,8 @@ namespace platform {
 class Host {
  public:
   static constexpr double FRAME_SECONDS = 1.0 / 60.0;
+  // Frames without drawing after which the screen counts as settled.
+  static constexpr uint64_t SETTLED_FRAMES = 30;
 
   // Owns `runtime` (a fresh one when none is given) until the host is destroyed.
   Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime = nullptr);
@@ -117,6 +119,8 @@ class Host {
   std::shared_ptr<Stage> _stage;
   double _time = 0;
   uint64_t _frames = 0, _drawn = 0;
+  // The frame of the last drawing, and how many had been drawn when memory was last returned.
+  uint64_t _lastDrawnFrame = 0, _drawnAtRelease = 0;
   int _frameWidth, _frameHeight;
   // The frame drawn into: a target handed in, or the host's own, made when first drawn.
   uint32_t* _target() const;

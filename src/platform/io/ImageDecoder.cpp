@@ -443,12 +443,12 @@ bool renderSvg(std::string_view data, uint32_t* pixels, int width, int height, s
   return ok;
 }
 
-// A drawing kept as its text, rasterised at one size when first drawn.
+// A drawing kept as its text, rasterised at one size when first drawn, and again when drawn
+// after the budget of decoded pictures released it.
 class VectorPicture final : public PictureSource {
  public:
   VectorPicture(FileBytes bytes, int width, int height)
       : _bytes(std::move(bytes)), _width(width), _height(height) {}
-  bool releasable() const override { return false; }
   std::vector<uint32_t> decode() const override {
     std::vector<uint32_t> pixels(size_t(_width) * _height, 0);
     if (!renderSvg(_bytes, pixels.data(), _width, _height, nullptr)) return {};
