@@ -32,7 +32,7 @@ struct Config {
   std::string supportEmail = "support@larkmoss.example";
   std::string supportKeyword = "SUPPORT";
   std::vector<std::string> supportedLocales = {"en"};
-  double httpConnectTimeoutSeconds = 10;
+  double httpConnectTimeoutSeconds = 3;
   double httpTimeoutSeconds = 30;
   std::optional<std::string> localeOverride;
   bool plainHttpServer = false;

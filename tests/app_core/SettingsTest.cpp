@@ -79,7 +79,7 @@ TEST_F(SettingsTest, TheFileReplacesValidEntriesOnly) {
   EXPECT_EQ(Settings::SUPPORT_KEYWORD(), "SUPPORT");
   EXPECT_EQ(Settings::supportedLocales(), (std::vector<std::string>{"en", "fr"}));
   EXPECT_EQ(Settings::httpOptions().totalTimeout, std::chrono::milliseconds(2500));
-  EXPECT_EQ(Settings::httpOptions().connectTimeout, std::chrono::milliseconds(10000));
+  EXPECT_EQ(Settings::httpOptions().connectTimeout, std::chrono::milliseconds(3000));
 
   EXPECT_FALSE(Settings::loadFromText("[1, 2]"));
   EXPECT_FALSE(Settings::loadFromText("{\"serverBasePath\": "));
@@ -94,7 +94,13 @@ TEST_F(SettingsTest, TheShippedFileHoldsTheBuiltInValues) {
       Settings::NEWSLETTER_PAGE(),   Settings::APPLE_APP_ID(),   Settings::FB_APP_TITLE(),
       Settings::TWITTER_APP_TITLE(), Settings::MAKER_HANDLE(),   Settings::FACEBOOK_WEB_HOST(),
       Settings::TWITTER_WEB_HOST(),  Settings::SUPPORT_EMAIL(),  Settings::SUPPORT_KEYWORD()};
+  // An unreachable server is told within a few seconds; the whole request keeps its own limit.
+  const platform::HttpOptions shipped = Settings::httpOptions();
+  EXPECT_LE(shipped.connectTimeout, std::chrono::milliseconds(5000));
+  EXPECT_GT(shipped.totalTimeout, shipped.connectTimeout);
   Settings::resetToDefaults();
+  EXPECT_EQ(Settings::httpOptions().connectTimeout, shipped.connectTimeout);
+  EXPECT_EQ(Settings::httpOptions().totalTimeout, shipped.totalTimeout);
   const std::vector<std::string> builtIn = {
       Settings::SERVER_BASE_PATH(),  Settings::MORE_APPS_PAGE(), Settings::OFFICIAL_PAGE(),
       Settings::NEWSLETTER_PAGE(),   Settings::APPLE_APP_ID(),   Settings::FB_APP_TITLE(),

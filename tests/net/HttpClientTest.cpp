@@ -128,6 +128,54 @@ TEST_F(HttpClientTest, OnlyA2xxStatusIsAReply) {
   }
 }
 
+TEST_F(HttpClientTest, APostThatReadsRefusalsGetsTheirStatusAndBodyAndStillFailsWithoutAReply) {
+  struct Case {
+    Reply reply;
+    long status;  // 0: a reply
+    std::string body;
+  };
+  const Case cases[] = {
+      {TestHttpServer::reply(200, "result=1"), 0, "result=1"},
+      {TestHttpServer::reply(400, "result=0&reason=email"), 400, "result=0&reason=email"},
+      {TestHttpServer::unsized(429, "result=0&reason=limit"), 429, "result=0&reason=limit"},
+      {TestHttpServer::reply(503, ""), 503, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.raw);
+    TestHttpServer server([&](const Request&) { return c.reply; });
+    HttpClient client;
+    Outcome o;
+    long status = 0;
+    std::string body;
+    int refusals = 0;
+    client.post(server.url("/s"), "", "", "", o.onReply(), o.onFailure(),
+                [&](long pStatus, const std::string& pBody) {
+                  ++refusals;
+                  status = pStatus;
+                  body = pBody;
+                });
+    ASSERT_TRUE(pumpUntil([&] { return o.done() || refusals > 0; }));
+    pumpFrames(3);
+    EXPECT_EQ(o.failures, 0);
+    EXPECT_EQ(o.replies + refusals, 1);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(c.status ? body : o.text, c.body);
+  }
+  // The cap holds for a refusal's body too.
+  TestHttpServer big(
+      [](const Request&) { return TestHttpServer::reply(400, std::string(5000, 'x')); });
+  HttpOptions options;
+  options.maxReplyBytes = 1000;
+  HttpClient client(options);
+  Outcome o;
+  int refusals = 0;
+  client.post(big.url("/s"), "", "", "", o.onReply(), o.onFailure(),
+              [&](long, const std::string&) { ++refusals; });
+  ASSERT_TRUE(pumpUntil([&] { return o.done() || refusals > 0; }));
+  EXPECT_EQ(o.failures, 1);
+  EXPECT_EQ(refusals, 0);
+}
+
 TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToWebAddressesAndOnlySoFar) {
   // The server's own address, known once it listens and read on its thread.
   std::mutex selfMutex;

@@ -9,13 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/AppAssets.h"
 #include "SharingFixture.h"
 #include "app/Tools/CardSharing.h"
 #include "app/Tools/_.h"
+#include "larkmoss/tools/EmailAddress.h"
 #include "larkmoss/tools/EmailManager.h"
 #include "net/TestHttpServer.h"
 #include "platform/base/Base64.h"
+#include "support/AppAssets.h"
 
 using app::Overlay;
 using larkmoss::tools::EmailManager;
@@ -142,10 +143,10 @@ TEST_F(EmailTest, AReadingIsSentAsTheQueryItemsInOrderWithItsTopicAsTheBody) {
        {{"email", "reader@example.com"}, {"from", "Ann"}},
        ""},
       {"reserved characters",
-       "a b&c=d+e@example.com",
+       "a&c=d+e@example.com",
        "Ann & Bo = us",
        "Caf\xC3\xA9 & co = ?",
-       {{"email", "a b&c=d+e@example.com"}, {"from", "Ann & Bo = us"}},
+       {{"email", "a&c=d+e@example.com"}, {"from", "Ann & Bo = us"}},
        "Caf\xC3\xA9 & co = ?"},
   };
   application.lastUsedEmail = "before@example.com";
@@ -165,7 +166,7 @@ TEST_F(EmailTest, AReadingIsSentAsTheQueryItemsInOrderWithItsTopicAsTheBody) {
     press(dialog().validateButton());
     EXPECT_EQ(message(), "Sending email...");
     EXPECT_FALSE(dialog().validateButton()->visible());
-    EXPECT_FALSE(dialog().cancelButton()->visible());
+    EXPECT_TRUE(dialog().cancelButton()->visible()) << "sending can be given up";
     EXPECT_FALSE(dialog().input()->visible()) << "no input while sending";
     EXPECT_FALSE(dialog().secondInput()->visible());
     ASSERT_TRUE(pumpUntil([this] { return outcome.has_value(); }));
@@ -210,6 +211,7 @@ TEST_F(EmailTest, TheReplysResultIsTheOutcomeAndAnUnreadableOrFailedReplyIsZero)
     SCOPED_TRACE(c.name);
     answer(c.reply);
     openDialog(1, "card1=5", "");
+    typeInto(*dialog().input(), "reader@example.com");
     sendAndWait();
     EXPECT_EQ(*outcome, c.expected);
     EmailManager::instance().hide();
@@ -224,8 +226,8 @@ TEST_F(EmailTest, ACardSentFromTheBrowseScreenShowsItsAddressAndSavesIt) {
   pressToolbarButton("btnEmail");
   host().advance(0.3);
   EXPECT_FALSE(Overlay::instance().isEnabled) << "the toolbar waits for the dialog";
-  // An address that holds markup is shown as it was typed.
-  typeInto(*dialog().input(), "<b>reader</b>@example.com");
+  // An address with a character HTML reserves is shown as it was typed.
+  typeInto(*dialog().input(), "tom&jerry@example.com");
   typeInto(*dialog().secondInput(), "Bea");
   press(dialog().validateButton());
   ASSERT_TRUE(pumpUntil([] { return !EmailManager::instance().pending(); }));
@@ -234,16 +236,16 @@ TEST_F(EmailTest, ACardSentFromTheBrowseScreenShowsItsAddressAndSavesIt) {
   EXPECT_EQ(queryItems(request.target), (Items{{"card1", "1"},
                                                {"type", "1"},
                                                {"lang", "en"},
-                                               {"email", "<b>reader</b>@example.com"},
+                                               {"email", "tom&jerry@example.com"},
                                                {"from", "Bea"}}));
   EXPECT_EQ(request.body, "");
-  EXPECT_EQ(message(), "Your email was sent to <b>reader</b>@example.com");
+  EXPECT_EQ(message(), "Your email was sent to tom&jerry@example.com");
   EXPECT_EQ(dialog().validateButton()->visible(), true);
   EXPECT_FALSE(dialog().cancelButton()->visible());
   shot("email-sent");
   app::ApplicationManager::instance().finishSaves();
   auto stored = nlohmann::json::parse(storage.read("AppStatus.json"));
-  EXPECT_EQ(stored["lastUsedEmail"], "<b>reader</b>@example.com");
+  EXPECT_EQ(stored["lastUsedEmail"], "tom&jerry@example.com");
   EXPECT_EQ(stored["lastUsedFrom"], "Bea");
 
   press(dialog().validateButton());
@@ -256,7 +258,7 @@ TEST_F(EmailTest, ACardSentFromTheBrowseScreenShowsItsAddressAndSavesIt) {
   host().advance(0.3);
   pressToolbarButton("btnEmail");
   host().advance(0.3);
-  EXPECT_EQ(dialog().getLastInputText(), "<b>reader</b>@example.com");
+  EXPECT_EQ(dialog().getLastInputText(), "tom&jerry@example.com");
   EXPECT_EQ(dialog().getLastSecondInputText(), "Bea");
 
   // Cancel closes it silently and keeps the last entries.
@@ -265,7 +267,7 @@ TEST_F(EmailTest, ACardSentFromTheBrowseScreenShowsItsAddressAndSavesIt) {
   press(dialog().cancelButton());
   EXPECT_EQ(EmailManager::instance().overlay(), nullptr);
   EXPECT_TRUE(Overlay::instance().isEnabled);
-  EXPECT_EQ(app::ApplicationManager::instance().lastUsedEmail, "<b>reader</b>@example.com");
+  EXPECT_EQ(app::ApplicationManager::instance().lastUsedEmail, "tom&jerry@example.com");
   host().advanceFrames(3);
   EXPECT_EQ(server().requests().size(), requests);
 }
@@ -277,15 +279,18 @@ TEST_F(EmailTest, AServerThatIsDownOrNeverAnswersEndsOnTheErrorMessage) {
   struct Case {
     const char* name;
     std::function<void()> arrange;
+    const char* said;
   } cases[] = {
-      {"down", [] { ASSERT_TRUE(app::Settings::setServerBasePath("http://127.0.0.1:9/")); }},
+      {"down", [] { ASSERT_TRUE(app::Settings::setServerBasePath("http://127.0.0.1:9/")); },
+       "The server could not be reached. Check your connection and try again."},
       {"never answers",
        [this] {
          ASSERT_TRUE(app::Settings::setServerBasePath(server().url("/")));
          TestHttpServer::Reply stall;
          stall.stall = true;
          answer(stall);
-       }},
+       },
+       "The server did not answer in time. Please try again later."},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,11 +305,167 @@ TEST_F(EmailTest, AServerThatIsDownOrNeverAnswersEndsOnTheErrorMessage) {
     if (std::string(c.name) == "never answers") shot("email-sending");
     ASSERT_TRUE(pumpUntil([] { return !EmailManager::instance().pending(); }));
     host().step();
-    EXPECT_EQ(message(), "An error occured. Check the email address and connection.");
+    EXPECT_EQ(message(), c.said);
     if (std::string(c.name) == "never answers") shot("email-error");
     press(dialog().validateButton());
     EXPECT_EQ(EmailManager::instance().overlay(), nullptr);
     EXPECT_TRUE(Overlay::instance().isEnabled);
+  }
+}
+
+TEST_F(EmailTest, ASendingThatNeverGetsAnAnswerTurnsItsIndicatorAndCancelEndsItAtOnce) {
+  // A server that accepts and never answers; the limits stay as shipped.
+  bootAgainstServer();
+  TestHttpServer::Reply stall;
+  stall.stall = true;
+  answer(stall);
+  auto& application = app::ApplicationManager::instance();
+  application.lastUsedEmail = "before@example.com";
+  application.lastUsedFrom = "Before";
+  openFirstBrowsedCard();
+  pressToolbarButton("btnShare");
+  host().advance(0.3);
+  pressToolbarButton("btnEmail");
+  host().advance(0.3);
+  typeInto(*dialog().input(), "  reader@example.com ");
+  typeInto(*dialog().secondInput(), "Bea");
+  press(dialog().validateButton());
+  ASSERT_TRUE(pumpUntil([this] { return !server().requests().empty(); }));
+  EXPECT_EQ(message(), "Sending email...");
+  EXPECT_TRUE(EmailManager::instance().pending());
+
+  // Work shows going on: the indicator turns from frame to frame.
+  auto indicator = dialog().busyIndicator();
+  ASSERT_TRUE(indicator && indicator->visible() && indicator->stage());
+  const double before = indicator->rotation();
+  host().advance(0.25);
+  EXPECT_NE(indicator->rotation(), before);
+  ASSERT_TRUE(dialog().cancelButton()->visible());
+  shot("email-sending-cancel");
+
+  // Cancel ends the request at once and gives the dialog back as it was.
+  press(dialog().cancelButton());
+  EXPECT_FALSE(EmailManager::instance().pending());
+  EXPECT_TRUE(server().waitForClosed(1, 5)) << "the connection is dropped";
+  EXPECT_FALSE(outcome.has_value());
+  EXPECT_EQ(message(), "Please enter an email address to send this reading to:");
+  EXPECT_EQ(dialog().getLastInputText(), "  reader@example.com ");
+  EXPECT_EQ(dialog().getLastSecondInputText(), "Bea");
+  EXPECT_TRUE(dialog().input()->visible() && dialog().secondInput()->visible());
+  EXPECT_FALSE(indicator->visible());
+  EXPECT_EQ(application.lastUsedEmail, "before@example.com") << "nothing was sent";
+  EXPECT_FALSE(Overlay::instance().isEnabled) << "still in the dialog";
+
+  // The same dialog sends once the server answers, to the trimmed address.
+  answer(TestHttpServer::reply(200, "result=1"));
+  press(dialog().validateButton());
+  ASSERT_TRUE(pumpUntil([] { return !EmailManager::instance().pending(); }));
+  host().step();
+  EXPECT_EQ(queryValue(lastRequest().target, "email"), "reader@example.com");
+  EXPECT_EQ(message(), "Your email was sent to reader@example.com");
+  press(dialog().validateButton());
+  EXPECT_TRUE(Overlay::instance().isEnabled);
+}
+
+TEST_F(EmailTest, AMalformedAddressIsToldInTheDialogAndNoRequestIsSent) {
+  bootAgainstServer();
+  struct Case {
+    std::string typed;
+    const char* told;  // "" when it is sent
+    const char* sent;
+  } cases[] = {
+      {"reader@example.com", "", "reader@example.com"},
+      {" \treader@example.com  ", "", "reader@example.com"},
+      {"first.last+tag@mail.example.co.uk", "", "first.last+tag@mail.example.co.uk"},
+      {"", "Please type the email address to send to.", ""},
+      {"   ", "Please type the email address to send to.", ""},
+      {"a@example.com, b@example.com", "Please type one email address only.", ""},
+      {"a@example.com b@example.com", "Please type one email address only.", ""},
+      {"a@example.com;b@example.com", "Please type one email address only.", ""},
+      {"ann smith@example.com", "An email address cannot hold spaces.", ""},
+      {"reader.example.com", "An email address needs a name, then @, then a domain", ""},
+      {"@example.com", "An email address needs a name, then @, then a domain", ""},
+      {"rea(der)@example.com", "The part before @ holds a character", ""},
+      {"reader.@example.com", "The part before @ holds a character", ""},
+      {"reader@example", "The part after @ must be a domain such as example.com.", ""},
+      {"reader@exa_mple.com", "The part after @ must be a domain such as example.com.", ""},
+      {"reader@", "The part after @ must be a domain such as example.com.", ""},
+      {std::string(65, 'a') + "@example.com", "This email address is too long.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("[" + c.typed + "]");
+    const size_t requests = server().requests().size();
+    openDialog(1, "card1=5", "");
+    typeInto(*dialog().input(), c.typed);
+    typeInto(*dialog().secondInput(), "Bea");
+    press(dialog().validateButton());
+    if (*c.told) {
+      host().step();
+      EXPECT_NE(message().find(c.told), std::string::npos) << message();
+      EXPECT_NE(message().find("Please enter an email address"), std::string::npos);
+      EXPECT_EQ(dialog().getLastInputText(), larkmoss::tools::EmailAddress::trimmed(c.typed));
+      EXPECT_EQ(dialog().getLastSecondInputText(), "Bea");
+      EXPECT_TRUE(dialog().validateButton()->visible());
+      EXPECT_FALSE(outcome.has_value());
+      host().advanceFrames(3);
+      EXPECT_EQ(server().requests().size(), requests) << "nothing goes to the server";
+    } else {
+      ASSERT_TRUE(pumpUntil([this] { return outcome.has_value(); }));
+      EXPECT_EQ(queryValue(lastRequest().target, "email"), c.sent);
+    }
+    EmailManager::instance().hide();
+  }
+  // A sender name longer than the server takes is told too.
+  openDialog(1, "card1=5", "");
+  typeInto(*dialog().input(), "reader@example.com");
+  typeInto(*dialog().secondInput(), std::string(65, 'B'));
+  press(dialog().validateButton());
+  host().step();
+  EXPECT_NE(message().find("The sender name is too long"), std::string::npos) << message();
+}
+
+TEST_F(EmailTest, AServerRefusalIsShownInTheUsersWords) {
+  bootAgainstServer();
+  openFirstBrowsedCard();
+  struct Case {
+    TestHttpServer::Reply reply;
+    const char* said;
+  } cases[] = {
+      {TestHttpServer::reply(400, "result=0&reason=email"),
+       "The server did not accept this email address. Please check it."},
+      {TestHttpServer::reply(400, "result=0&reason=from"),
+       "The server did not accept the sender name. Shorten it or leave it empty."},
+      {TestHttpServer::reply(400, "result=0&reason=topic"),
+       "The topic of this reading is too long to be sent."},
+      {TestHttpServer::reply(400, "result=0&reason=cards"),
+       "The server did not accept this request. Please update the application."},
+      {TestHttpServer::reply(429, "result=0&reason=limit", "Retry-After: 3600\r\n"),
+       "Too many emails were sent from here for now. Please try again later."},
+      {TestHttpServer::reply(502, "result=0&reason=delivery"),
+       "The server could not deliver the email. Please try again later."},
+      {TestHttpServer::reply(503, "result=0&reason=busy"),
+       "The server is busy. Please try again in a moment."},
+      {TestHttpServer::reply(500, "<html>Internal error</html>"),
+       "The server could not send the email. Please try again later."},
+      {TestHttpServer::reply(200, "result=0&reason=limit"),
+       "Too many emails were sent from here for now. Please try again later."},
+      {TestHttpServer::reply(200, "garbage"),
+       "An error occured. Check the email address and connection."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.reply.raw);
+    answer(c.reply);
+    pressToolbarButton("btnShare");
+    host().advance(0.3);
+    pressToolbarButton("btnEmail");
+    host().advance(0.3);
+    typeInto(*dialog().input(), "reader@example.com");
+    press(dialog().validateButton());
+    ASSERT_TRUE(pumpUntil([] { return !EmailManager::instance().pending(); }));
+    host().step();
+    EXPECT_EQ(message(), c.said);
+    press(dialog().validateButton());
+    EXPECT_EQ(EmailManager::instance().overlay(), nullptr);
   }
 }
 

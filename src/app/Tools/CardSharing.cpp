@@ -105,8 +105,10 @@ void CardSharing::showEmailResult(const std::optional<std::string>& pResult,
     application.saveAppStatusInBackground();
     return;
   }
-  mail.showMessage(stage, _("EMAIL_ERROR").value_or(""), "", _("OK").value_or(""), "",
-                   std::move(pEndMail));
+  // Why it failed when that is known, else the general message.
+  const std::string why = mail.failureMessage();
+  mail.showMessage(stage, why.empty() ? _("EMAIL_ERROR").value_or("") : why, "",
+                   _("OK").value_or(""), "", std::move(pEndMail));
 }
 
 }  // namespace app

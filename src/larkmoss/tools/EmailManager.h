@@ -84,6 +84,11 @@ class EmailManager : public Singleton<EmailManager> {
   void sendDebugEmail(const std::string& pSOname, ShareManager::Completion pCallback = nullptr);
 
   const ui::OverlayTextInputPtr& overlay() const { return _sendMailOverlay; }
+  // Why the last request did not send the e-mail, in the user's words ("" when nothing more
+  // is known than that it failed).
+  const std::string& failureMessage() const { return _failureMessage; }
+  // The string-table key of the sentence for a server's refusal `reason` with HTTP `status`.
+  static const char* refusalKey(const std::string& pReason, long pStatus);
   // A request to the script is on its way.
   bool pending() const { return _sendReq.pending(); }
 
@@ -93,6 +98,11 @@ class EmailManager : public Singleton<EmailManager> {
 
   void _onSend();
   void _onCancel();
+  // Cancel while sending: the request ends at once and the dialog shows again as it was.
+  void _onStopSending();
+  void _showDialog(const std::string& pMessage, const std::string& pEmail,
+                   const std::string& pFrom);
+  void _onReply(const std::string& pReply, long pStatus);
   void _complete(const std::optional<std::string>& pResult);
   std::string _commonQuery() const;
   platform::HttpClient& _loader();
@@ -107,6 +117,10 @@ class EmailManager : public Singleton<EmailManager> {
   std::string _readingCards;
   std::string _readingQuestion;
   std::string _appFolder;
+  std::string _prompt;
+  // What the dialog held when SEND was pressed, and what was used before it.
+  std::string _typedEmail, _typedFrom, _previousEmail, _previousFrom;
+  std::string _failureMessage;
   std::weak_ptr<platform::DisplayObject> _stage;
   platform::LifeGuard _guard;
 };

@@ -37,9 +37,9 @@ OverlayTextInput::OverlayTextInput() : _content(platform::Sprite::create()) {
   graphics().endFill();
 
   _interface = tools::AssetLoader::getInstance().getSwf(LAYOUT);
-  const OverlayPlacement place = OverlayPlacement::fit(
-      fit.yScale, fit.topMargin, fit.bottomMargin,
-      _interface ? OverlayPlacement::bottomOf(*_interface) : 0);
+  const OverlayPlacement place =
+      OverlayPlacement::fit(fit.yScale, fit.topMargin, fit.bottomMargin,
+                            _interface ? OverlayPlacement::bottomOf(*_interface) : 0);
   place.applyTo(*_content);
   if (_interface) {
     _txtInput = _input("txtInput", place);
@@ -94,6 +94,7 @@ void OverlayTextInput::show(platform::Stage* pStage, const std::string& pMessage
                             std::optional<std::string> pSecondInput, bool pShowSecondInput) {
   if (!pStage) return;
   _stage = pStage->weak_from_this();
+  showBusy(false);
   _validateCallback = std::move(pOnValidate);
   _cancelCallback = std::move(pOnCancel);
   const bool onDisplay = stage() != nullptr;
@@ -173,7 +174,25 @@ void OverlayTextInput::_onCancel() {
   if (callback) callback();
 }
 
+void OverlayTextInput::showBusy(bool pBusy) {
+  if (!pBusy) {
+    if (_busy) {
+      _busy->stop();
+      _busy->setVisible(false);
+    }
+    return;
+  }
+  if (!_busy) {
+    _busy = BusyIndicator::create(BUSY_RADIUS, BUSY_COLOR);
+    _busy->setPosition(320, BUSY_Y);
+    _content->addChild(_busy);
+  }
+  _busy->setVisible(true);
+  _busy->start();
+}
+
 void OverlayTextInput::hide() {
+  showBusy(false);
   _okClick.reset();
   _cancelClick.reset();
   _guard.cancel();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "larkmoss/ui/BitmapTF.h"
+#include "larkmoss/ui/BusyIndicator.h"
 #include "larkmoss/ui/NativeText.h"
 #include "larkmoss/ui/OverlayPlacement.h"
 #include "platform/display/MovieClip.h"
@@ -32,6 +33,10 @@ class OverlayTextInput : public platform::Sprite {
   static constexpr uint32_t DIM_COLOR = 0x110F09;
   static constexpr double DIM_ALPHA = 0.9;
   static constexpr double FOCUS_DELAY = 0.2;
+  // Where the busy indicator turns, in the layout's units: below the message, above the buttons.
+  static constexpr double BUSY_Y = 280;
+  static constexpr double BUSY_RADIUS = 36;
+  static constexpr uint32_t BUSY_COLOR = 0xF3E6C4;
 
   // How the application fits overlays put on the stage to its screen, read when one is made.
   struct ScreenFit {
@@ -59,6 +64,8 @@ class OverlayTextInput : public platform::Sprite {
             Callback pOnCancel, bool pShowInput, const std::string& pSecondMessage = "",
             std::optional<std::string> pSecondInput = std::string(), bool pShowSecondInput = false);
   void hide();
+  // A turning indicator under the message while work goes on; a new show() takes it away.
+  void showBusy(bool pBusy);
   std::string getLastInputText() const;
   std::string getLastSecondInputText() const;
 
@@ -69,6 +76,8 @@ class OverlayTextInput : public platform::Sprite {
   const NativeTextPtr& secondInput() const { return _txtSecondInput; }
   const BitmapTFPtr& message() const { return _txtMessage; }
   const BitmapTFPtr& secondMessage() const { return _txtSecondMessage; }
+  // None until the overlay was first busy.
+  const BusyIndicatorPtr& busyIndicator() const { return _busy; }
 
  private:
   void _onValidate();
@@ -82,6 +91,7 @@ class OverlayTextInput : public platform::Sprite {
   NativeTextPtr _txtSecondInput;
   BitmapTFPtr _txtMessage;
   BitmapTFPtr _txtSecondMessage;
+  BusyIndicatorPtr _busy;
   Callback _validateCallback;
   Callback _cancelCallback;
   platform::MovieClipPtr _interface;

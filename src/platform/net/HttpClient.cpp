@@ -30,6 +30,8 @@ struct HttpTransfer {
   char error[CURL_ERROR_SIZE] = {};
   HttpClient::ReplyCallback onReply;
   HttpClient::FailureCallback onFailure;
+  HttpClient::ErrorReplyCallback onErrorReply;
+  long errorStatus = 0;   // a reply other than 2xx, read for onErrorReply
   bool launched = false;  // set up (or refused), no longer waiting for the library
   bool attached = false;  // added to the multi handle
   bool complete = false;  // outcome known, not yet delivered
@@ -59,8 +61,11 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
   long status = 0;
   t->curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
   if (!isOk(status)) {
-    t->failure = statusFailure(status);
-    return 0;
+    if (!t->onErrorReply) {
+      t->failure = statusFailure(status);
+      return 0;
+    }
+    t->errorStatus = status;
   }
   if (len > t->maxBytes - t->received.size()) {
     t->failure = sizeFailure(t->maxBytes);
@@ -146,6 +151,7 @@ HttpClient::~HttpClient() {
     t->finished = true;
     t->onReply = nullptr;
     t->onFailure = nullptr;
+    t->onErrorReply = nullptr;
     detach(*t);
   }
   _transfers.clear();
@@ -163,10 +169,12 @@ HttpRequest HttpClient::get(const std::string& url, ReplyCallback onReply,
 
 HttpRequest HttpClient::post(const std::string& url, const std::string& headerName,
                              const std::string& headerValue, const std::string& body,
-                             ReplyCallback onReply, FailureCallback onFailure) {
+                             ReplyCallback onReply, FailureCallback onFailure,
+                             ErrorReplyCallback onErrorReply) {
   auto t = std::make_shared<HttpTransfer>();
   t->url = url;
   t->isPost = true;
+  t->onErrorReply = std::move(onErrorReply);
   t->headerName = headerName;
   t->headerValue = headerValue;
   t->body = body;
@@ -249,7 +257,12 @@ void HttpClient::poll() {
       } else {
         long status = 0;
         _curl->curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        if (!isOk(status)) t->failure = statusFailure(status);
+        if (!isOk(status)) {
+          if (t->onErrorReply)
+            t->errorStatus = status;
+          else
+            t->failure = statusFailure(status);
+        }
       }
     }
   }
@@ -269,9 +282,13 @@ void HttpClient::poll() {
     t->finished = true;
     ReplyCallback reply = std::move(t->onReply);
     FailureCallback failure = std::move(t->onFailure);
+    ErrorReplyCallback errorReply = std::move(t->onErrorReply);
     t->onReply = nullptr;
     t->onFailure = nullptr;
-    if (t->failure.empty()) {
+    t->onErrorReply = nullptr;
+    if (t->failure.empty() && t->errorStatus != 0) {
+      if (errorReply) errorReply(t->errorStatus, t->received);
+    } else if (t->failure.empty()) {
       if (reply) reply(t->received);
     } else if (failure) {
       failure(t->failure);
@@ -302,6 +319,7 @@ void HttpClient::cancel(const std::shared_ptr<HttpTransfer>& t) {
   t->finished = true;
   t->onReply = nullptr;
   t->onFailure = nullptr;
+  t->onErrorReply = nullptr;
   if (HttpClient* c = t->client) {
     c->detach(*t);
     std::erase(c->_transfers, t);

@@ -26,6 +26,8 @@ class HttpClient {
  public:
   using ReplyCallback = std::function<void(const std::string& text)>;
   using FailureCallback = std::function<void(const std::string& reason)>;
+  // A reply whose status is not 2xx, with its body, for callers that read a server's refusal.
+  using ErrorReplyCallback = std::function<void(long status, const std::string& body)>;
 
   explicit HttpClient(HttpOptions options = HttpOptions(),
                       CurlLibrary& library = CurlLibrary::shared());
@@ -35,9 +37,10 @@ class HttpClient {
 
   HttpRequest get(const std::string& url, ReplyCallback onReply, FailureCallback onFailure);
   // An empty header name sends no extra header; an empty body is sent as a body of length 0.
+  // With `onErrorReply`, a reply other than 2xx goes there instead of to `onFailure`.
   HttpRequest post(const std::string& url, const std::string& headerName,
                    const std::string& headerValue, const std::string& body, ReplyCallback onReply,
-                   FailureCallback onFailure);
+                   FailureCallback onFailure, ErrorReplyCallback onErrorReply = nullptr);
 
   const HttpOptions& options() const { return _options; }
   size_t inFlight() const { return _transfers.size(); }
