@@ -123,9 +123,10 @@ TEST_F(EndToEndMailTest, AReadingTypedAndSentReachesTheRelayAsOneMessageWithItsC
   EXPECT_TRUE(std::filesystem::is_empty(outbox.path()));
 
   // An address pasted with a line break and another recipient: the field keeps it on one
-  // line, and the server refuses what is left before anything reaches the relay.
-  EXPECT_EQ(sendTo("reader@example.com\r\nRCPT TO:<other@example.com>", "", true),
-            "An error occured. Check the email address and connection.");
+  // line, and the dialog refuses what is left before anything reaches the server.
+  const std::string refused = sendTo("reader@example.com\r\nRCPT TO:<other@example.com>", "", true);
+  EXPECT_EQ(refused.substr(0, refused.find('\n')), "Please type one email address only.");
+  EmailManager::instance().hide();
   EXPECT_EQ(messagesKept(), 1u);
 
   EXPECT_EQ(server.stop(), 0);
