@@ -157,7 +157,8 @@ TEST_F(ScreenIntroTest, MainGroupButtonsActAFifthOfASecondAfterTheClick) {
 TEST_F(ScreenIntroTest, ReadingButtonsActAtOnceAndTheReadingStartsHalfASecondLater) {
   ScreenIntro& menu = makeMenu();
   click("btnReading");
-  host().advanceFrames(12);
+  // Past the double-click time: the next press is a tap of its own.
+  host().advanceFrames(13);
   ASSERT_TRUE(menu.readingGroupVisible());
 
   struct Row {
@@ -198,7 +199,8 @@ TEST_F(ScreenIntroTest, TheNewsletterButtonOpensTheAuthorsPage) {
 TEST_F(ScreenIntroTest, TheBackKeyLeavesTheReadingGroupThenEndsTheProgram) {
   ScreenIntro& menu = makeMenu("android");
   click("btnReading");
-  host().advanceFrames(12);
+  // Past the double-click time: the next press is a tap of its own.
+  host().advanceFrames(13);
   ASSERT_TRUE(menu.readingGroupVisible());
 
   // Escape presses BACK as a desktop user expects; the Back key is the menu's own.
@@ -239,7 +241,8 @@ TEST_F(ScreenIntroTest, OnDesktopTheBackKeyDoesNothing) {
 TEST_F(ScreenIntroTest, HiddenTheMenuTakesNoInputAndReopensOnTheMainGroup) {
   ScreenIntro& menu = makeMenu("android");
   click("btnReading");
-  host().advanceFrames(12);
+  // Past the double-click time: the next press is a tap of its own.
+  host().advanceFrames(13);
   ASSERT_TRUE(menu.readingGroupVisible());
 
   menu.hideScreen();
@@ -314,7 +317,8 @@ TEST_F(ScreenIntroTest, TheRealMenuOverTheTitleScreen) {
   host().advanceFrames(12);
 
   click("btnReading");
-  host().advanceFrames(12);
+  // Past the double-click time: the next press is a tap of its own.
+  host().advanceFrames(13);
   ASSERT_TRUE(menu.readingGroupVisible());
   shot("readings-menu");
 }

@@ -166,3 +166,43 @@ TEST(EventFlow, StageEventsReachAddedAndRemovedListeners) {
   EXPECT_EQ(added, 1);
   EXPECT_EQ(removed, 1);
 }
+
+TEST(EventFlow, ARepeatedPressActsOnlyWhereTheTapBegan) {
+  // A second press close behind the first (a double-click) belongs to that tap: on the same
+  // object it acts as usual; on another one, what was under the pointer changed in between,
+  // and none of it (press, moves, release, click) reaches anything.
+  Tree t;
+  auto other = Sprite::create();
+  other->graphics().beginFill(0x00FF00);
+  other->graphics().drawRect(200, 0, 100, 100);
+  t.stage->addChild(other);
+  std::vector<std::string> seen;
+  for (const char* type :
+       {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE, MouseEvent::MOUSE_UP, MouseEvent::CLICK})
+    t.stage->addEventListener(type, [&seen, type](Event& e) {
+      seen.push_back(std::string(type) + "@" + (e.target() == e.currentTarget() ? "stage" : "obj"));
+    });
+
+  t.stage->pointerDown(50, 50);
+  t.stage->pointerUp(50, 50);
+  t.stage->pointerDown(50, 50, true);
+  t.stage->pointerUp(50, 50);
+  EXPECT_EQ(seen.size(), 6u) << "a double-click on one object is two clicks";
+
+  seen.clear();
+  t.stage->pointerDown(50, 50);
+  t.stage->pointerUp(50, 50);
+  // What was under the pointer is gone: the repeat lands on another object.
+  t.inner->setVisible(false);
+  other->setX(-200);
+  t.stage->pointerDown(50, 50, true);
+  t.stage->pointerMove(52, 50);
+  t.stage->pointerUp(52, 50);
+  EXPECT_EQ(seen.size(), 3u) << "only the first tap's down, up and click";
+
+  // A press that is not a repeat starts a tap of its own wherever it lands.
+  seen.clear();
+  t.stage->pointerDown(50, 50);
+  t.stage->pointerUp(50, 50);
+  EXPECT_EQ(seen.size(), 3u);
+}

@@ -59,10 +59,11 @@ class JournalFixture : public ScreensFixture {
     pressMenuButton("btnJournal");
     host().advance(0.4);
   }
+  // Taps a line, then lets the double-click time pass: the next tap is one of its own.
   void tapLine(int index) {
     auto c = centreOf(*journalScreen().lines()[size_t(index)]);
     host().tap(c.x, c.y);
-    host().step();
+    host().advance(platform::Host::DOUBLE_CLICK_SECONDS);
   }
   void turnPage(const platform::SimpleButtonPtr& button) {
     ASSERT_TRUE(button && button->isVisibleInTree());

@@ -3,6 +3,7 @@
 
 #include "JournalFixture.h"
 #include "app/Screen/ScreenDrawCard.h"
+#include "larkmoss/ui/Toast.h"
 #include "platform/events/KeyboardEvent.h"
 
 using app::Overlay;
@@ -201,6 +202,8 @@ TEST_F(JournalScreenTest, DeleteAsksFirstAndOnlyYesRemovesTheEntry) {
   host().tap(centreOf(*box->button(0)).x, centreOf(*box->button(0)).y);  // YES
   host().step();
   EXPECT_FALSE(entryOverlayShown());
+  ASSERT_TRUE(larkmoss::ui::Toast::current()) << "the deletion is confirmed";
+  EXPECT_EQ(larkmoss::ui::Toast::current()->text(), "Reading deleted");
   ASSERT_EQ(entries().size(), 2u);
   EXPECT_NE(entries()[0], second);
   EXPECT_NE(entries()[1], second);
@@ -276,12 +279,17 @@ TEST_F(JournalScreenTest, ANewEntryLeftUntouchedIsSavedWithThePromptAndACancelle
   shot("journal-new-entry");
   pressOverlayButton(overlay->deleteButton());  // CANCEL, without a question
   EXPECT_FALSE(questionBox());
+  EXPECT_FALSE(larkmoss::ui::Toast::current()) << "nothing was done";
   EXPECT_TRUE(journal.entries.empty());
 
   auto untouched = std::make_shared<app::JournalEntry>(1.5e12, "", 2, "3,44,1");
   journal.editEntry(&host().stage(), untouched, false, record);
   pressOverlayButton(entryOverlay()->validateButton());  // SAVE
   ASSERT_EQ(journal.entries.size(), 1u);
+  ASSERT_TRUE(larkmoss::ui::Toast::current()) << "the save is confirmed";
+  EXPECT_EQ(larkmoss::ui::Toast::current()->text(), "Saved to your journal");
+  host().advance(larkmoss::ui::Toast::SHOW_SECONDS + 3 * larkmoss::ui::Toast::FADE_SECONDS);
+  EXPECT_FALSE(larkmoss::ui::Toast::current()) << "and goes by itself";
   EXPECT_EQ(journal.entries[0], untouched);
   EXPECT_EQ(untouched->question, "Enter a topic here...");
 

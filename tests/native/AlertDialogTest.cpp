@@ -90,6 +90,10 @@ TEST_F(AlertDialogTest, KeysAndPressesDoNotReachTheScreenBelow) {
   EXPECT_EQ(keys, 0);
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(host().exitRequested());
+  // A second tap close behind belongs to the dismissal; a tap of its own reaches the screen.
+  host().tap(320, 10);
+  EXPECT_EQ(clicks, 0);
+  host().advance(0.3);
   host().tap(320, 10);
   EXPECT_EQ(clicks, 1);
 }

@@ -33,6 +33,12 @@ TEST_F(ShareSheetTest, CopyPutsTheTextAndLinkOnTheClipboard) {
   host().advanceFrames(1);
   shot("share-sheet");
   tapOn(*sheet->copyChoice());
+  // The choice says it was done, then the sheet goes.
+  EXPECT_TRUE(sheet->isOpen());
+  EXPECT_FALSE(sheet->copyChoice()->visible());
+  EXPECT_TRUE(outcomes.empty());
+  shot("share-sheet-copied");
+  host().advance(ShareSheet::COPIED_SECONDS + 0.05);
   EXPECT_EQ(outcomes, std::vector{ShareSheet::Outcome::Complete});
   EXPECT_EQ(events, std::vector<std::string>{"share:complete"});
   EXPECT_EQ(Clipboard::text(),
@@ -46,6 +52,8 @@ TEST_F(ShareSheetTest, CopyLinkTakesTheLinkAloneAndNoLinkMeansNoSuchChoice) {
   auto sheet = open();
   tapOn(*sheet->copyLinkChoice());
   EXPECT_EQ(Clipboard::text(), "https://www.larkmoss.example/r/MTIs");
+  host().advance(ShareSheet::COPIED_SECONDS + 0.05);
+  EXPECT_FALSE(sheet->isOpen());
   auto bare = open("");
   EXPECT_EQ(bare->copyLinkChoice(), nullptr);
   EXPECT_EQ(bare->sharedText().find('\n'), std::string::npos);

@@ -100,6 +100,30 @@ TEST_P(CardProportionsTest, ATapJustOutsideTheDrawnThumbnailOpensNothing) {
   EXPECT_TRUE(browse().card()) << "just inside the corner";
 }
 
+TEST_P(CardProportionsTest, AWaitingSlotIsDrawnAsTheCardThatLandsInIt) {
+  openFromMenu(2);
+  host().tap(320, 300);
+  host().step();
+  std::vector<Rectangle> empty;
+  for (const auto& slot : reading().slots()) {
+    ASSERT_GT(slot->numChildren(), 0);
+    const Rectangle d = slot->getChildAt(0)->getBounds(nullptr);
+    const Rectangle p = pixels(d);
+    EXPECT_NEAR(p.width, p.height * 2 / 3, 1.0) << slot->slotName << " waits out of shape";
+    empty.push_back(d);
+  }
+  shot(std::string("proportions-waiting-") + GetParam());
+  pick(pickableItem());
+  const auto& first = reading().slots()[0];
+  ASSERT_TRUE(first->preview());
+  const Rectangle landed = pixels(first->preview()->getBounds(nullptr));
+  const Rectangle waited = pixels(empty[0]);
+  EXPECT_NEAR(landed.width, waited.width, 1.5) << "the card fills its slot";
+  EXPECT_NEAR(landed.height, waited.height, 1.5);
+  EXPECT_NEAR(landed.x, waited.x, 1.5);
+  EXPECT_NEAR(landed.y, waited.y, 1.5);
+}
+
 TEST_P(CardProportionsTest, PreviewsInTheirPositionsAndTheCardOpenedFromOne) {
   screen().showScreen();
   screen().showReading(2, "12,-5,30", "");

@@ -6,8 +6,10 @@
 #include "app/Cards/Card.h"
 #include "app/Tools/WebAddressFailure.h"
 #include "larkmoss/tools/AlertManager.h"
+#include "larkmoss/ui/Toast.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/native/AlertDialog.h"
+#include "platform/native/Clipboard.h"
 
 using app::Card;
 using app::Overlay;
@@ -201,4 +203,16 @@ TEST_F(AboutScreenTest, AWebAddressThatCannotBeOpenedIsNamedInADialog) {
   EXPECT_NE(dialog->message().find("https://author.test/deck/"), std::string::npos);
   EXPECT_EQ(terminal, "This web address could not be opened: https://author.test/deck/\n");
   EXPECT_TRUE(about().visible()) << "the screen stays as it was";
+
+  // The address can be taken whole: COPY LINK puts it on the clipboard and says so.
+  ASSERT_TRUE(dialog->button(0));
+  EXPECT_EQ(dialog->options().at(0).label, "COPY LINK");
+  platform::Clipboard::setText("before");
+  host().advance(0.3);
+  host().tap(centreOf(*dialog->button(0)).x, centreOf(*dialog->button(0)).y);
+  host().step();
+  EXPECT_EQ(platform::Clipboard::text(), "https://author.test/deck/");
+  EXPECT_FALSE(dialog->isOpen());
+  ASSERT_TRUE(larkmoss::ui::Toast::current());
+  EXPECT_EQ(larkmoss::ui::Toast::current()->text(), "Link copied");
 }

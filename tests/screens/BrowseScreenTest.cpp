@@ -234,8 +234,11 @@ TEST_F(BrowseScreenTest, TappingCardFiveGrowsItFromItsThumbnailToTheCentre) {
   EXPECT_NEAR(stripX(), restX, 1e-9);
   shot("browse-card5");
 
-  // Home, flip and share, which opens the three social buttons on a desktop computer.
+  // The opened card shows its controls for a moment, then lets the picture be.
+  EXPECT_TRUE(overlay.visible());
+  host().advance(app::Overlay::HINT_SECONDS + app::Overlay::FADE_SECONDS);
   EXPECT_FALSE(overlay.visible());
+  // Home, flip and share, which opens the three social buttons on a desktop computer.
   pressToolbarButton("btnShare");
   host().advance(0.3);
   EXPECT_EQ(shownButtons(), (std::vector<std::string>{"btnHome", "btnFlip", "btnShare",

@@ -1,18 +1,24 @@
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "support/AppAssets.h"
 #include "SharingFixture.h"
 #include "app/Interface/OverlayJournalEntry.h"
+#include "app/Tools/WebAddressFailure.h"
+#include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/EmailManager.h"
+#include "larkmoss/ui/Toast.h"
 #include "net/TestHttpServer.h"
 #include "platform/base/Base64.h"
+#include "platform/native/AlertDialog.h"
+#include "platform/native/MailComposer.h"
 #include "readings/ReadingsFixture.h"
+#include "support/AppAssets.h"
 
 using app::Overlay;
 using larkmoss::tools::EmailManager;
@@ -209,6 +215,48 @@ TEST_F(ReadingShareTest, OnIosTheReadingGoesIntoTheDevicesComposerWithTheServers
   EXPECT_TRUE(Overlay::instance().isEnabled);
   host().advanceFrames(3);
   EXPECT_TRUE(handedToDesktop.empty());
+}
+
+TEST_F(ReadingShareTest, OnATabletAMailProgramThatCannotOpenIsToldAndLeavesNoFile) {
+  ASSERT_TRUE(bootAgainstServer("tablet"));
+  app::WebAddressFailure::install();
+  larkmoss::tools::AlertManager::instance().InitStage(host().stagePtr());
+  platform::AlertDialog::setSurface(&host().stage());
+  answer(TestHttpServer::reply(200, "<html><body>My reading</body></html>",
+                               "Content-Type: text/html\r\n"));
+  playThreeCards();
+  // No mail program answers.
+  platform::DesktopOpener::setHandler([this](const std::string& pTarget) {
+    handedToDesktop.push_back(pTarget);
+    return false;
+  });
+  pressToolbarButton("btnSend");
+  ASSERT_TRUE(pumpUntil([this] { return !handedToDesktop.empty(); }));
+  host().advance(0.3);
+  EXPECT_FALSE(std::filesystem::exists(handedToDesktop[0])) << "the message is not left behind";
+  EXPECT_TRUE(std::filesystem::is_empty(platform::MailComposer::outboxFolder()));
+  std::string told;
+  for (int i = 0; i < host().stage().numChildren(); ++i)
+    if (auto* alert = dynamic_cast<platform::AlertDialog*>(host().stage().getChildAt(i)))
+      told = alert->message();
+  EXPECT_EQ(told, app::WebAddressFailure::MAIL_MESSAGE);
+  shot("tablet-mail-failure");
+  platform::ModalPanel::closeAllPanels();
+  EXPECT_TRUE(Overlay::instance().isEnabled) << "back on the reading";
+  EXPECT_EQ(EmailManager::instance().overlay(), nullptr);
+
+  // A mail program that takes it keeps the message, and the user hears where it went.
+  handedToDesktop.clear();
+  platform::DesktopOpener::setHandler([this](const std::string& pTarget) {
+    handedToDesktop.push_back(pTarget);
+    return true;
+  });
+  pressToolbarButton("btnSend");
+  ASSERT_TRUE(pumpUntil([this] { return !handedToDesktop.empty(); }));
+  host().advance(0.3);
+  EXPECT_TRUE(std::filesystem::exists(handedToDesktop[0]));
+  ASSERT_TRUE(larkmoss::ui::Toast::current());
+  EXPECT_EQ(larkmoss::ui::Toast::current()->text(), "Your email is in your mail program");
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ TEST_F(ShareTest, OnAPhoneTheShareButtonOpensTheSheetAndAnyOutcomeFadesTheToolba
     if (std::string(way.name) == "cancel") shot("share-phone-sheet");
     ASSERT_TRUE(Overlay::instance().visible());
     way.answer(*sheet);
+    // A copy says so on the sheet for a moment first.
+    host().advance(platform::ShareSheet::COPIED_SECONDS + 0.05);
     EXPECT_FALSE(sheet->isOpen());
     host().advance(0.5);
     EXPECT_FALSE(Overlay::instance().visible());
@@ -138,6 +140,7 @@ TEST_F(ShareTest, TheManagerReportsEachShareAndMessageOnceAndOnlyToTheLatest) {
   EXPECT_FALSE(first->isOpen()) << "a new share replaces the sheet";
   auto second = manager.sheet();
   host().tap(centreOf(*second->copyChoice()).x, centreOf(*second->copyChoice()).y);
+  host().advance(platform::ShareSheet::COPIED_SECONDS + 0.05);
   EXPECT_EQ(calls, std::vector<std::string>{"second yes"});
   EXPECT_EQ(platform::Clipboard::text(), "second\nhttps://www.larkmoss.example/");
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/Matrix.h"
 #include "platform/display/Sprite.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/FontRegistry.h"
@@ -310,4 +314,43 @@ TEST(TextFieldLayout, LinesCountedBeforeTheLayoutMatchTheLaidOutLines) {
     EXPECT_EQ(counted->textHeight(), laidOut->textHeight()) << c.name;
     EXPECT_EQ(counted->numLines(), laidOut->numLines()) << c.name;
   }
+}
+
+TEST(TextFieldLayout, ACutTextEndsInAnEllipsisAndAnAddressBreaksWithoutAHyphen) {
+  const std::string longText = std::string(kLong) + " " + kLong + " " + kLong;
+  auto wrapped = field(font("Times New Roman", 20, longText), 200, 400, true);
+  const int all = wrapped->numLines();
+  ASSERT_GT(all, 3);
+  EXPECT_FALSE(wrapped->cut());
+  wrapped->setMaxLines(3);
+  EXPECT_EQ(wrapped->numLines(), 3);
+  EXPECT_TRUE(wrapped->cut());
+  wrapped->setMaxLines(0);
+  EXPECT_EQ(wrapped->numLines(), all);
+  EXPECT_FALSE(wrapped->cut());
+
+  // A line that does not wrap is cut at its box, not past it.
+  std::string words;
+  for (int i = 1; i <= 12; ++i) words += "Word00" + std::to_string(i % 10) + " ";
+  auto line = field(font("Times New Roman", 32, words), 200, 46);
+  const double room = 200 - 2 * TextField::kGutter;
+  EXPECT_GT(line->textWidth(), room);
+  line->setMaxLines(1);
+  EXPECT_TRUE(line->cut());
+  EXPECT_LE(line->textWidth(), room + 0.5);
+  auto fits = field(font("Times New Roman", 32, "Word001"), 200, 46);
+  fits->setMaxLines(1);
+  EXPECT_FALSE(fits->cut());
+
+  // An address too long for its line is broken inside; without hyphens nothing is added there.
+  const std::string address =
+      "http://127.0.0.1:37101/apps/readingsurl/readingdata" + std::string(60, 'A') + "%3D";
+  auto drawn = [&](bool pHyphenate) {
+    auto f = field(font("Times New Roman", 20, address), 200, 300, true);
+    f->setHyphenate(pHyphenate);
+    auto picture = std::make_shared<BitmapData>(200, 300, true, 0u);
+    picture->draw(*f, Matrix());
+    return std::vector<uint32_t>(picture->data(), picture->data() + picture->stride() / 4 * 300);
+  };
+  EXPECT_NE(drawn(true), drawn(false));
 }

@@ -57,6 +57,8 @@ struct CarouselTest : testing::Test {
     host.stage().addChild(carousel);
   }
   void buildAndStart(int count, Values v, bool endless = false) {
+    // Each case starts a tap of its own, not the next click of the last case's.
+    host.advance(platform::Host::DOUBLE_CLICK_SECONDS);
     build(count, v, endless);
     carousel->start(&host.stage());
   }
@@ -85,6 +87,11 @@ struct CarouselTest : testing::Test {
   void release(double x, double y = kY) {
     host.pointerUp(x, y);
     host.step();
+  }
+  // A tap of its own, after the double-click time.
+  void tapAfterAPause(double x, double y = kY) {
+    host.advance(platform::Host::DOUBLE_CLICK_SECONDS);
+    host.tap(x, y);
   }
   // Drags horizontally by dx in `steps` frames.
   void drag(double fromX, double dx, int steps) {
@@ -202,16 +209,16 @@ TEST_F(CarouselTest, HiddenAndDimmedItemsAreNeverReportedButTheItemBeneathIs) {
 
   carousel->isolateElement(1);
   EXPECT_FALSE(item(2).visible());
-  host.tap(overlap, kY);
-  host.tap(onlyTwo, kY);
+  tapAfterAPause(overlap);
+  tapAfterAPause(onlyTwo);
   EXPECT_EQ(taps, (std::vector<int>{2, 1}));
 
   carousel->showAllElements();
   carousel->selectElement(2);
   host.advanceFrames(20);
   ASSERT_EQ(item(2).alpha(), 0.7);
-  host.tap(overlap, kY);
-  host.tap(onlyTwo, kY);
+  tapAfterAPause(overlap);
+  tapAfterAPause(onlyTwo);
   EXPECT_EQ(taps, (std::vector<int>{2, 1, 1}));
 }
 

@@ -163,6 +163,16 @@ void Overlay::showOverlay() {
   Tween::to(shared_from_this(), FADE_SECONDS, in);
 }
 
+void Overlay::showForAMoment() {
+  if (!isEnabled) return;
+  showOverlay();
+  const uint64_t hint = ++_hintCount;
+  std::weak_ptr<DisplayObject> weak = weak_from_this();
+  Tween::delayedCall(HINT_SECONDS, [weak, this, hint] {
+    if (weak.lock() && hint == _hintCount && isEnabled) hideOverlay();
+  });
+}
+
 void Overlay::hideOverlay(bool pImmediate) {
   if (!visible()) return;
   if (pImmediate) {
@@ -210,6 +220,7 @@ void Overlay::_openSocialButtons() {
 }
 
 void Overlay::_onMouseDown(Event& e) {
+  ++_hintCount;
   if (_mouseIsDown) return;
   if (_share.button && e.target() == _share.button.get()) return;
   auto& m = static_cast<MouseEvent&>(e);

@@ -54,6 +54,10 @@ class Overlay : public platform::Sprite, public larkmoss::tools::Singleton<Overl
   void disableOverlay();
   void showOverlay();
   void hideOverlay(bool pImmediate = false);
+  // Shows the toolbar and fades it out HINT_SECONDS later unless the screen was touched in
+  // between: an opened card shows that it has controls before the user looks for them.
+  void showForAMoment();
+  static constexpr double HINT_SECONDS = 2.5;
 
   bool isEnabled = false;
 
@@ -99,6 +103,8 @@ class Overlay : public platform::Sprite, public larkmoss::tools::Singleton<Overl
   int _previousX = 0;
   int _previousY = 0;
   bool _mouseIsDown = false;
+  // Counts presses and hints: a hint fades the toolbar only if nothing came after it.
+  uint64_t _hintCount = 0;
 
   platform::Subscription _stageListeners[3];  // press, release, move
   platform::Subscription _keyListener;

@@ -55,11 +55,11 @@ void Journal::afterEdition(const JournalEntryPtr& pEntry, int pResult) {
       break;
     case OverlayJournalEntry::RESULT_DELETE:
       removeEntry(pEntry);
-      _save();
+      if (_save() && _confirmFunction) _confirmFunction("READING_DELETED");
       break;
     case OverlayJournalEntry::RESULT_SAVE:
       addEntry(pEntry);
-      _save();
+      if (_save() && _confirmFunction) _confirmFunction("SAVED_TO_JOURNAL");
       break;
     default:
       break;
@@ -69,8 +69,8 @@ void Journal::afterEdition(const JournalEntryPtr& pEntry, int pResult) {
   if (EditCallback callback = _editCallback) callback(pResult, pEntry);
 }
 
-void Journal::_save() {
-  if (_saveFunction) _saveFunction();
+bool Journal::_save() {
+  return _saveFunction && _saveFunction();
 }
 
 nlohmann::json Journal::toJson() const {

@@ -46,6 +46,10 @@ class Journal {
   void afterEdition(const JournalEntryPtr& pEntry, int pResult);
 
   void setSaveFunction(SaveFunction pSave) { _saveFunction = std::move(pSave); }
+  // Tells the user, by a string-table key, that a save or a deletion was kept.
+  void setConfirmFunction(std::function<void(const std::string&)> pConfirm) {
+    _confirmFunction = std::move(pConfirm);
+  }
 
   // The stored form: an array of entries, newest first.
   nlohmann::json toJson() const;
@@ -62,11 +66,12 @@ class Journal {
   std::vector<JournalEntryPtr> entries;
 
  private:
-  void _save();
+  bool _save();
 
   std::shared_ptr<OverlayJournalEntry> _editOverlay;
   EditCallback _editCallback;
   SaveFunction _saveFunction;
+  std::function<void(const std::string&)> _confirmFunction;
   // The overlay may outlive the journal on the stage; its completion then does nothing.
   platform::LifeGuard _guard;
 };

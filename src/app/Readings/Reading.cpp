@@ -153,19 +153,21 @@ void Reading::_buildLayout(const std::optional<std::string>& pCards) {
     const double width = place ? place->width() : 0;
     const double height = place ? place->height() : 0;
     if (slotPixels) {
+      // Drawn as the card that lands in it will be: its true shape on the screen, centred.
+      const CardProportions::Size drawn = CardProportions::fit(width, height);
       auto empty = platform::Bitmap::create(slotPixels, true);
-      empty->setWidth(width);
-      empty->setHeight(height);
-      empty->setPosition(-width / 2, -height / 2);
+      empty->setWidth(drawn.width);
+      empty->setHeight(drawn.height);
+      empty->setPosition(-drawn.width / 2, -drawn.height / 2);
       slot->addChild(empty);
     }
     if (place) {
       slot->finalX = int32_t(place->x() + width / 2);
       slot->finalY = int32_t(place->y() + height / 2);
     }
-    if (!_replay && picking && slot->width() > 0 && slot->height() > 0) {
-      slot->setScaleX(picking->width() / slot->width());
-      slot->setScaleY(picking->height() / slot->height());
+    if (!_replay && picking && width > 0 && height > 0) {
+      slot->setScaleX(picking->width() / width);
+      slot->setScaleY(picking->height() / height);
       slot->setPosition(picking->x() + picking->width() / 2, picking->y() + picking->height() / 2);
     } else {
       slot->setPosition(slot->finalX, slot->finalY);

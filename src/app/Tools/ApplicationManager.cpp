@@ -6,8 +6,10 @@
 
 #include "app/Settings.h"
 #include "app/Tools/FixedEnvironment.h"
+#include "app/Tools/_.h"
 #include "larkmoss/tools/WebServices.h"
 #include "platform/events/RunLoop.h"
+#include "larkmoss/ui/Toast.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -45,6 +47,7 @@ ApplicationManager::ApplicationManager() {
     saveAppStatusInBackground();
     return true;
   });
+  journal.setConfirmFunction([this](const std::string& pKey) { confirm(pKey); });
   // The command line's language stands in for the system's.
   systemLocale = Settings::localeOverride().value_or(environment().systemLocale());
 }
@@ -160,6 +163,10 @@ nlohmann::json ApplicationManager::statusRecord(const StatusContent& pContent) {
 
 nlohmann::json ApplicationManager::statusRecord() const {
   return statusRecord(statusContent());
+}
+
+void ApplicationManager::confirm(const std::string& pKey) const {
+  larkmoss::ui::Toast::show(stage.get(), _(pKey).value_or(""), YScale);
 }
 
 bool ApplicationManager::saveAppStatus() {

@@ -52,6 +52,8 @@ class ApplicationManager : public larkmoss::tools::Singleton<ApplicationManager>
   void saveAppStatusInBackground();
   // Waits for the saves made in the background.
   void finishSaves();
+  // A short confirmation over the screen of something done, the string-table text of `pKey`.
+  void confirm(const std::string& pKey) const;
   // Whether the record found at start-up could not be read (and so is not saved over).
   bool recordUnreadable() const { return _recordUnreadable; }
 

@@ -79,11 +79,12 @@ void CardSharing::composeByEmail(int32_t pType, const std::string& pCards,
       if (end) end(false);
       return;
     }
-    larkmoss::tools::ShareManager::instance().email(_("MY_ORACLE_CARDS_READING").value_or(""),
-                                                    pContent, "", "", "", {}, true,
-                                                    [end](bool pSent) {
-                                                      if (end) end(pSent);
-                                                    });
+    larkmoss::tools::ShareManager::instance().email(
+        _("MY_ORACLE_CARDS_READING").value_or(""), pContent, "", "", "", {}, true,
+        [end](bool pSent) {
+          if (pSent) ApplicationManager::instance().confirm("EMAIL_IN_MAIL_PROGRAM");
+          if (end) end(pSent);
+        });
   });
 }
 

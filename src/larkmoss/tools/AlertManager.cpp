@@ -23,6 +23,16 @@ void AlertManager::showSimpleModal(const std::string& pTitle, const std::string&
              nullptr);
 }
 
+void AlertManager::showMessageWithAction(const std::string& pTitle, const std::string& pText,
+                                         const std::string& pActionText,
+                                         const std::string& pButtonText, Callback pAction) {
+  if (!NativeServicesManager::instance().dialogServiceSupported) return;
+  _showAlert(pTitle, pText,
+             {{pActionText, platform::AlertDialog::STYLE_DEFAULT},
+              {pButtonText, platform::AlertDialog::STYLE_CANCEL}},
+             std::move(pAction), nullptr);
+}
+
 void AlertManager::showQuestionDialog(const std::string& pQuestion, const std::string& pText,
                                       const std::string& pButtonTextOK,
                                       const std::string& pButtonTextCancel, Callback pCallbackOK,

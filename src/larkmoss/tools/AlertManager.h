@@ -30,6 +30,11 @@ class AlertManager : public Singleton<AlertManager> {
   // A message whose one button only closes it.
   void showSimpleModal(const std::string& pTitle, const std::string& pText,
                        const std::string& pButtonText);
+  // A message like showSimpleModal's with one more button before the closing one, which runs
+  // `pAction` (a "copy" beside an address) and closes the message too.
+  void showMessageWithAction(const std::string& pTitle, const std::string& pText,
+                             const std::string& pActionText, const std::string& pButtonText,
+                             Callback pAction);
   // `pCallbackOK` runs for the first choice, `pCallbackCancel` for the second or a dismissal;
   // either may be empty. The title may be empty.
   void showQuestionDialog(const std::string& pQuestion, const std::string& pText,

@@ -138,12 +138,18 @@ void Stage::updateHover(DisplayObject* over) {
   updateCursor(over);
 }
 
-void Stage::pointerDown(double x, double y) {
+void Stage::pointerDown(double x, double y, bool repeat) {
   if (_keyboardFocus) _keyboardFocus->pointerUsed();
   _mouseX = x, _mouseY = y;
-  _pressed = true;
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
+  _ignoringPress = repeat && _tapTarget.lock().get() != target;
+  if (_ignoringPress) {
+    updateHover(target);
+    return;
+  }
+  if (!repeat) _tapTarget = keep;
+  _pressed = true;
   _pressTarget = keep;
   SimpleButton* b = asButton(target);
   _pressedButton = b ? std::static_pointer_cast<SimpleButton>(keep) : nullptr;
@@ -156,6 +162,7 @@ void Stage::pointerMove(double x, double y) {
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
   updateHover(target);
+  if (_ignoringPress) return;
   dispatchMouse(target, MouseEvent::MOUSE_MOVE, x, y);
 }
 
@@ -163,6 +170,11 @@ void Stage::pointerUp(double x, double y) {
   _mouseX = x, _mouseY = y;
   DisplayObject* target = hitTarget(x, y);
   auto keep = lockOf(target);
+  if (_ignoringPress) {
+    _ignoringPress = false;
+    updateHover(target);
+    return;
+  }
   _pressed = false;
   dispatchMouse(target, MouseEvent::MOUSE_UP, x, y);
   auto pressed = _pressTarget.lock();

@@ -43,8 +43,11 @@ class Stage : public DisplayObjectContainer {
     invalidate();
   }
 
-  // Pointer input in design units.
-  void pointerDown(double x, double y);
+  // Pointer input in design units. `repeat`: the press follows the last release closely in
+  // time and place, the next click of the same tap (a double-click). Landing on another
+  // object than the tap began on, it means what was under the pointer changed in between (a
+  // screen or an overlay came): that press, its moves, its release and its click are ignored.
+  void pointerDown(double x, double y, bool repeat = false);
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
   // A wheel or touchpad scroll at the pointer's last position, deltas in design units.
@@ -111,6 +114,8 @@ class Stage : public DisplayObjectContainer {
   bool _pressed = false;
   double _mouseX = 0, _mouseY = 0;
   std::weak_ptr<DisplayObject> _pressTarget;
+  std::weak_ptr<DisplayObject> _tapTarget;  // what the first press of the tap landed on
+  bool _ignoringPress = false;
   std::weak_ptr<SimpleButton> _pressedButton;
   std::weak_ptr<SimpleButton> _overButton;
   Cursor _cursor = Cursor::Auto;

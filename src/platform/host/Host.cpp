@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <malloc.h>
+#include <cmath>
 
 #include <algorithm>
 #include <cmath>
@@ -152,13 +153,18 @@ void Host::wheel(double notchesX, double notchesY) {
 }
 
 void Host::pointerDown(double x, double y) {
-  _stage->pointerDown(x, y);
+  const bool repeat = _releasedAt >= 0 && _time - _releasedAt < DOUBLE_CLICK_SECONDS &&
+                      std::hypot(x - _releasedX, y - _releasedY) <= DOUBLE_CLICK_DISTANCE;
+  _stage->pointerDown(x, y, repeat);
 }
 void Host::pointerMove(double x, double y) {
   _stage->pointerMove(x, y);
 }
 void Host::pointerUp(double x, double y) {
   _stage->pointerUp(x, y);
+  _releasedAt = _time;
+  _releasedX = x;
+  _releasedY = y;
 }
 
 void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {

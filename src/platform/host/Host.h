@@ -18,6 +18,9 @@ class Host {
   static constexpr double FRAME_SECONDS = 1.0 / 60.0;
   // Frames without drawing after which the screen counts as settled.
   static constexpr uint64_t SETTLED_FRAMES = 30;
+  // A press this soon after a release and this near it (design units) is the tap's next click.
+  static constexpr double DOUBLE_CLICK_SECONDS = 0.2;
+  static constexpr double DOUBLE_CLICK_DISTANCE = 24;
 
   // Owns `runtime` (a fresh one when none is given) until the host is destroyed.
   Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime = nullptr);
@@ -118,6 +121,9 @@ class Host {
   std::unique_ptr<Runtime> _runtime;
   std::shared_ptr<Stage> _stage;
   double _time = 0;
+  // The last release, which a press close behind it continues (a double-click).
+  double _releasedAt = -1;
+  double _releasedX = 0, _releasedY = 0;
   uint64_t _frames = 0, _drawn = 0;
   // The frame of the last drawing, and how many had been drawn when memory was last returned.
   uint64_t _lastDrawnFrame = 0, _drawnAtRelease = 0;

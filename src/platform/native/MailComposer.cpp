@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "platform/base/StringHelpers.h"
 #include "platform/events/RunLoop.h"
@@ -15,6 +16,7 @@
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RegularFile.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/NativeState.h"
 #include "platform/net/DesktopOpener.h"
 
 namespace platform {
@@ -242,20 +244,36 @@ std::optional<std::string> MailComposer::writeToOutbox(const std::string& eml) {
   return std::nullopt;
 }
 
+void MailComposer::setFailureHandler(std::function<void()> handler) {
+  NativeState::current().mailFailureHandler = std::move(handler);
+}
+
 void MailComposer::compose(const Message& message, Completion done) {
-  Outcome outcome = Outcome::Failed;
+  auto report = [done = std::move(done)](Outcome outcome) {
+    if (done) RunLoop::main().post([done, outcome] { done(outcome); });
+  };
+  // A message no mail program took leaves nothing behind, and the user hears of it.
+  auto ended = [report](std::optional<std::string> pFile) {
+    return [report, pFile = std::move(pFile)](bool pOpened) {
+      if (!pOpened) {
+        if (pFile) ::unlink(pFile->c_str());
+        if (auto& handler = NativeState::current().mailFailureHandler) handler();
+      }
+      report(pOpened ? Outcome::Complete : Outcome::Failed);
+    };
+  };
   if (!isSupported()) {
-    outcome = Outcome::Failed;
+    report(Outcome::Failed);
   } else if (message.attachments.empty() && !message.isHtml) {
-    outcome = DesktopOpener::open(buildMailto(message)) ? Outcome::Complete : Outcome::Failed;
+    auto onEnd = ended(std::nullopt);
+    if (!DesktopOpener::open(buildMailto(message), onEnd)) onEnd(false);
   } else if (auto eml = buildEml(message)) {
     auto path = writeToOutbox(*eml);
-    outcome = path && DesktopOpener::open(*path) ? Outcome::Complete : Outcome::Failed;
+    auto onEnd = ended(path);
+    if (!path || !DesktopOpener::open(*path, onEnd)) onEnd(false);
   } else {
-    outcome = Outcome::AttachmentError;
+    report(Outcome::AttachmentError);
   }
-  if (!done) return;
-  RunLoop::main().post([done = std::move(done), outcome] { done(outcome); });
 }
 
 }  // namespace platform

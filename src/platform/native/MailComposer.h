@@ -31,10 +31,13 @@ class MailComposer {
   // Whether the device has a composer (part of the share service).
   static bool isSupported();
 
-  // Builds the message and hands it over; `done` runs once, on the next frame: Complete when
-  // the mail client could be started with it, AttachmentError when an attachment cannot be
-  // read, Failed otherwise.
+  // Builds the message and hands it over; `done` runs once, on the UI thread: Complete when
+  // the mail client took it, AttachmentError when an attachment cannot be read, Failed
+  // otherwise. A message that no mail client took is removed from the outbox, and the
+  // failure handler runs.
   static void compose(const Message& message, Completion done);
+  // What tells the user that no mail client could be opened; none by default.
+  static void setFailureHandler(std::function<void()> handler);
 
   // The MIME text of the message; nothing when an attachment cannot be read (its path in
   // `unreadable`).

@@ -127,6 +127,8 @@ TextFieldPtr ModalPanel::makeLabel(const std::string& text, double size, uint32_
   f.align = align;
   t->setDefaultTextFormat(f);
   t->setMouseEnabled(false);
+  // Dialogs show web addresses and e-mail addresses: a line broken inside one adds nothing.
+  t->setHyphenate(false);
   if (width > 0) {
     t->setWordWrap(true);
     t->setWidth(width);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class NativeState : public LayerState<NativeState> {
   RatingPrompt::Clock ratingClock;
   std::string alertTheme = "device:default:light";
   Stage* alertSurface = nullptr;
+  std::function<void()> mailFailureHandler;
 };
 
 }  // namespace platform

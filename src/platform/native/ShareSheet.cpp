@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -119,8 +120,23 @@ std::string ShareSheet::sharedText() const {
   return _text + "\n" + _url;
 }
 
-void ShareSheet::copy(const std::string& text) {
-  finish(Clipboard::setText(text) ? Outcome::Complete : Outcome::Failed);
+void ShareSheet::copy(const std::string& text, SimpleButton& choice, bool link) {
+  if (_copied || _done) return;
+  if (!Clipboard::setText(text)) {
+    finish(Outcome::Failed);
+    return;
+  }
+  _copied = true;
+  // The choice answers in place, then the sheet goes.
+  auto copied = target(COPIED_LABEL, link, _theme);
+  copied->setPosition(choice.x(), choice.y());
+  copied->setMouseEnabled(false);
+  if (choice.parent()) choice.parent()->addChild(copied);
+  choice.setVisible(false);
+  std::weak_ptr<DisplayObject> weak = shared_from_this();
+  Tween::delayedCall(COPIED_SECONDS, [weak, this] {
+    if (weak.lock()) finish(Outcome::Complete);
+  });
 }
 
 void ShareSheet::finish(Outcome outcome) {
@@ -171,10 +187,12 @@ void ShareSheet::build() {
   text->setDefaultTextFormat(f);
   text->setWordWrap(true);
   text->setWidth(textW);
+  // At most three lines of the text show, the last ending in an ellipsis when it goes on; a
+  // link in it breaks without inserted hyphens.
+  text->setMaxLines(3);
+  text->setHyphenate(false);
   text->setText(_text);
-  // At most three lines of the text show.
-  double lineH = text->numLines() > 0 ? text->getLineMetrics(0).height : 26;
-  text->setHeight(std::min(text->textHeight(), lineH * 3) + 4);
+  text->setHeight(text->textHeight() + 4);
   text->setMouseEnabled(false);
   double previewH = 20;
   text->setPosition(textX - TextField::kGutter, previewH);
@@ -183,6 +201,7 @@ void ShareSheet::build() {
   if (!_url.empty()) {
     auto link = makeLabel(_url, 19, _theme.accent, false, 0, TextFormat::Align::Left, _theme.font);
     link->setAutoSize(TextField::AutoSize::None);
+    link->setMaxLines(1);
     link->setWidth(textW);
     link->setHeight(28);
     link->setPosition(textX - TextField::kGutter, previewH + 4);
@@ -199,13 +218,13 @@ void ShareSheet::build() {
   // The ways to share on this device.
   _copy = target("Copy", false, _theme);
   _copy->setPosition(kMargin, y);
-  _copy->addEventListener("click", [this](Event&) { copy(sharedText()); });
+  _copy->addEventListener("click", [this](Event&) { copy(sharedText(), *_copy, false); });
   body->addChild(_copy);
   _copyLink = nullptr;
   if (!_url.empty()) {
     _copyLink = target("Copy link", true, _theme);
     _copyLink->setPosition(kMargin + 140, y);
-    _copyLink->addEventListener("click", [this](Event&) { copy(_url); });
+    _copyLink->addEventListener("click", [this](Event&) { copy(_url, *_copyLink, true); });
     body->addChild(_copyLink);
   }
   y += kTarget + 52 + 20;

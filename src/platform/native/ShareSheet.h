@@ -24,6 +24,8 @@ class ShareSheet : public ModalPanel {
   static constexpr const char* COMPLETE = "share:complete";
   static constexpr const char* CANCELLED = "share:cancelled";
   static constexpr const char* FAILED = "share:failed";
+  static constexpr const char* COPIED_LABEL = "Copied";
+  static constexpr double COPIED_SECONDS = 0.6;
   static const char* outcomeName(Outcome o);
 
   ShareSheet(std::string text, std::shared_ptr<BitmapData> picture, std::string url,
@@ -50,7 +52,8 @@ class ShareSheet : public ModalPanel {
   void onCoverTap() override { finish(Outcome::Cancelled); }
 
  private:
-  void copy(const std::string& text);
+  // Puts `text` on the clipboard; the choice says "Copied" for a moment before the sheet closes.
+  void copy(const std::string& text, SimpleButton& choice, bool link);
   void finish(Outcome outcome);
 
   std::string _text, _url;
@@ -61,6 +64,7 @@ class ShareSheet : public ModalPanel {
   std::shared_ptr<PanelButton> _cancel;
   Rectangle _sheet;
   bool _done = false;
+  bool _copied = false;
 };
 
 }  // namespace platform

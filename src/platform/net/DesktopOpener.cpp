@@ -17,10 +17,18 @@ extern char** environ;
 namespace platform {
 
 bool DesktopOpener::open(const std::string& target) {
+  return open(target, nullptr);
+}
+
+bool DesktopOpener::open(const std::string& target, std::function<void(bool)> pEnded) {
   if (target.empty() || target[0] == '-') return false;
   if (target.find('\0') != std::string::npos) return false;
-  if (auto& handler = NetState::current().desktopHandler) return handler(target);
-  return spawn(target);
+  if (auto& handler = NetState::current().desktopHandler) {
+    if (!handler(target)) return false;
+    if (pEnded) RunLoop::main().post([pEnded = std::move(pEnded)] { pEnded(true); });
+    return true;
+  }
+  return spawn(target, std::move(pEnded));
 }
 
 void DesktopOpener::setHandler(Handler h) {

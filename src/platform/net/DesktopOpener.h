@@ -16,6 +16,10 @@ class DesktopOpener {
   // Returns whether the opener could be started. A target starting with '-' is refused, as
   // the opener would take it for an option.
   static bool open(const std::string& target);
+  // The same, and `pEnded` hears on the UI thread whether the opener did its work: when it
+  // exits (status 0 or not), or at the next turn of the loop with a handler set. It is not
+  // called when the opener could not be started.
+  static bool open(const std::string& target, std::function<void(bool)> pEnded);
   // Replaces the opener (tests record instead); an empty handler restores it.
   static void setHandler(Handler handler);
 

@@ -213,6 +213,27 @@ void TextField::setWordWrap(bool v) {
   layoutChanged();
 }
 
+void TextField::setMaxLines(int n) {
+  n = std::max(0, n);
+  if (_maxLines == n) return;
+  _maxLines = n;
+  layoutChanged();
+}
+
+bool TextField::cut() const {
+  const TextField& t = laidOut();
+  if (t._cut) return true;
+  for (const LayoutPtr& layout : t._layouts)
+    if (pango_layout_is_ellipsized(layout.get())) return true;
+  return false;
+}
+
+void TextField::setHyphenate(bool v) {
+  if (_hyphenate == v) return;
+  _hyphenate = v;
+  layoutChanged();
+}
+
 void TextField::setBorder(bool v) {
   if (_border == v) return;
   _border = v;
@@ -371,6 +392,8 @@ void TextField::ensureLayout() {
       if (r.format.underline.value_or(false))
         addAttribute(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
     }
+    if (!_hyphenate)
+      addAttribute(attrs, pango_attr_insert_hyphens_new(FALSE), 0, PANGO_ATTR_INDEX_TO_TEXT_END);
     PangoFontDescription* d = describe(p.runs.empty() ? p.format : p.runs.front().format);
     pango_layout_set_font_description(layout, d);
     pango_font_description_free(d);
@@ -381,6 +404,14 @@ void TextField::ensureLayout() {
       pango_layout_set_width(layout, int(std::lround(std::min(wrapWidth, 1e6) * PANGO_SCALE)));
       pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
       pango_layout_set_justify(layout, p.align == TextFormat::Align::Justify);
+    }
+    if (_maxLines > 0) {
+      // A wrapped text keeps its first lines; one that does not wrap is cut at the box.
+      if (_wordWrap)
+        pango_layout_set_height(layout, -_maxLines);
+      else
+        pango_layout_set_width(layout, int(std::lround(std::min(wrapWidth, 1e6) * PANGO_SCALE)));
+      pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
 
     int count = pango_layout_get_line_count(layout);
@@ -401,6 +432,9 @@ void TextField::ensureLayout() {
       width = std::max(width, l.metrics.width);
     }
   }
+
+  _cut = _maxLines > 0 && _lines.size() > size_t(_maxLines);
+  if (_cut) _lines.resize(size_t(_maxLines));
 
   // Lines stack with the leading of their paragraph between them; a negative leading pulls
   // the next line up, never above the top of the line before.

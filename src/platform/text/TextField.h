@@ -81,6 +81,16 @@ class TextField : public InteractiveObject {
   // Lines wrap at the box width less the gutters.
   bool wordWrap() const { return _wordWrap; }
   void setWordWrap(bool v);
+  // At most this many lines show, the last one ending in an ellipsis when the text goes on; a
+  // text that does not wrap is cut at the box width the same way. 0: no limit.
+  int maxLines() const { return _maxLines; }
+  void setMaxLines(int n);
+  // Whether a line broken inside a word ends with an inserted hyphen; off for texts such as web
+  // addresses, which must read exactly as written.
+  bool hyphenate() const { return _hyphenate; }
+  void setHyphenate(bool v);
+  // Whether some of the text does not show because of maxLines.
+  bool cut() const;
   bool embedFonts() const { return _embedFonts; }
   void setEmbedFonts(bool v) { _embedFonts = v; }
   bool border() const { return _border; }
@@ -139,6 +149,9 @@ class TextField : public InteractiveObject {
   AntiAliasType _antiAliasType = AntiAliasType::Normal;
   bool _multiline = false, _wordWrap = false, _embedFonts = false, _selectable = true;
   bool _border = false, _background = false;
+  bool _hyphenate = true;
+  bool _cut = false;  // lines dropped past maxLines
+  int _maxLines = 0;
   uint32_t _borderColor = 0x000000, _backgroundColor = 0xFFFFFF;
 
   bool _layoutDirty = true;
