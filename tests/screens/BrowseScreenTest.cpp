@@ -234,7 +234,8 @@ TEST_F(BrowseScreenTest, TappingCardFiveGrowsItFromItsThumbnailToTheCentre) {
   EXPECT_NEAR(stripX(), restX, 1e-9);
   shot("browse-card5");
 
-  // The opened card shows its controls for a moment, then lets the picture be.
+  // Once at rest, the opened card shows its controls for a moment, then lets the picture be.
+  host().advance(0.1);
   EXPECT_TRUE(overlay.visible());
   host().advance(app::Overlay::HINT_SECONDS + app::Overlay::FADE_SECONDS);
   EXPECT_FALSE(overlay.visible());

@@ -163,13 +163,15 @@ void Overlay::showOverlay() {
   Tween::to(shared_from_this(), FADE_SECONDS, in);
 }
 
-void Overlay::showForAMoment() {
-  if (!isEnabled) return;
-  showOverlay();
+void Overlay::showForAMoment(double pAfter) {
   const uint64_t hint = ++_hintCount;
   std::weak_ptr<DisplayObject> weak = weak_from_this();
-  Tween::delayedCall(HINT_SECONDS, [weak, this, hint] {
-    if (weak.lock() && hint == _hintCount && isEnabled) hideOverlay();
+  Tween::delayedCall(pAfter, [weak, this, hint] {
+    if (!weak.lock() || hint != _hintCount || !isEnabled) return;
+    showOverlay();
+    Tween::delayedCall(HINT_SECONDS, [weak, this, hint] {
+      if (weak.lock() && hint == _hintCount && isEnabled) hideOverlay();
+    });
   });
 }
 

@@ -54,9 +54,10 @@ class Overlay : public platform::Sprite, public larkmoss::tools::Singleton<Overl
   void disableOverlay();
   void showOverlay();
   void hideOverlay(bool pImmediate = false);
-  // Shows the toolbar and fades it out HINT_SECONDS later unless the screen was touched in
-  // between: an opened card shows that it has controls before the user looks for them.
-  void showForAMoment();
+  // `pAfter` seconds from now (once an opening card has come to rest), shows the toolbar and
+  // fades it out HINT_SECONDS later, unless the screen is touched in between: an opened card
+  // shows that it has controls before the user looks for them.
+  void showForAMoment(double pAfter = 0);
   static constexpr double HINT_SECONDS = 2.5;
 
   bool isEnabled = false;

@@ -249,7 +249,7 @@ void ScreenBrowseCards::_showCard(int pElement) {
     centre.scaleY = 1;
     Tween::to(zoomed, ZOOM_SECONDS, centre);
     zoomed->state = Card::STATE_FRONT_SHOWN;
-    Overlay::instance().showForAMoment();
+    Overlay::instance().showForAMoment(ZOOM_SECONDS);
   }));
 }
 

@@ -198,7 +198,7 @@ void ScreenDrawCard::_zoomCard(const CardPtr& pCard) {
   full.rotation = 0;
   Tween::to(pCard, ZOOM_SECONDS, full);
   pCard->state = Card::STATE_FRONT_SHOWN;
-  Overlay::instance().showForAMoment();
+  Overlay::instance().showForAMoment(ZOOM_SECONDS);
 }
 
 void ScreenDrawCard::_flipCard(Event* e, const std::string& pDirection) {
