@@ -23,15 +23,16 @@ int main(int argc, char** argv) {
   // the host takes it over. The application's services are made after the host and dropped
   // before it, so none outlives the loops and loaders it uses.
   auto runtime = std::make_unique<Runtime>();
+  int status = LaunchOptions::EXIT_OK;
   std::string error;
-  auto options = LaunchOptions::parse(argc, argv, error);
+  auto options = LaunchOptions::parse(argc, argv, status, error);
   if (!options) {
-    std::fprintf(stderr, "soltarin: %s\n%s", error.c_str(), LaunchOptions::usage());
-    return 2;
+    std::fputs(error.c_str(), status == LaunchOptions::EXIT_OK ? stdout : stderr);
+    return status;
   }
   if (!app::Launcher::configure(*options, error)) {
-    std::fprintf(stderr, "soltarin: %s\n", error.c_str());
-    return 2;
+    std::fprintf(stderr, "soltarin: %s\n%s", error.c_str(), LaunchOptions::help().c_str());
+    return LaunchOptions::EXIT_USAGE;
   }
   int sw, sh;
   app::Launcher::stageSize(sw, sh);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -71,11 +72,26 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
     return false;
   }
   if (!o.locale.empty()) {
-    if (!Settings::setLocale(o.locale)) {
+    if (!Settings::isLanguageCode(o.locale)) {
       error = "--locale needs a language code such as en or fr";
       return false;
     }
-    profile->language = o.locale;
+    // A locale such as fr_FR or fr-CA asks for its language.
+    std::string language = o.locale.substr(0, o.locale.find_first_of("-_"));
+    std::transform(language.begin(), language.end(), language.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    // The texts fall back to English for a language the settings do not offer.
+    std::vector<std::string> offered = Settings::supportedLocales();
+    if (std::find(offered.begin(), offered.end(), language) == offered.end()) {
+      std::string list;
+      for (auto& l : offered) list += (list.empty() ? "" : ", ") + l;
+      std::fprintf(stderr,
+                   "soltarin: --locale %s: the texts are in %s only here; showing them in "
+                   "English\n",
+                   o.locale.c_str(), list.c_str());
+    }
+    Settings::setLocale(language);
+    profile->language = language;
   }
   DeviceProfile::setCurrent(*profile);
   // The Android store builds ask for server messages over plain HTTP.

@@ -1,3 +1,4 @@
+#include "platform/base/InstalledData.h"
 #include "server/ServerOptions.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -89,8 +90,11 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
       arguments = *fromFile;
     }
   arguments.insert(arguments.end(), commandLine.begin(), commandLine.end());
-  options.dataFolder = executableFolder + "/server-data";
-  options.picturesFolder = executableFolder + "/Assets";
+  // Beside the program in a build folder, in the installed data folder once installed.
+  options.dataFolder =
+      platform::InstalledData::folderHolding(executableFolder, "server-data") + "/server-data";
+  options.picturesFolder =
+      platform::InstalledData::folderHolding(executableFolder, "Assets") + "/Assets";
   auto fail = [&](std::string text) -> std::optional<ServerOptions> {
     *error = std::move(text);
     return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "AppCoreFixture.h"
 #include "larkmoss/tools/WebServices.h"
+#include "platform/base/ProgramInfo.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
 
@@ -415,7 +416,8 @@ TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {
 
 TEST_F(ApplicationManagerTest, DefaultsToThePackageOfThisApplication) {
   ApplicationManager::setEnvironment(nullptr);
-  EXPECT_EQ(ApplicationManager::instance().getVersionNumber(), "1.0.0");
+  EXPECT_STREQ(ApplicationManager::instance().getVersionNumber().c_str(),
+               platform::ProgramInfo::VERSION);
   EXPECT_EQ(ApplicationManager::instance().getPackageID(), "com.larkmoss.soltarin");
 }
 

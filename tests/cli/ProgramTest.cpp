@@ -13,11 +13,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
-#include "platform/io/FolderLock.h"
 #include "app/Cards/ThumbnailsFactory.h"
+#include "platform/base/ProgramInfo.h"
+#include "platform/io/FolderLock.h"
 #include "platform/io/PictureCacheFile.h"
 
 namespace fs = std::filesystem;
@@ -31,11 +34,14 @@ struct Outcome {
   std::string out, err;
 };
 
-// The program of this build, run to its end with its output kept; `extraEnvironment` holds
-// NAME=VALUE entries added to this process's own.
+const std::string kProgram = std::string(SOLTARIN_BINARY_DIR) + "/soltarin";
+const std::string kServer = std::string(SOLTARIN_BINARY_DIR) + "/soltarin-server";
+
+// A program of this build (the application unless told), run to its end with its output kept;
+// `extraEnvironment` holds NAME=VALUE entries added to this process's own.
 Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& work,
-                   const std::vector<std::string>& extraEnvironment = {}) {
-  const std::string program = std::string(SOLTARIN_BINARY_DIR) + "/soltarin";
+                   const std::vector<std::string>& extraEnvironment = {},
+                   const std::string& program = kProgram) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -187,6 +193,32 @@ struct LockHolder {
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CommandLineCase {
+  const std::string* program;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;  // what the standard output starts with
+  std::string err;  // what the error output holds
+};
+
+// The long options a help text or a README table lists: the first "--name" of each line that
+// begins with `lead` and then holds only a short option, quotes and spaces before it.
+std::set<std::string> longOptions(const std::string& text, const std::string& lead) {
+  std::set<std::string> found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with(lead)) continue;
+    size_t at = line.find("--", lead.size());
+    if (at == std::string::npos) continue;
+    std::string before = line.substr(lead.size(), at - lead.size());
+    if (before.find_first_not_of(" `,-VhA-Za-z") != std::string::npos || before.size() > 8)
+      continue;
+    size_t end = line.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+    found.insert(line.substr(at, end == std::string::npos ? end : end - at));
+  }
+  return found;
 }
 
 }  // namespace
@@ -374,5 +406,80 @@ TEST_F(ProgramTest, AFirstRunQuitOnBusyCoresLeavesNoHalfStoredFile) {
   const fs::path stored = dir / "data" / app::ThumbnailsFactory::THUMBNAILS_FILE;
   if (fs::exists(stored)) {
     EXPECT_EQ(platform::PictureCacheFile::load(stored.string()).size(), 45u);
+TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
+  const std::string version = platform::ProgramInfo::VERSION;
+  const std::vector<CommandLineCase> cases = {
+      {&kProgram, {"--help"}, 0, "Soltarin: oracle cards", ""},
+      {&kProgram, {"-h"}, 0, "Soltarin: oracle cards", ""},
+      {&kProgram, {"--version"}, 0, "soltarin " + version + "\n", ""},
+      {&kProgram, {"-V"}, 0, "soltarin " + version + "\n", ""},
+      {&kProgram, {"--bogus"}, 2, "", "soltarin: The following argument was not expected: --bogus"},
+      {&kProgram, {"--device"}, 2, "", "soltarin: --device: 1 required NAME"},
+      {&kProgram, {"--device", "phone"}, 2, "", "soltarin: --device: phone not in {linux,"},
+      {&kProgram, {"--locale", "12"}, 2, "", "soltarin: --locale needs a language code"},
+      {&kProgram, {"--server", "ftp://x/"}, 2, "", "soltarin: --server needs an http://"},
+      {&kProgram, {"--export-journal", "a.json", "--import-journal", "b.json"}, 2, "",
+       "soltarin: --import-journal excludes --export-journal"},
+      {&kServer, {"--help"}, 0, "soltarin-server: the maker's web server", ""},
+      {&kServer, {"-V"}, 0, "soltarin-server " + version + "\n", ""},
+      {&kServer, {"--bogus"}, 2, "", "soltarin-server: The following argument was not expected"},
+      {&kServer, {"--root", "."}, 2, "", "soltarin-server: --outbox is needed"},
+      {&kServer, {"--port", "70000", "--root", ".", "--outbox", "o"}, 2, "",
+       "soltarin-server: --port takes a number from 0 to 65535"},
+      {&kServer, {"--root", ".", "--outbox", "o", "--trusted-proxy", "1.2.3.4", "--trusted-proxy",
+                  "nowhere"}, 2, "", "soltarin-server: --trusted-proxy takes an IP address"},
+  };
+  for (const CommandLineCase& c : cases) {
+    std::string shown = *c.program;
+    for (auto& a : c.arguments) shown += " " + a;
+    Outcome run = runProgram(c.arguments, dir, {}, *c.program);
+    EXPECT_EQ(run.status, c.status) << shown << "\n" << run.err;
+    EXPECT_TRUE(run.out.starts_with(c.out)) << shown << "\n" << run.out;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "") << shown;
+    } else {
+      EXPECT_EQ(run.out, "") << shown;
+      EXPECT_EQ(count(run.err, c.err), 1) << shown << "\n" << run.err;
+      // A mistake is followed by the usage.
+      EXPECT_EQ(count(run.err, "Usage: " + fs::path(*c.program).filename().string() + " [OPTIONS]"),
+                1)
+          << shown << "\n" << run.err;
+    }
+  }
+}
+
+TEST_F(ProgramTest, TheReadmeListsTheOptionsOfEachProgramsHelp) {
+  std::ifstream in(fs::path(SOLTARIN_SOURCE_DIR) / "README.md");
+  const std::string readme(std::istreambuf_iterator<char>(in), {});
+  // The application's table comes first, the server's under its own heading.
+  const size_t serverPart = readme.find("## The maker's web server");
+  ASSERT_NE(serverPart, std::string::npos);
+  for (const std::string* program : {&kProgram, &kServer}) {
+    Outcome help = runProgram({"--help"}, dir, {}, *program);
+    ASSERT_EQ(help.status, 0);
+    const std::string part = program == &kProgram
+                                 ? readme.substr(0, serverPart)
+                                 : readme.substr(serverPart, readme.find("\n## ", serverPart + 3) -
+                                                                 serverPart);
+    std::set<std::string> inHelp = longOptions(help.out, "  ");
+    EXPECT_GE(inHelp.size(), 8u) << help.out;
+    EXPECT_EQ(longOptions(part, "| "), inHelp) << *program;
+  }
+}
+
+TEST_F(ProgramTest, ALanguageTheSettingsDoNotOfferIsSaidOnceAndTheRunGoesOn) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"fr", true}, {"de", true}, {"xx", true}, {"fr_FR", true}, {"en", false}, {"en_GB", false}};
+  for (const auto& [code, said] : cases) {
+    auto args = headless(SOLTARIN_BINARY_DIR, dir / "data");
+    args.push_back("--locale");
+    args.push_back(code);
+    Outcome run = runProgram(args, dir);
+    EXPECT_EQ(run.status, 0) << code << "\n" << run.err;
+    EXPECT_EQ(count(run.err, "soltarin: --locale " + code +
+                                 ": the texts are in en only here; showing them in English\n"),
+              said ? 1 : 0)
+        << code << "\n" << run.err;
+    EXPECT_TRUE(fs::exists(dir / "out" / "one.png")) << code;
   }
 }

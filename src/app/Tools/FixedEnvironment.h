@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Tools/ApplicationEnvironment.h"
+#include "platform/base/ProgramInfo.h"
 
 namespace app {
 
@@ -12,7 +13,7 @@ namespace app {
 // what tests set up.
 class FixedEnvironment : public ApplicationEnvironment {
  public:
-  std::string version = "1.0.0";
+  std::string version = platform::ProgramInfo::VERSION;
   std::string id = "com.larkmoss.soltarin";
   std::string locale = "en";
   bool desktop = false;

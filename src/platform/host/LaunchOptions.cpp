@@ -1,65 +1,103 @@
 #include "platform/host/LaunchOptions.h"
 
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <sstream>
+
+#include "platform/base/ProgramInfo.h"
 #include "platform/host/DisplayScale.h"
+#include "platform/native/DeviceProfile.h"
 
 namespace platform {
 
-const char* LaunchOptions::usage() {
-  return "usage: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]\n"
-         "                [--app-dir DIR] [--scale F] [--reduced-motion]\n"
-         "                [--headless --script FILE --out DIR]\n"
-         "                [--export-journal FILE.json|FILE.pdf] [--import-journal FILE.json]\n";
+namespace {
+
+constexpr const char* kFooter =
+    "Exit status: 0 when the run ends normally (and for --help, --version); 1 when it cannot\n"
+    "go on (no display, a library or a script that cannot be used); 2 for a mistake on the\n"
+    "command line; 3 when a run without a window cannot load the application's files; 4 when\n"
+    "another instance runs on the same data folder.";
+
+std::unique_ptr<CLI::App> makeParser(LaunchOptions& o) {
+  auto app = std::make_unique<CLI::App>(
+      "Soltarin: oracle cards, a deck of 44 and its readings, in a desktop window or emulating "
+      "the phones and tablets of its device profiles.",
+      "soltarin");
+  app->footer(kFooter);
+  app->set_version_flag("-V,--version", std::string("soltarin ") + ProgramInfo::VERSION,
+                        "Print the version and exit");
+  app->set_help_flag("-h,--help", "Print this help and exit");
+  app->add_option("--device", o.device, "Device profile to run as (default linux)")
+      ->type_name("NAME")
+      ->check(CLI::IsMember(DeviceProfile::names()));
+  app->add_option("--data-dir", o.dataDir,
+                  "Folder of the journal and settings (default $XDG_DATA_HOME/soltarin)")
+      ->type_name("DIR");
+  app->add_option("--server", o.server, "Address of the maker's web server")->type_name("URL");
+  app->add_option("--locale", o.locale,
+                  "Language of the texts (en, fr, ...); one the build does not offer falls back "
+                  "to English")
+      ->type_name("CODE");
+  app->add_option("--app-dir", o.appDir,
+                  "Folder holding Assets/ (default: found from the program's own place)")
+      ->type_name("DIR");
+  app->add_option_function<std::string>(
+         "--scale",
+         [&o](const std::string& v) {
+           o.scale = DisplayScale::parse(v);
+           if (!o.scale) throw CLI::ValidationError("--scale", "needs a number from 0.5 to 4");
+         },
+         "Scale of the window (default: the display's, from GDK_SCALE or Xft.dpi)")
+      ->type_name("F");
+  app->add_flag("--reduced-motion", o.reducedMotion,
+                "Short cross-fades in place of moves, flips and page turns");
+  app->add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
+  app->add_option("--script", o.script, "Play a script of taps, keys and screenshots")
+      ->type_name("FILE");
+  app->add_option("--out", o.outDir, "Folder of the script's screenshots (default .)")
+      ->type_name("DIR");
+  auto* exportJournal =
+      app->add_option("--export-journal", o.exportJournal,
+                      "Write the journal to FILE.json or FILE.pdf, without a window, and exit")
+          ->type_name("FILE");
+  app->add_option("--import-journal", o.importJournal,
+                  "Merge the readings of FILE.json into the journal, without a window, and exit")
+      ->type_name("FILE")
+      ->excludes(exportJournal);
+  return app;
+}
+
+}  // namespace
+
+std::string LaunchOptions::help() {
+  LaunchOptions o;
+  return makeParser(o)->help();
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* argv,
-                                                  std::string& error) {
+                                                  int& exitStatus, std::string& message) {
   LaunchOptions o;
-  const std::map<std::string, std::string LaunchOptions::*> valued = {
-      {"--device", &LaunchOptions::device}, {"--data-dir", &LaunchOptions::dataDir},
-      {"--server", &LaunchOptions::server}, {"--locale", &LaunchOptions::locale},
-      {"--script", &LaunchOptions::script}, {"--out", &LaunchOptions::outDir},
-      {"--app-dir", &LaunchOptions::appDir},
-      {"--export-journal", &LaunchOptions::exportJournal},
-      {"--import-journal", &LaunchOptions::importJournal}};
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--headless") {
-      o.headless = true;
-      continue;
-    }
-    if (a == "--reduced-motion") {
-      o.reducedMotion = true;
-      continue;
-    }
-    if (a == "--scale") {
-      if (i + 1 >= argc) {
-        error = a + " needs a value";
-        return std::nullopt;
-      }
-      o.scale = DisplayScale::parse(argv[++i]);
-      if (!o.scale) {
-        error = "--scale needs a number from 0.5 to 4";
-        return std::nullopt;
-      }
-      continue;
-    }
-    auto it = valued.find(a);
-    if (it == valued.end()) {
-      error = "unknown option " + a;
-      return std::nullopt;
-    }
-    if (i + 1 >= argc) {
-      error = a + " needs a value";
-      return std::nullopt;
-    }
-    o.*(it->second) = argv[++i];
-  }
-  if (!o.exportJournal.empty() && !o.importJournal.empty()) {
-    error = "--export-journal and --import-journal go one at a time";
+  auto app = makeParser(o);
+  try {
+    app->parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    exitStatus = EXIT_OK;
+    message = app->help();
+    return std::nullopt;
+  } catch (const CLI::CallForVersion& e) {
+    exitStatus = EXIT_OK;
+    message = std::string(e.what()) + "\n";
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    exitStatus = EXIT_USAGE;
+    message = std::string("soltarin: ") + e.what() + "\n" + app->help();
     return std::nullopt;
   }
   // Both run without a window.
   if (!o.exportJournal.empty() || !o.importJournal.empty()) o.headless = true;
+  exitStatus = EXIT_OK;
+  message.clear();
   return o;
 }
 

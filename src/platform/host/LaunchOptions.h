@@ -1,15 +1,11 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
 namespace platform {
 
-// The command line: soltarin [--device NAME] [--data-dir DIR] [--server URL] [--locale CODE]
-// [--scale F] [--reduced-motion] [--headless] [--script FILE] [--out DIR]
-// [--export-journal FILE | --import-journal FILE]. Every option but --headless and
-// --reduced-motion takes a value.
+// The command line of the program (`soltarin --help` lists it).
 struct LaunchOptions {
   bool headless = false;
   std::string device;
@@ -26,9 +22,18 @@ struct LaunchOptions {
   std::optional<double> scale;
   bool reducedMotion = false;
 
-  // Returns nullopt and sets `error` for an unknown option or a missing value.
-  static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);
-  static const char* usage();
+  // Exit statuses of the program.
+  static constexpr int EXIT_OK = 0;
+  static constexpr int EXIT_CANNOT_RUN = 1;
+  static constexpr int EXIT_USAGE = 2;
+
+  // The options of a run; nothing when the command line asks for no run. Then `exitStatus` is
+  // EXIT_OK and `message` the text for the standard output (--help, --version), or EXIT_USAGE
+  // and the mistake followed by the usage, for the error output.
+  static std::optional<LaunchOptions> parse(int argc, const char* const* argv, int& exitStatus,
+                                            std::string& message);
+  // The text of --help.
+  static std::string help();
 };
 
 }  // namespace platform

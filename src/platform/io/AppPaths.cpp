@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/InstalledData.h"
 #include "platform/io/IoState.h"
 
 namespace platform {
@@ -77,11 +78,7 @@ std::string AppPaths::resolveInStorage(const std::string& path) const {
 }
 
 std::string AppPaths::defaultApplicationFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.has_parent_path()) return exe.parent_path().string();
-  auto cwd = std::filesystem::current_path(ec);
-  return ec ? std::string(".") : cwd.string();
+  return InstalledData::folderHolding(InstalledData::executableFolder(), "Assets");
 }
 
 std::string AppPaths::defaultStorageFolder() {

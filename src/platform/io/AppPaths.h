@@ -24,7 +24,8 @@ class AppPaths {
   // The same, below the storage folder.
   std::string resolveInStorage(const std::string& path) const;
 
-  // The folder of the running executable (from /proc/self/exe), or the working folder.
+  // The folder holding Assets/: the running executable's own, or the data folder of the prefix
+  // it is installed in.
   static std::string defaultApplicationFolder();
   // $XDG_DATA_HOME/soltarin when that is an absolute path, else ~/.local/share/soltarin.
   static std::string defaultStorageFolder();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ProgramInfo.h"
+
 namespace platform {
 
 // What one Linux build pretends to be: the device's identity as the runtime reports it, its
@@ -32,7 +34,7 @@ class DeviceProfile {
   std::string osName;        // e.g. "Windows 10", "iPhone OS 17.2"
   std::string manufacturer;  // e.g. "Soltarin Windows", "Android Linux"
   std::string packageId = "com.larkmoss.soltarin";
-  std::string versionNumber = "1.0.0";
+  std::string versionNumber = ProgramInfo::VERSION;
   std::string androidSection;  // empty off Android
   // The screen in pixels; on a desktop the desktop's resolution.
   int screenWidth = 0, screenHeight = 0;
