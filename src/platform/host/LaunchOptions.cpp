@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/ProgramInfo.h"
 #include "platform/host/DisplayScale.h"
@@ -28,6 +29,8 @@ std::unique_ptr<CLI::App> makeParser(LaunchOptions& o) {
   app->set_version_flag("-V,--version", std::string("soltarin ") + ProgramInfo::VERSION,
                         "Print the version and exit");
   app->set_help_flag("-h,--help", "Print this help and exit");
+  // Left over words are named in order below, rather than listed backwards by CLI11.
+  app->allow_extras();
   app->add_option("--device", o.device, "Device profile to run as (default linux)")
       ->type_name("NAME")
       ->check(CLI::IsMember(DeviceProfile::names()));
@@ -92,6 +95,13 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
   } catch (const CLI::ParseError& e) {
     exitStatus = EXIT_USAGE;
     message = std::string("soltarin: ") + e.what() + "\n" + app->help();
+    return std::nullopt;
+  }
+  if (std::vector<std::string> left = app->remaining(); !left.empty()) {
+    const std::string& word = left.front();
+    exitStatus = EXIT_USAGE;
+    message = "soltarin: " + std::string(word.starts_with("-") ? "unknown option " : "unexpected ") +
+              word + "\n" + app->help();
     return std::nullopt;
   }
   // Both run without a window.
