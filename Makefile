@@ -2,6 +2,7 @@
 # make test  installs what is missing, builds with sanitizers and runs every test
 # make tsan  the same with ThreadSanitizer (build/tsan)
 # make fuzz  builds the fuzz targets with clang's libFuzzer and runs each FUZZ_SECONDS
+# make package  builds the release and its Debian package (build/release/soltarin_*.deb)
 JOBS ?= $(shell nproc)
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
@@ -14,7 +15,7 @@ FUZZ_SECONDS ?= 60
 # What `make run` starts: the program and the local web server beside it.
 RUN_TARGETS := soltarin soltarin-server
 
-.PHONY: all deps fuzz-deps configure release run test tsan bench fuzz clean
+.PHONY: all deps fuzz-deps configure release run test tsan bench fuzz package clean
 
 all: release
 
@@ -55,6 +56,9 @@ fuzz: fuzz-deps
 	  -DSOLTARIN_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
 	@scripts/fuzz $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+package: release
+	@cd $(RELEASE) && cpack -G DEB
 
 bench: release
 	@scripts/bench $(RELEASE)

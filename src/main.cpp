@@ -12,6 +12,7 @@
 #include "platform/io/AppPaths.h"
 #include "platform/native/AlertDialog.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/resources/EmbeddedResources.h"
 
 void registerEmbeddedResources();
 
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     app::Launcher::exitNow(status);
   }
 
+  if (std::string problem = SdlHost::windowProblem(); !problem.empty()) {
+    std::fprintf(stderr, "soltarin: %s\n", (claimed ? problem : inUse).c_str());
+    return claimed ? LaunchOptions::EXIT_CANNOT_RUN : app::Launcher::EXIT_FOLDER_IN_USE;
+  }
   int dw = 1280, dh = 1024;
   SdlHost::desktopSize(dw, dh);
   const double scale = DisplayScale::resolve(options->scale);
@@ -86,11 +91,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());
       return app::Launcher::EXIT_FOLDER_IN_USE;
     }
-    std::fprintf(stderr, "soltarin: no display; try --headless --script FILE --out DIR\n");
-    return 1;
+    std::fprintf(stderr,
+                 "soltarin: no window could be made; try --headless --script FILE --out DIR\n");
+    return LaunchOptions::EXIT_CANNOT_RUN;
   }
   host.setScale(scale);
   host.rememberPlacement(WindowPlacement(AppPaths::configFolder(), DeviceProfile::current().name));
+  host.setWindowIcon(EmbeddedResources::get(SOLTARIN_APP_ID ".png"));
   if (!claimed) {
     // Said in the window the user just opened, and nothing else runs.
     std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());

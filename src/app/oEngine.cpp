@@ -301,6 +301,13 @@ void oEngine::_setUpRatingPrompt() {
   else if (pm.isAndroid())
     r.addApplicationId(package, "Android", "googleplay");
   r.addApplicationId(Settings::APPLE_APP_ID(), "iOS");
+  // Where no store page fits the device (the desktops), "Rate Now" would open nothing: the
+  // prompt is not offered at all.
+  if (r.storeUrl().empty() && !r.isInAppReviewSupported()) {
+    _ratingPrompt.reset();
+    _ratingStore.reset();
+    return;
+  }
   r.applicationLaunched();
   if (r.shouldPrompt()) {
     if (r.isInAppReviewSupported()) {

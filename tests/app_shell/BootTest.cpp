@@ -21,6 +21,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/DeviceProfile.h"
+#include "platform/native/RatingPrompt.h"
 #include "support/FreshApp.h"
 
 namespace fs = std::filesystem;
@@ -276,5 +277,26 @@ TEST_F(BootTest, AnUnreadableRecordIsToldOnceAndLeftAsItWas) {
     }
     EXPECT_TRUE(fs::is_fifo(record));
     main.reset();
+  }
+}
+
+TEST_F(BootTest, TheRatingPromptIsOfferedOnlyWhereAStorePageCanBeOpened) {
+  for (const auto& [device, store] : std::vector<std::pair<std::string, bool>>{
+           {"android", true}, {"ios", true}, {"windows", false}, {"linux", false}}) {
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    bool asked = false;
+    // The prompt waits for the third launch.
+    for (int launch = 1; launch <= 3; ++launch) {
+      auto& host = hostFor(device);
+      auto main = boot(host, device, true);
+      auto engine = main->engine();
+      ASSERT_TRUE(runUntil(host, [&] { return engine->running(); })) << device;
+      const platform::RatingPrompt* prompt = engine->ratingPrompt();
+      EXPECT_EQ(prompt != nullptr, store) << device;
+      asked = prompt && prompt->dialog() && prompt->dialog()->isOpen();
+      if (launch < 3) EXPECT_FALSE(asked) << device << " launch " << launch;
+    }
+    EXPECT_EQ(asked, store) << device;
   }
 }

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,9 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include <unicode/uvernum.h>
+
 #include "app/Cards/ThumbnailsFactory.h"
 #include "platform/base/ProgramInfo.h"
 #include "platform/io/FolderLock.h"
+#include "platform/io/ImageDecoder.h"
 #include "platform/io/PictureCacheFile.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +59,16 @@ Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& wo
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
+  // An entry given replaces the process's own of that name.
+  auto replaced = [&](const char* entry) {
+    for (auto& e : extraEnvironment) {
+      size_t eq = e.find('=');
+      if (std::strncmp(entry, e.c_str(), eq + 1) == 0) return true;
+    }
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) env.push_back(*e);
   for (auto& e : extraEnvironment) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
   pid_t pid = -1;
@@ -482,5 +497,141 @@ TEST_F(ProgramTest, ALanguageTheSettingsDoNotOfferIsSaidOnceAndTheRunGoesOn) {
               said ? 1 : 0)
         << code << "\n" << run.err;
     EXPECT_TRUE(fs::exists(dir / "out" / "one.png")) << code;
+  }
+}
+
+namespace {
+
+// The environment that makes `files` (names separated by ':') missing in the program run.
+std::vector<std::string> without(const std::string& files) {
+  return {std::string("LD_PRELOAD=") + MISSING_LIBRARY_SHIM, "SOLTARIN_MISSING_LIBRARIES=" + files,
+          // The shim comes before the sanitizer's runtime in the list of libraries.
+          "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0"};
+}
+
+// The line that names a missing library, its consequence and its package.
+bool namesLibrary(const std::string& err, const std::string& file, const std::string& consequence,
+                  const std::string& package) {
+  std::istringstream lines(err);
+  int found = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("soltarin: " + file + " cannot be used")) {
+      ++found;
+      if (line.find("; " + consequence) == std::string::npos ||
+          !line.ends_with(". It comes with the package " + package + "."))
+        return false;
+    }
+  return found == 1;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, WithoutTheWindowLibraryOrADisplayAWindowedRunSaysWhyAndExits) {
+  struct Case {
+    std::vector<std::string> environment;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {without("libSDL2-2.0.so.0"), "soltarin: libSDL2-2.0.so.0 cannot be used"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+       "soltarin: no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      // A display named but not there.
+      {{"DISPLAY=:0.99", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}, "soltarin: no display: "},
+  };
+  for (const Case& c : cases) {
+    Outcome run = runProgram({"--data-dir", (dir / "data").string()}, dir, c.environment);
+    EXPECT_EQ(run.status, 1) << c.said << "\n" << run.err;
+    EXPECT_EQ(count(run.err, c.said), 1) << run.err;
+    EXPECT_EQ(count(run.err, "--headless"), 1) << run.err;
+  }
+  Outcome noSdl = runProgram({}, dir, without("libSDL2-2.0.so.0"));
+  EXPECT_TRUE(namesLibrary(noSdl.err, "libSDL2-2.0.so.0", "no window can be shown",
+                           "libsdl2-2.0-0"))
+      << noSdl.err;
+}
+
+namespace {
+
+// Mean difference per channel (0 to 255) of two pictures of one size; -1 when they cannot be
+// compared.
+double difference(const fs::path& a, const fs::path& b) {
+  auto pixels = [](const fs::path& p, int& w, int& h) {
+    std::ifstream in(p, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    bool transparent = false;
+    return platform::ImageDecoder::decodePixels(bytes, w, h, transparent);
+  };
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  auto pa = pixels(a, wa, ha), pb = pixels(b, wb, hb);
+  if (pa.empty() || wa != wb || ha != hb) return -1;
+  double sum = 0;
+  for (size_t i = 0; i < pa.size(); ++i)
+    for (int shift : {0, 8, 16}) sum += std::abs(int((pa[i] >> shift) & 255) - int((pb[i] >> shift) & 255));
+  return sum / (pa.size() * 3.0);
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, WithoutLibrsvgTheDrawingsComeFromTheirPicturesAndThatIsSaidOnce) {
+  // An open card turned to its text: the panel's frame and the toolbar's icons are drawings.
+  std::ofstream(dir / "card.script") << "wait 3\ntap 320 550\nwait 1\ntap 320 530\nwait 1.5\n"
+                                        "tap 320 300\nwait 0.5\ntap 506 50\nwait 1\nshot card\n";
+  auto run = [&](const fs::path& appDir, const std::string& name, bool withRsvg) {
+    auto args = headless(appDir, dir / ("data-" + name));
+    args[2] = (dir / "card.script").string();
+    args[4] = (dir / name).string();
+    fs::create_directories(dir / name);
+    return runProgram(args, dir, withRsvg ? std::vector<std::string>{} : without("librsvg-2.so.2"));
+  };
+  Outcome drawn = run(SOLTARIN_BINARY_DIR, "drawn", true);
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  Outcome pictures = run(SOLTARIN_BINARY_DIR, "pictures", false);
+  ASSERT_EQ(pictures.status, 0) << pictures.err;
+  EXPECT_TRUE(namesLibrary(pictures.err, "librsvg-2.so.2",
+                           "the drawings are shown from their PNG pictures", "librsvg2-2"))
+      << pictures.err;
+  // An installation without the pictures shows nothing where the drawings go.
+  fs::create_directories(dir / "bare");
+  fs::copy(fs::path(SOLTARIN_BINARY_DIR) / "Assets", dir / "bare" / "Assets",
+           fs::copy_options::recursive);
+  for (auto& entry : fs::directory_iterator(dir / "bare" / "Assets" / "art"))
+    if (entry.path().extension() == ".png") fs::remove(entry.path());
+  Outcome bare = run(dir / "bare", "nothing", false);
+  ASSERT_EQ(bare.status, 0) << bare.err;
+
+  const double close = difference(dir / "drawn" / "card.png", dir / "pictures" / "card.png");
+  const double missing = difference(dir / "drawn" / "card.png", dir / "nothing" / "card.png");
+  ASSERT_GE(close, 0);
+  EXPECT_LT(close, 1.0);
+  EXPECT_GT(missing, 4 * close + 2) << close;
+}
+
+TEST_F(ProgramTest, WithoutIcuOrLibcurlTheRunGoesOnAndSaysOnceWhatIsMissing) {
+  std::ofstream(dir / "journal.script") << "wait 3\ntap 320 656\nwait 1\nshot journal\n";
+  struct Case {
+    std::string file, package, consequence;
+    std::vector<std::string> extra;  // options after the headless ones
+    int runs;                        // the message check asks the server from the second start
+  };
+  const std::vector<Case> cases = {
+      {std::string("libicui18n.so.") + U_ICU_VERSION_SHORT,
+       std::string("libicu") + U_ICU_VERSION_SHORT, "dates are shown as year-month-day", {}, 1},
+      {"libcurl.so.4", "libcurl4", "nothing is sent to or asked of a server",
+       {"--server", "http://127.0.0.1:9/"}, 2},
+  };
+  for (const Case& c : cases) {
+    const fs::path data = dir / ("data-" + c.package);
+    fs::create_directories(data);
+    std::ofstream(data / "AppStatus.json")
+        << R"({"journalEntries":[{"time":1.4e12,"question":"first","cards":"3,5,8","type":2}],)"
+           R"("lastUsedEmail":"","lastUsedFrom":"","lastServerMessageDate":null})";
+    auto args = headless(SOLTARIN_BINARY_DIR, data);
+    args[2] = (dir / "journal.script").string();
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    Outcome run;
+    for (int i = 0; i < c.runs; ++i) run = runProgram(args, dir, without(c.file));
+    EXPECT_EQ(run.status, 0) << c.file << "\n" << run.err;
+    EXPECT_TRUE(namesLibrary(run.err, c.file, c.consequence, c.package)) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "out" / "journal.png")) << c.file;
   }
 }

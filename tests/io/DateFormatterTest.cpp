@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -48,4 +49,14 @@ TEST(DateFormatter, LocalTimeFollowsTheHostZone) {
     ScopedTz tz("America/New_York");
     EXPECT_EQ(DateFormatter("en-US", kPattern).format(march7(-5)), "Sat 15/03/07, 14:05:09PM");
   }
+}
+
+TEST(DateFormatter, WithoutIcuADateReadsYearMonthDay) {
+  // 2014-05-13 16:53:20 UTC.
+  EXPECT_EQ(DateFormatter::plain(1.4e12, true, true), "2014-05-13 16:53");
+  EXPECT_EQ(DateFormatter::plain(1.4e12, true, false), "2014-05-13");
+  // Before 1970, a fraction of a second down to the second before.
+  EXPECT_EQ(DateFormatter::plain(-500, true, true), "1969-12-31 23:59");
+  EXPECT_EQ(DateFormatter::plain(std::nan(""), true, true), "");
+  EXPECT_EQ(DateFormatter::plain(1e300, true, true), "");
 }

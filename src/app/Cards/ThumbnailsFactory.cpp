@@ -74,10 +74,7 @@ void ThumbnailsFactory::generateThumbnails() {
   auto& cards = CardsFactory::instance();
   double lastWidth = Settings::CARD_WIDTH;
   constexpr int W = Settings::THUMBNAIL_WIDTH, H = Settings::THUMBNAIL_HEIGHT;
-  const std::string cachePath =
-      platform::AppPaths::shared().storageFolder().empty()
-          ? std::string()
-          : platform::AppPaths::shared().resolveInStorage(THUMBNAILS_FILE);
+  const std::string cachePath = platform::AppPaths::shared().cacheFile(THUMBNAILS_FILE);
   auto cached = cachePath.empty() ? std::map<std::string, platform::PictureCacheFile::Entry>()
                                   : platform::PictureCacheFile::load(cachePath);
   // What the file should hold; whether it must be written again.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/base/MissingLibrary.h"
+
 // The name a function is exported under, after any renaming macro of its header (ICU's
 // udat_open is udat_open_72).
 #define PLATFORM_SYMBOL_NAME(name) PLATFORM_SYMBOL_NAME_(name)
@@ -18,15 +20,19 @@
 
 // The body of a `static const Type* open()`: opens `file` on the first call from any thread
 // and resolves each function of the X-macro list `FUNCTIONS` into the members of the same
-// names; null when the file or one of the functions is missing.
-#define PLATFORM_OPEN_ONCE(Type, file, FUNCTIONS)                         \
-  static const Type* const library = []() -> const Type* {                \
-    static ::platform::SharedLibrary opened(file);                        \
-    static Type api;                                                      \
-    std::string missing = opened.ok() ? std::string() : opened.failure(); \
-    FUNCTIONS(PLATFORM_RESOLVE_OPENED)                                    \
-    return missing.empty() ? &api : nullptr;                              \
-  }();                                                                    \
+// names; null when the file or one of the functions is missing, which is then said once
+// (MissingLibrary) with the `package` that brings the file and the `consequence`.
+#define PLATFORM_OPEN_ONCE(Type, file, FUNCTIONS, package, consequence)                  \
+  static const Type* const library = []() -> const Type* {                               \
+    static ::platform::SharedLibrary opened(file);                                       \
+    static Type api;                                                                     \
+    std::string missing = opened.ok() ? std::string() : opened.failure();                \
+    FUNCTIONS(PLATFORM_RESOLVE_OPENED)                                                   \
+    if (!missing.empty())                                                                \
+      ::platform::MissingLibrary::report(file, opened.ok() ? "it has no " + missing : missing, \
+                                         package, consequence);                          \
+    return missing.empty() ? &api : nullptr;                                             \
+  }();                                                                                   \
   return library;
 
 namespace platform {

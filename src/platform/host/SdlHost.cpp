@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/base/MissingLibrary.h"
+#include "platform/display/BitmapData.h"
+#include "platform/io/ImageDecoder.h"
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
@@ -387,6 +393,49 @@ void SdlHost::runFor(double seconds) {
 int SdlHost::run() {
   runFor(-1);
   return runtime().events.application.exitCode();
+}
+
+std::string SdlHost::windowProblem() {
+  const SdlLibrary* sdl = SdlLibrary::open();
+  if (!sdl)
+    return MissingLibrary::message(SdlLibrary::DEFAULT_NAME, SdlLibrary::openFailure(),
+                                   SdlLibrary::PACKAGE,
+                                   "no window can be shown (--headless runs without one)");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool chosen = driver && *driver;
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (--headless runs without a "
+           "window)";
+  if (sdl->SDL_WasInit(SDL_INIT_VIDEO) == 0 && sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return std::string("no display: ") + sdl->SDL_GetError() +
+           " (--headless runs without a window)";
+  // SDL falls back on drivers that show nothing; a window there would run unseen for ever.
+  const char* current = sdl->SDL_GetCurrentVideoDriver();
+  if (!chosen && current &&
+      (std::string_view(current) == "offscreen" || std::string_view(current) == "dummy"))
+    return std::string("no display: SDL found only its ") + current +
+           " driver (--headless runs without a window)";
+  return {};
+}
+
+bool SdlHost::setWindowIcon(std::string_view pictureFile) {
+  if (!_window) return false;
+  int w = 0, h = 0;
+  bool transparent = false;
+  std::vector<uint32_t> pixels = ImageDecoder::decodePixels(pictureFile, w, h, transparent);
+  if (pixels.empty()) return false;
+  // SDL takes straight alpha; the decoder gives it premultiplied.
+  for (uint32_t& p : pixels) p = BitmapData::unpremultiply(p);
+  SDL_Surface* icon = _sdl->SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return false;
+  _sdl->SDL_SetWindowIcon(_window, icon);
+  _sdl->SDL_FreeSurface(icon);
+  return true;
 }
 
 }  // namespace platform

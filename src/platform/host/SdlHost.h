@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/host/Host.h"
 #include "platform/host/WindowPlacement.h"
@@ -52,6 +53,12 @@ class SdlHost : public Host {
   void windowSize(int& w, int& h) const;
   // Usable area of the desktop the window is on.
   static bool desktopSize(int& w, int& h);
+  // Why no window can be shown, or "" when one can: the window library missing (its package
+  // named), no display to show it on, or only SDL's invisible drivers (unless SDL_VIDEODRIVER
+  // asks for them).
+  static std::string windowProblem();
+  // The window's icon from a PNG file's bytes; false when there is no window or no picture.
+  bool setWindowIcon(std::string_view pictureFile);
   // On phone and tablet profiles the desktop's Backspace key stands for the Back key.
   void setBackspaceIsBack(bool v) { _backKeyFromBackspace = v; }
 

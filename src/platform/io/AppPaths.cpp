@@ -45,7 +45,10 @@ std::string homeFolder() {
 }  // namespace
 
 AppPaths::AppPaths()
-    : _applicationFolder(defaultApplicationFolder()), _storageFolder(defaultStorageFolder()) {}
+    : _applicationFolder(defaultApplicationFolder()),
+      _storageFolder(defaultStorageFolder()),
+      _cacheFolder(defaultCacheFolder()),
+      _configFolder(defaultConfigFolder()) {}
 
 AppPaths& AppPaths::shared() {
   return IoState::current().paths;
@@ -67,6 +70,48 @@ void AppPaths::setApplicationFolder(std::string folder) {
 
 void AppPaths::setStorageFolder(std::string folder) {
   _storageFolder = stripTrailingSlash(absolute(std::move(folder)));
+  _cacheFolder = _configFolder = _storageFolder;
+}
+
+void AppPaths::setCacheFolder(std::string folder) {
+  _cacheFolder = stripTrailingSlash(absolute(std::move(folder)));
+}
+
+void AppPaths::setConfigFolder(std::string folder) {
+  _configFolder = stripTrailingSlash(absolute(std::move(folder)));
+}
+
+namespace {
+std::string fileIn(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return join(folder, name);
+}
+}  // namespace
+
+std::string AppPaths::cacheFile(const std::string& name) const {
+  std::string path = fileIn(_cacheFolder, name);
+  if (path.empty() || _storageFolder.empty() || _storageFolder == _cacheFolder) return path;
+  namespace fs = std::filesystem;
+  const fs::path old = join(_storageFolder, name);
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(old, ec)) || fs::exists(path, ec)) return path;
+  fs::rename(old, path, ec);
+  if (ec) {
+    // Another file system: a whole copy first, then the old one goes.
+    const std::string part = path + ".tmp";
+    if (fs::copy_file(old, part, fs::copy_options::overwrite_existing, ec) && !ec) {
+      fs::rename(part, path, ec);
+      if (!ec) fs::remove(old, ec);
+    }
+    if (ec) fs::remove(part, ec);
+  }
+  return path;
+}
+
+std::string AppPaths::configFile(const std::string& name) const {
+  return fileIn(_configFolder, name);
 }
 
 std::string AppPaths::resolve(const std::string& path) const {
@@ -81,15 +126,30 @@ std::string AppPaths::defaultApplicationFolder() {
   return InstalledData::folderHolding(InstalledData::executableFolder(), "Assets");
 }
 
-std::string AppPaths::defaultStorageFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+// $`variable`/soltarin, or ~/`underHome`/soltarin.
+std::string xdgFolder(const char* variable, const char* underHome) {
+  const char* xdg = std::getenv(variable);
   // The XDG rules say a relative value is to be ignored.
   if (xdg && xdg[0] == '/') return join(stripTrailingSlash(xdg), "soltarin");
   std::string home = homeFolder();
-  if (!home.empty()) return join(stripTrailingSlash(home), ".local/share/soltarin");
+  if (!home.empty()) return join(join(stripTrailingSlash(home), underHome), "soltarin");
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
   return join(ec ? std::string(".") : cwd.string(), ".soltarin");
+}
+}  // namespace
+
+std::string AppPaths::defaultStorageFolder() {
+  return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string AppPaths::defaultCacheFolder() {
+  return xdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+std::string AppPaths::defaultConfigFolder() {
+  return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
 std::string AppPaths::configFolder() {

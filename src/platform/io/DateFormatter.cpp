@@ -1,6 +1,10 @@
 #include "platform/io/DateFormatter.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <mutex>
 #include <string>
 
@@ -11,6 +15,8 @@ namespace platform {
 struct DateFormatter::Impl {
   const IcuLibrary* icu = nullptr;
   UDateFormat* format = nullptr;
+  // Without ICU: year-month-day and the time when the pattern has one, in UTC or local time.
+  bool plain = false, utc = false, withTime = false;
   ~Impl() {
     if (format) icu->udat_close(format);
   }
@@ -48,7 +54,12 @@ DateFormatter::DateFormatter(const std::string& locale, const std::string& patte
                              const std::string& timeZone)
     : _impl(std::make_unique<Impl>()) {
   const IcuLibrary* icu = IcuLibrary::open();
-  if (!icu) return;
+  if (!icu) {
+    _impl->plain = true;
+    _impl->utc = timeZone == "UTC" || timeZone == "Etc/UTC" || timeZone == "GMT";
+    _impl->withTime = pattern.find_first_of("Hhkm") != std::string::npos;
+    return;
+  }
   _impl->icu = icu;
   std::u16string zone;
   if (timeZone.empty()) {
@@ -75,6 +86,16 @@ DateFormatter::DateFormatter(const std::string& locale, const std::string& patte
   _impl->format = format;
 }
 
+std::string DateFormatter::plain(double millisecondsSinceEpoch, bool utc, bool withTime) {
+  if (!std::isfinite(millisecondsSinceEpoch) || std::fabs(millisecondsSinceEpoch) > 1e17) return {};
+  time_t seconds = time_t(std::floor(millisecondsSinceEpoch / 1000));
+  tm parts{};
+  if (!(utc ? gmtime_r(&seconds, &parts) : localtime_r(&seconds, &parts))) return {};
+  char text[64];
+  size_t n = std::strftime(text, sizeof text, withTime ? "%Y-%m-%d %H:%M" : "%Y-%m-%d", &parts);
+  return std::string(text, n);
+}
+
 DateFormatter::~DateFormatter() = default;
 DateFormatter::DateFormatter(DateFormatter&&) noexcept = default;
 DateFormatter& DateFormatter::operator=(DateFormatter&&) noexcept = default;
@@ -84,6 +105,7 @@ bool DateFormatter::valid() const {
 }
 
 std::string DateFormatter::format(double millisecondsSinceEpoch) const {
+  if (_impl && _impl->plain) return plain(millisecondsSinceEpoch, _impl->utc, _impl->withTime);
   if (!valid()) return {};
   const IcuLibrary& icu = *_impl->icu;
   std::u16string text(64, u'\0');

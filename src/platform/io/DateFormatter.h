@@ -16,10 +16,15 @@ class DateFormatter {
   DateFormatter(DateFormatter&&) noexcept;
   DateFormatter& operator=(DateFormatter&&) noexcept;
 
-  // False when ICU could not make a formatter; format() then gives "".
+  // False when ICU could not make a formatter: format() then gives "" for a pattern ICU
+  // refused, and the plain year-month-day (and hours:minutes when the pattern has a time)
+  // when there is no ICU at all.
   bool valid() const;
   // UTF-8 text for the instant `millisecondsSinceEpoch` (UTC based, as JavaScript's Date).
   std::string format(double millisecondsSinceEpoch) const;
+  // The text without ICU: "2027-01-02", and " 14:05" after it `withTime`; in UTC or the host's
+  // zone.
+  static std::string plain(double millisecondsSinceEpoch, bool utc, bool withTime);
 
  private:
   struct Impl;

@@ -20,6 +20,7 @@
 
 #include "platform/base/StringHelpers.h"
 #include "platform/display/BitmapData.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/RsvgLibrary.h"
 
 namespace platform {
@@ -443,22 +444,51 @@ bool renderSvg(std::string_view data, uint32_t* pixels, int width, int height, s
   return ok;
 }
 
+// The picture file at `path` scaled to width x height over `pixels`; false when it is unreadable.
+bool drawFallback(const std::string& path, uint32_t* pixels, int width, int height) {
+  std::string bytes, error;
+  if (RegularFile::read(path, bytes, error) != RegularFile::Status::Ok) return false;
+  int w = 0, h = 0;
+  bool transparent = false;
+  std::vector<uint32_t> picture = ImageDecoder::decodePixels(bytes, w, h, transparent);
+  if (picture.empty()) return false;
+  cairo_surface_t* from = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(picture.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  cairo_surface_t* to = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_t* cr = cairo_create(to);
+  cairo_scale(cr, double(width) / w, double(height) / h);
+  cairo_set_source_surface(cr, from, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(to);
+  cairo_surface_destroy(to);
+  cairo_surface_destroy(from);
+  return true;
+}
+
 // A drawing kept as its text, rasterised at one size when first drawn, and again when drawn
-// after the budget of decoded pictures released it.
+// after the budget of decoded pictures released it; where there is no SVG renderer, the PNG
+// picture drawn from it at build time stands in.
 class VectorPicture final : public PictureSource {
  public:
-  VectorPicture(FileBytes bytes, int width, int height)
-      : _bytes(std::move(bytes)), _width(width), _height(height) {}
+  VectorPicture(FileBytes bytes, int width, int height, std::string fallback)
+      : _bytes(std::move(bytes)), _width(width), _height(height), _fallback(std::move(fallback)) {}
   std::vector<uint32_t> decode() const override {
     std::vector<uint32_t> pixels(size_t(_width) * _height, 0);
-    if (!renderSvg(_bytes, pixels.data(), _width, _height, nullptr)) return {};
-    return pixels;
+    if (renderSvg(_bytes, pixels.data(), _width, _height, nullptr)) return pixels;
+    if (!_fallback.empty() && !RsvgLibrary::open() &&
+        drawFallback(_fallback, pixels.data(), _width, _height))
+      return pixels;
+    return {};
   }
   std::string_view compressed() const override { return _bytes; }
 
  private:
   FileBytes _bytes;
   int _width, _height;
+  std::string _fallback;
 };
 
 }  // namespace
@@ -473,10 +503,12 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int w
 }
 
 std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(FileBytes data, int width, int height,
-                                                        std::string* error) {
+                                                        std::string* error,
+                                                        std::string fallbackPicture) {
   if (!svgSize(data, width, height, error)) return nullptr;
   return std::make_shared<BitmapData>(
-      width, height, true, std::make_shared<VectorPicture>(std::move(data), width, height));
+      width, height, true,
+      std::make_shared<VectorPicture>(std::move(data), width, height, std::move(fallbackPicture)));
 }
 
 }  // namespace platform

@@ -42,9 +42,11 @@ class ImageDecoder {
                                             std::string* error = nullptr,
                                             const std::atomic<bool>* stop = nullptr);
 
-  // The same, rasterised when first drawn.
+  // The same, rasterised when first drawn. `fallbackPicture` names a picture file drawn from
+  // the same art, shown (scaled) instead where librsvg cannot be opened.
   static std::shared_ptr<BitmapData> decodeSvgLazy(FileBytes data, int width = 0, int height = 0,
-                                                   std::string* error = nullptr);
+                                                   std::string* error = nullptr,
+                                                   std::string fallbackPicture = {});
 
   static bool looksLikeJpeg(std::string_view data);
   static bool looksLikePng(std::string_view data);

@@ -168,20 +168,25 @@ class LayoutDocument : public LayoutDefinition {
     if (data.empty()) return {};
     Picture p;
     if (StringHelpers::endsWithNoCase(src, ".svg")) {
+      // The PNG drawn from it at build time, for a system without librsvg.
+      const std::string fallback =
+          _assetsFolder.empty() ? std::string()
+                                : _assetsFolder + "/" + src.substr(0, src.size() - 4) + ".png";
       // Small vector art is rasterised at twice its size so it stays sharp when the stage is
       // stretched to a large screen.
       int64_t area = int64_t(w) * h;
       double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
       if (w == 0 && h == 0) {
         // Own size: decide the factor from it.
-        p.data = ImageDecoder::decodeSvgLazy(std::string(data.view()));
+        p.data = ImageDecoder::decodeSvgLazy(std::string(data.view()), 0, 0, nullptr, fallback);
         if (p.data && p.data->width() * p.data->height() <= 256 * 256) {
           auto fine = ImageDecoder::decodeSvgLazy(std::move(data), p.data->width() * 2,
-                                                  p.data->height() * 2);
+                                                  p.data->height() * 2, nullptr, fallback);
           if (fine) p.data = fine, k = 2;
         }
       } else {
-        p.data = ImageDecoder::decodeSvgLazy(std::move(data), int(w * k), int(h * k));
+        p.data = ImageDecoder::decodeSvgLazy(std::move(data), int(w * k), int(h * k), nullptr,
+                                             fallback);
       }
       p.scale = 1 / k;
     } else {

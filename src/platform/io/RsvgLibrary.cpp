@@ -7,7 +7,8 @@
 namespace platform {
 
 const RsvgLibrary* RsvgLibrary::open() {
-  PLATFORM_OPEN_ONCE(RsvgLibrary, "librsvg-2.so.2", PLATFORM_RSVG_FUNCTIONS)
+  PLATFORM_OPEN_ONCE(RsvgLibrary, FILE, PLATFORM_RSVG_FUNCTIONS, PACKAGE,
+                     "the drawings are shown from their PNG pictures")
 }
 
 void RsvgLibrary::preload() {

@@ -17,6 +17,10 @@ class RsvgLibrary {
  public:
   PLATFORM_RSVG_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
 
+  static constexpr const char* FILE = "librsvg-2.so.2";
+  // The Debian package that brings it.
+  static constexpr const char* PACKAGE = "librsvg2-2";
+
   // The library of the process, opened on the first call from any thread; null when it
   // cannot be opened or lacks a function.
   static const RsvgLibrary* open();

@@ -8,17 +8,26 @@ namespace platform {
 
 namespace {
 std::atomic<const SdlLibrary*> opened{nullptr};
+std::string& failureText() {
+  static std::string why;
+  return why;
+}
 }
 
-std::unique_ptr<SdlLibrary> SdlLibrary::load(const char* name) {
+std::unique_ptr<SdlLibrary> SdlLibrary::load(const char* name, std::string* why) {
   // Local: SDL's symbols must not stand in for anything else the process resolves.
   void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return nullptr;
+  if (!handle) {
+    const char* error = dlerror();
+    if (why) *why = error ? error : "cannot open it";
+    return nullptr;
+  }
   std::unique_ptr<SdlLibrary> lib(new SdlLibrary);
   lib->_handle = handle;
   bool complete = true;
 #define SOLTARIN_SDL_RESOLVE(name)                                       \
   lib->name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (!lib->name && complete && why) *why = "it has no " #name;          \
   complete = complete && lib->name != nullptr;
   SOLTARIN_SDL_FUNCTIONS(SOLTARIN_SDL_RESOLVE)
 #undef SOLTARIN_SDL_RESOLVE
@@ -33,11 +42,16 @@ SdlLibrary::~SdlLibrary() {
 const SdlLibrary* SdlLibrary::open() {
   // Never closed: SDL's own threads and exit handlers may run until the process ends.
   static const SdlLibrary* const library = [] {
-    const SdlLibrary* lib = load(DEFAULT_NAME).release();
+    const SdlLibrary* lib = load(DEFAULT_NAME, &failureText()).release();
     opened.store(lib, std::memory_order_release);
     return lib;
   }();
   return library;
+}
+
+const std::string& SdlLibrary::openFailure() {
+  open();
+  return failureText();
 }
 
 const SdlLibrary* SdlLibrary::ifOpen() {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/base/SharedLibrary.h"
 
@@ -49,7 +50,10 @@
   X(SDL_SetClipboardText)         \
   X(SDL_HasClipboardText)         \
   X(SDL_GetClipboardText)         \
-  X(SDL_GetPrimarySelectionText)
+  X(SDL_GetPrimarySelectionText) \
+  X(SDL_CreateRGBSurfaceWithFormatFrom) \
+  X(SDL_SetWindowIcon)            \
+  X(SDL_FreeSurface)
 
 namespace platform {
 
@@ -59,15 +63,19 @@ namespace platform {
 class SdlLibrary {
  public:
   static constexpr const char* DEFAULT_NAME = "libSDL2-2.0.so.0";
+  // The Debian package that brings it.
+  static constexpr const char* PACKAGE = "libsdl2-2.0-0";
 
   // The library of the process, opened on the first call from any thread; nullptr when it
   // cannot be opened or lacks a function. It stays open until the process ends.
   static const SdlLibrary* open();
   // The library when something has opened it already; never opens it.
   static const SdlLibrary* ifOpen();
-  // A separate opening of the library file `name` (or a path); nullptr when it cannot be
-  // opened or lacks one of the functions. Closed with the object.
-  static std::unique_ptr<SdlLibrary> load(const char* name);
+  // Why open() finds no library; "" when it does.
+  static const std::string& openFailure();
+  // A separate opening of the library file `name` (or a path); nullptr, and `why` set, when it
+  // cannot be opened or lacks one of the functions. Closed with the object.
+  static std::unique_ptr<SdlLibrary> load(const char* name, std::string* why = nullptr);
 
   ~SdlLibrary();
   SdlLibrary(const SdlLibrary&) = delete;

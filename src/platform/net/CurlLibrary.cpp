@@ -6,7 +6,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/MissingLibrary.h"
+
 namespace platform {
+
+namespace {
+constexpr const char* kWithout = "nothing is sent to or asked of a server";
+}
 
 CurlLibrary::CurlLibrary(std::string file) : _file(std::move(file)) {}
 
@@ -54,6 +60,7 @@ void CurlLibrary::load() {
   SharedLibrary library(_file, SharedLibrary::Binding::OwnFirst);
   if (!library.ok()) {
     _failure = library.failure();
+    MissingLibrary::report(_file, _failure, PACKAGE, kWithout);
     _state.store(State::Failed, std::memory_order_release);
     return;
   }
@@ -67,6 +74,7 @@ void CurlLibrary::load() {
   // under it.
   if (!missing.empty() || api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     if (_failure.empty()) _failure = "libcurl could not be initialised";
+    MissingLibrary::report(_file, _failure, PACKAGE, kWithout);
     _state.store(State::Failed, std::memory_order_release);
     return;
   }

@@ -45,6 +45,9 @@ class CurlLibrary {
 
   enum class State { Opening, Open, Failed };
 
+  // The Debian package that brings the system's library.
+  static constexpr const char* PACKAGE = "libcurl4";
+
   // `file` is what dlopen is given; nothing is opened yet.
   explicit CurlLibrary(std::string file);
   // Waits for an opening still under way on its thread.
