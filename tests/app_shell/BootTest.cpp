@@ -295,7 +295,9 @@ TEST_F(BootTest, TheRatingPromptIsOfferedOnlyWhereAStorePageCanBeOpened) {
       const platform::RatingPrompt* prompt = engine->ratingPrompt();
       EXPECT_EQ(prompt != nullptr, store) << device;
       asked = prompt && prompt->dialog() && prompt->dialog()->isOpen();
-      if (launch < 3) EXPECT_FALSE(asked) << device << " launch " << launch;
+      if (launch < 3) {
+        EXPECT_FALSE(asked) << device << " launch " << launch;
+      }
     }
     EXPECT_EQ(asked, store) << device;
   }
