@@ -283,13 +283,17 @@ TEST_F(BootTest, AnUnreadableRecordIsToldOnceAndLeftAsItWas) {
 TEST_F(BootTest, TheRatingPromptIsOfferedOnlyWhereAStorePageCanBeOpened) {
   for (const auto& [device, store] : std::vector<std::pair<std::string, bool>>{
            {"android", true}, {"ios", true}, {"windows", false}, {"linux", false}}) {
-    fs::remove_all(dir / "data");
-    fs::create_directories(dir / "data");
     bool asked = false;
-    // The prompt waits for the third launch.
+    // The prompt waits for the third launch, each on the device's own data folder.
     for (int launch = 1; launch <= 3; ++launch) {
       auto& host = hostFor(device);
-      auto main = boot(host, device, true);
+      platform::LaunchOptions o;
+      o.device = device;
+      o.appDir = SOLTARIN_BINARY_DIR;
+      o.dataDir = (dir / ("data-" + device)).string();
+      std::string error;
+      ASSERT_TRUE(app::Launcher::configure(o, error)) << error;
+      auto main = app::Launcher::start(host);
       auto engine = main->engine();
       ASSERT_TRUE(runUntil(host, [&] { return engine->running(); })) << device;
       const platform::RatingPrompt* prompt = engine->ratingPrompt();

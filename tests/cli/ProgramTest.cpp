@@ -435,7 +435,7 @@ TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
       {&kProgram, {"--locale", "12"}, 2, "", "soltarin: --locale needs a language code"},
       {&kProgram, {"--server", "ftp://x/"}, 2, "", "soltarin: --server needs an http://"},
       {&kProgram, {"--export-journal", "a.json", "--import-journal", "b.json"}, 2, "",
-       "soltarin: --import-journal excludes --export-journal"},
+       "soltarin: --export-journal excludes --import-journal"},
       {&kServer, {"--help"}, 0, "soltarin-server: the maker's web server", ""},
       {&kServer, {"-V"}, 0, "soltarin-server " + version + "\n", ""},
       {&kServer, {"--bogus"}, 2, "", "soltarin-server: unknown option --bogus\n"},
