@@ -18,9 +18,9 @@
 
 #include <pugixml.hpp>
 
+#include "platform/base/RegularFile.h"
 #include "platform/base/StringHelpers.h"
 #include "platform/display/BitmapData.h"
-#include "platform/io/RegularFile.h"
 #include "platform/io/RsvgLibrary.h"
 
 namespace platform {
