@@ -1,4 +1,3 @@
-#include "platform/base/InstalledData.h"
 #include "server/ServerOptions.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -6,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/base/InstalledData.h"
 #include "server/RedisLimit.h"
 #include "server/SettingsFile.h"
 #include "server/Validation.h"

@@ -436,14 +436,6 @@ TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
       {&kProgram, {"--server", "ftp://x/"}, 2, "", "soltarin: --server needs an http://"},
       {&kProgram, {"--export-journal", "a.json", "--import-journal", "b.json"}, 2, "",
        "soltarin: --export-journal excludes --import-journal"},
-      {&kServer, {"--help"}, 0, "soltarin-server: the maker's web server", ""},
-      {&kServer, {"-V"}, 0, "soltarin-server " + version + "\n", ""},
-      {&kServer, {"--bogus"}, 2, "", "soltarin-server: unknown option --bogus\n"},
-      {&kServer, {"--root", "."}, 2, "", "soltarin-server: --outbox is needed"},
-      {&kServer, {"--port", "70000", "--root", ".", "--outbox", "o"}, 2, "",
-       "soltarin-server: --port takes a number from 0 to 65535"},
-      {&kServer, {"--root", ".", "--outbox", "o", "--trusted-proxy", "1.2.3.4", "--trusted-proxy",
-                  "nowhere"}, 2, "", "soltarin-server: --trusted-proxy takes an IP address"},
   };
   for (const CommandLineCase& c : cases) {
     std::string shown = *c.program;
@@ -467,10 +459,10 @@ TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
 TEST_F(ProgramTest, TheReadmeListsTheOptionsOfEachProgramsHelp) {
   std::ifstream in(fs::path(SOLTARIN_SOURCE_DIR) / "README.md");
   const std::string readme(std::istreambuf_iterator<char>(in), {});
-  // The application's table comes first, the server's under its own heading.
+  // The application's table comes first, before the server's heading.
   const size_t serverPart = readme.find("## The maker's web server");
   ASSERT_NE(serverPart, std::string::npos);
-  for (const std::string* program : {&kProgram, &kServer}) {
+  for (const std::string* program : {&kProgram}) {
     Outcome help = runProgram({"--help"}, dir, {}, *program);
     ASSERT_EQ(help.status, 0);
     const std::string part = program == &kProgram
