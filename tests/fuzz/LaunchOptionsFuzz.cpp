@@ -17,6 +17,8 @@ std::vector<std::string> arguments(const platform::LaunchOptions& o) {
       {"--app-dir", &o.appDir},  {"--export-journal", &o.exportJournal},
       {"--import-journal", &o.importJournal}};
   for (auto& [name, value] : valued) {
+    // The device is one of the profiles' names when given at all.
+    if (value == &o.device && value->empty()) continue;
     a.push_back(name);
     a.push_back(*value);
   }
@@ -46,16 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& s : w) v.push_back(s.c_str());
     return v;
   };
-  std::string error;
+  std::string message;
+  int status = 0;
   auto first = argv(words);
-  auto options = platform::LaunchOptions::parse(int(first.size()), first.data(), error);
+  auto options = platform::LaunchOptions::parse(int(first.size()), first.data(), status, message);
   if (!options) {
-    if (error.empty()) fuzzsupport::broken("refused without a reason");
+    // --help and --version, or a mistake said with the usage.
+    if (message.empty()) fuzzsupport::broken("refused without a reason");
     return 0;
   }
   const std::vector<std::string> written = arguments(*options);
   auto second = argv(written);
-  auto again = platform::LaunchOptions::parse(int(second.size()), second.data(), error);
+  auto again = platform::LaunchOptions::parse(int(second.size()), second.data(), status, message);
   if (!again || !same(*options, *again)) fuzzsupport::broken("options read back differently");
   return 0;
 }
