@@ -17,8 +17,11 @@ std::vector<std::string> arguments(const platform::LaunchOptions& o) {
       {"--app-dir", &o.appDir},  {"--export-journal", &o.exportJournal},
       {"--import-journal", &o.importJournal}};
   for (auto& [name, value] : valued) {
-    // The device is one of the profiles' names when given at all.
-    if (value == &o.device && value->empty()) continue;
+    // The device is one of the profiles' names when given at all; the journal's two options
+    // exclude each other even when empty.
+    if (value->empty() &&
+        (value == &o.device || value == &o.exportJournal || value == &o.importJournal))
+      continue;
     a.push_back(name);
     a.push_back(*value);
   }
