@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     return LaunchOptions::EXIT_CANNOT_RUN;
   }
   host.setScale(scale);
-  host.rememberPlacement(WindowPlacement(AppPaths::configFolder(), DeviceProfile::current().name));
+  host.rememberPlacement(WindowPlacement(AppPaths::userConfigFolder(), DeviceProfile::current().name));
   host.setWindowIcon(EmbeddedResources::get(SOLTARIN_APP_ID ".png"));
   if (!claimed) {
     // Said in the window the user just opened, and nothing else runs.

@@ -39,7 +39,7 @@ using platform::DeviceProfile;
 namespace {
 // "reducedMotion": true in the user's preferences file ($XDG_CONFIG_HOME/soltarin/preferences.json).
 bool preferredReducedMotion() {
-  const std::string folder = platform::AppPaths::configFolder();
+  const std::string folder = platform::AppPaths::userConfigFolder();
   if (folder.empty()) return false;
   std::ifstream in(folder + "/preferences.json", std::ios::binary);
   if (!in) return false;

@@ -421,6 +421,9 @@ TEST_F(ProgramTest, AFirstRunQuitOnBusyCoresLeavesNoHalfStoredFile) {
   const fs::path stored = dir / "data" / app::ThumbnailsFactory::THUMBNAILS_FILE;
   if (fs::exists(stored)) {
     EXPECT_EQ(platform::PictureCacheFile::load(stored.string()).size(), 45u);
+  }
+}
+
 TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
   const std::string version = platform::ProgramInfo::VERSION;
   const std::vector<CommandLineCase> cases = {
@@ -567,7 +570,7 @@ double difference(const fs::path& a, const fs::path& b) {
 TEST_F(ProgramTest, WithoutLibrsvgTheDrawingsComeFromTheirPicturesAndThatIsSaidOnce) {
   // An open card turned to its text: the panel's frame and the toolbar's icons are drawings.
   std::ofstream(dir / "card.script") << "wait 3\ntap 320 550\nwait 1\ntap 320 530\nwait 1.5\n"
-                                        "tap 320 300\nwait 0.5\ntap 506 50\nwait 1\nshot card\n";
+                                        "tap 506 50\nwait 1\nshot card\n";
   auto run = [&](const fs::path& appDir, const std::string& name, bool withRsvg) {
     auto args = headless(appDir, dir / ("data-" + name));
     args[2] = (dir / "card.script").string();

@@ -143,14 +143,16 @@ TEST(Window, ScaleComesFromTheOptionTheEnvironmentOrXftDpi) {
   EXPECT_EQ(DisplayScale::resolve(2.5), 2.5);
 
   std::string error;
+  int status = -1;
   const char* good[] = {"soltarin", "--scale", "2", "--reduced-motion"};
-  auto o = LaunchOptions::parse(4, good, error);
+  auto o = LaunchOptions::parse(4, good, status, error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scale, 2.0);
   EXPECT_TRUE(o->reducedMotion);
   for (const char* v : {"0", "5", "two", "nan"}) {
     const char* bad[] = {"soltarin", "--scale", v};
-    EXPECT_FALSE(LaunchOptions::parse(3, bad, error)) << v;
+    EXPECT_FALSE(LaunchOptions::parse(3, bad, status, error)) << v;
+    EXPECT_EQ(status, LaunchOptions::EXIT_USAGE) << v;
   }
 }
 

@@ -40,7 +40,10 @@ bool inRange(double v) {
 
 struct X11Library {
   PLATFORM_X11_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
-  static const X11Library* open() { PLATFORM_OPEN_ONCE(X11Library, "libX11.so.6", PLATFORM_X11_FUNCTIONS) }
+  static const X11Library* open() {
+    PLATFORM_OPEN_ONCE(X11Library, "libX11.so.6", PLATFORM_X11_FUNCTIONS, "libx11-6",
+                       "the display's scale is not read from Xft.dpi")
+  }
 };
 
 }  // namespace

@@ -152,7 +152,7 @@ std::string AppPaths::defaultConfigFolder() {
   return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-std::string AppPaths::configFolder() {
+std::string AppPaths::userConfigFolder() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && xdg[0] == '/') return join(stripTrailingSlash(xdg), "soltarin");
   std::string home = homeFolder();

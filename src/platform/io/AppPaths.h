@@ -52,9 +52,9 @@ class AppPaths {
   // ($XDG_CONFIG_HOME/user-dirs.dirs, XDG_DOCUMENTS_DIR) when it is a folder, else the home
   // folder.
   static std::string documentsFolder();
-  // The user's preferences: $XDG_CONFIG_HOME/soltarin when that is an absolute path, else
-  // ~/.config/soltarin; empty when there is no home folder.
-  static std::string configFolder();
+  // The user's preferences whatever the data folder: $XDG_CONFIG_HOME/soltarin when that is an
+  // absolute path, else ~/.config/soltarin; empty when there is no home folder.
+  static std::string userConfigFolder();
 
  private:
   std::string _applicationFolder;
