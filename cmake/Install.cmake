@@ -43,6 +43,9 @@ install(FILES ${CMAKE_BINARY_DIR}/desktop/soltarin.1.gz ${CMAKE_BINARY_DIR}/desk
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/changelog.gz DESTINATION ${SOLTARIN_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/copyright DESTINATION ${SOLTARIN_DOCDIR})
+# The JPEG decoder is linked in on purpose (one shared library fewer at every start).
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/lintian-overrides DESTINATION
+        ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME soltarin)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/resources/fonts/Cinzel-OFL.txt
               ${CMAKE_SOURCE_DIR}/resources/fonts/LiberationSerif-LICENSE.txt
         DESTINATION ${SOLTARIN_DOCDIR})
@@ -53,17 +56,17 @@ set(CPACK_PACKAGE_NAME soltarin)
 set(CPACK_PACKAGE_VENDOR Larkmoss)
 set(CPACK_PACKAGE_CONTACT "Larkmoss <support@larkmoss.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "oracle cards: a deck of 44, guided readings and a journal")
+# CPack indents each line by one space, as the control file wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "An illustrated deck of 44 oracle cards with guided readings of one, three or five
- cards, the whole deck to browse, a journal of saved readings and sharing through
- the maker's web server. It runs in a desktop window and can emulate the phones and
- tablets it was designed for.
- .
- The package also holds soltarin-server, the maker's web server.")
+    "An illustrated deck of 44 oracle cards with guided readings of one,
+three or five cards, the whole deck to browse, a journal of saved
+readings and sharing through the maker's web server, in a desktop
+window that can also emulate the phones and tablets it was made for.
+The package also holds soltarin-server, the maker's web server.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://larkmoss.example/soltarin/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 # The libraries the programs link are found by dpkg-shlibdeps; those the program opens while
