@@ -162,11 +162,6 @@ TEST_P(CardProportionsTest, PreviewsInTheirPositionsAndTheCardOpenedFromOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CardProportionsTest,
-                         testing::Values("linux", "android", "tablet", "ios-notch"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '-');
-                           return name;
-                         });
+                         stretchedProfiles(), profileCaseName);
 
 }  // namespace

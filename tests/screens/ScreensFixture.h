@@ -35,6 +35,17 @@
 // phase as start-up does, and stacks the main menu, the reading screen, the browse screen, the
 // about screen and the journal screen in a root container, main menu shown, on a headless host
 // of the device's screen.
+// Four screens whose stretch of the design space differs on the two axes, for cases run on
+// each; a case's name is the profile's without its dash.
+inline auto stretchedProfiles() {
+  return testing::Values("linux", "android", "tablet", "ios-notch");
+}
+inline std::string profileCaseName(const testing::TestParamInfo<const char*>& info) {
+  std::string name = info.param;
+  std::erase(name, '-');
+  return name;
+}
+
 class ScreensFixture : public testing::Test {
  protected:
   void SetUp() override {

@@ -233,11 +233,6 @@ TEST_P(TextProportionsTest, EveryTextOfEveryScreenStaysInsideItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TextProportionsTest,
-                         testing::Values("linux", "android", "tablet", "ios-notch"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::erase(name, '-');
-                           return name;
-                         });
+                         stretchedProfiles(), profileCaseName);
 
 }  // namespace
