@@ -408,6 +408,49 @@ TEST_F(ReadingScreenTest, ArrowsShowWhereTheRowGoesOnAndGlideIt) {
   host().advance(3);
   EXPECT_FALSE(reading().leftArrow()->visible());
   EXPECT_TRUE(reading().rightArrow()->visible());
+
+  // Thrown to its other end, where the glide comes to rest a fraction short of the edge, the
+  // right arrow goes: no arrow that leads nowhere.
+  for (int i = 0; i < 24 && reading().rightArrow()->visible(); ++i) {
+    tapCentre(*reading().rightArrow());
+    host().advance(1.5);
+  }
+  host().advance(3);
+  EXPECT_FALSE(reading().rightArrow()->visible());
+  EXPECT_TRUE(reading().leftArrow()->visible());
+  const auto& items = reading().cards();
+  ASSERT_FALSE(items.empty());
+  EXPECT_LE(centreOf(*items.back()).x, 640) << "the last card is in view";
+}
+
+TEST_F(ReadingScreenTest, BackRightAfterTappingALaidOutCardAsksWithoutOpeningItUnderneath) {
+  ASSERT_TRUE(boot());
+  for (uint32_t back : {platform::KeyboardEvent::ESCAPE, platform::KeyboardEvent::BACK}) {
+    playThreeCards();
+    tapCentre(*reading().slots()[1]);
+    host().advance(0.1);
+    key(back);
+    host().step();
+    ASSERT_TRUE(screen().confirmOverlay()) << back;
+    host().advance(1);
+    EXPECT_FALSE(screen().card()) << "the tapped card stays closed under the question";
+    EXPECT_FALSE(Overlay::instance().isEnabled) << "no toolbar beneath the modal";
+    EXPECT_TRUE(reading().visible());
+
+    // The question still answers for the reading: keep it, and the card opens again on a tap.
+    answerQuestion(true);
+    finishEntry("", false);
+    ASSERT_TRUE(screen().currentReading());
+    tapCentre(*reading().slots()[1]);
+    host().advance(0.25);
+    EXPECT_TRUE(screen().card()) << back;
+    key(platform::KeyboardEvent::ESCAPE);
+    host().advance(1.5);
+    key(platform::KeyboardEvent::ESCAPE);
+    host().step();
+    answerQuestion(false);
+    EXPECT_TRUE(onMainMenu());
+  }
 }
 
 }  // namespace
