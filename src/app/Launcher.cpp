@@ -21,7 +21,7 @@
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/ServicesSetup.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/DeviceFacts.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/NativeApplication.h"
@@ -95,8 +95,8 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
   }
   DeviceProfile::setCurrent(*profile);
   // The Android store builds ask for server messages over plain HTTP.
-  const auto& platformInfo = larkmoss::tools::PlatformManager::instance();
-  Settings::setPlainHttpServer(platformInfo.isAndroid() || platformInfo.isAmazon());
+  const auto facts = larkmoss::tools::DeviceFacts::of(*profile);
+  Settings::setPlainHttpServer(facts.android || facts.amazon);
   ApplicationManager::setEnvironment(std::make_shared<DeviceEnvironment>(o.headless));
   ServicesSetup::install();
   return true;

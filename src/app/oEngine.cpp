@@ -279,7 +279,7 @@ void oEngine::connectMainMenu() {
 }
 
 void oEngine::_setUpRatingPrompt() {
-  if (!larkmoss::tools::NativeServicesManager::instance().applicationRaterSupported) return;
+  if (!larkmoss::tools::NativeServicesManager::instance().applicationRaterSupported()) return;
   _ratingStore =
       std::make_unique<platform::RecordStore>(platform::AppPaths::shared().storageFolder());
   _ratingPrompt = std::make_unique<platform::RatingPrompt>(*_ratingStore);

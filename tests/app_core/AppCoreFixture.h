@@ -13,6 +13,7 @@
 #include "larkmoss/tools/MathTools.h"
 #include "larkmoss/tools/SingletonRegistry.h"
 #include "platform/io/AppPaths.h"
+#include "platform/native/DeviceProfile.h"
 
 // Every case starts without singletons, with the built-in settings, a fresh environment and an
 // empty storage folder of its own.
@@ -38,6 +39,9 @@ class AppCoreTest : public testing::Test {
     app::Settings::resetToDefaults();
     larkmoss::tools::MathTools::setRandomSource(nullptr);
     platform::AppPaths::shared().setStorageFolder(savedStorage);
+    // The device too goes back to the one a run starts on.
+    platform::DeviceProfile::setCurrent(
+        *platform::DeviceProfile::byName(platform::DeviceProfile::names().front()));
     std::error_code ec;
     std::filesystem::remove_all(storage, ec);
   }

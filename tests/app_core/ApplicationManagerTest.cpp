@@ -13,10 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "AppCoreFixture.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/WebServices.h"
 #include "platform/base/ProgramInfo.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/RecordStore.h"
+#include "platform/native/DeviceProfile.h"
+#include "support/DeviceTweaks.h"
 
 using app::ApplicationManager;
 using app::JournalEntry;
@@ -29,7 +32,7 @@ class ApplicationManagerTest : public AppCoreTest {
   // Starts the manager on a screen of `width` x `height` pixels (the outer window on desktop).
   ApplicationManager& start(int width = 1080, int height = 1920) {
     auto stage = std::make_shared<platform::Stage>();
-    if (env->desktop) {
+    if (larkmoss::tools::PlatformManager::instance().isDesktopOS()) {
       env->outerWindowWidth = width;
       env->outerWindowHeight = height;
       stage->setStageSize(width - 16, height - 39);
@@ -71,8 +74,9 @@ TEST_F(ApplicationManagerTest, ScalingFieldsFollowTheScreen) {
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
     larkmoss::tools::SingletonRegistry::resetAll();
-    env->desktop = c.desktop;
-    env->notch = c.notch;
+    auto profile = *platform::DeviceProfile::byName(c.desktop ? "windows" : "android");
+    profile.notch = c.notch;
+    platform::DeviceProfile::setCurrent(profile);
     ApplicationManager& m = start(c.width, c.height);
     EXPECT_EQ(m.initialWidth, 640);
     EXPECT_EQ(m.initialHeight, 960);
@@ -402,12 +406,14 @@ TEST_F(ApplicationManagerTest, PackageFactsAndLanguageComeFromTheEnvironment) {
   env->version = "2.3.4";
   env->id = "com.larkmoss.other";
   env->locale = "fr";
-  env->shareService = true;
   ApplicationManager& m = ApplicationManager::instance();
   EXPECT_EQ(m.getVersionNumber(), "2.3.4");
   EXPECT_EQ(m.getPackageID(), "com.larkmoss.other");
   EXPECT_EQ(m.systemLocale, "fr");
+  // Whether a share sheet works is the device's to say, not the environment's.
   EXPECT_TRUE(m.isGenericShareAvailable());
+  testsupport::withoutShareService();
+  EXPECT_FALSE(m.isGenericShareAvailable());
 
   restart();
   ASSERT_TRUE(app::Settings::setLocale("de"));

@@ -50,16 +50,16 @@ TEST_F(PlatformTest, EachProfileIsClassifiedFromWhatTheRuntimeReports) {
 
 TEST_F(PlatformTest, ProbesFollowTheServicesAndDesktopAlwaysHasDialogs) {
   use("windows", [](DeviceProfile& p) { p.services.dialogs = false; });
-  EXPECT_TRUE(NativeServicesManager::instance().dialogServiceSupported);
+  EXPECT_TRUE(NativeServicesManager::instance().dialogServiceSupported());
   use("android", [](DeviceProfile& p) {
     p.services.dialogs = false;
     p.services.shareWorks = false;
   });
   auto& ns = NativeServicesManager::instance();
-  EXPECT_FALSE(ns.dialogServiceSupported);
-  EXPECT_FALSE(ns.shareServiceSupported);  // the sheet exists but says sharing does not work
-  EXPECT_TRUE(ns.applicationRaterSupported);
-  EXPECT_TRUE(ns.backButtonHandling);
+  EXPECT_FALSE(ns.dialogServiceSupported());
+  EXPECT_FALSE(ns.shareServiceSupported());  // the sheet exists but says sharing does not work
+  EXPECT_TRUE(ns.applicationRaterSupported());
+  EXPECT_TRUE(ns.backButtonHandling());
   // Without the information service there is no notch, whatever the screen.
   use("ios-notch", [](DeviceProfile& p) { p.services.deviceInfo = false; });
   EXPECT_FALSE(PlatformManager::instance().hasNotch());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -30,9 +31,13 @@ class CardsFixture : public testing::Test {
   void SetUp() override { _app.emplace(); }
   void TearDown() override { _app.reset(); }
 
-  platform::HeadlessHost& host(const std::string& profile = "linux") {
+  // `tweak` changes the profile first (a service switched off, say).
+  platform::HeadlessHost& host(const std::string& profile = "linux",
+                               const std::function<void(platform::DeviceProfile&)>& tweak = {}) {
     if (!_app->hasHost()) {
-      platform::DeviceProfile::setCurrent(*platform::DeviceProfile::byName(profile));
+      auto device = *platform::DeviceProfile::byName(profile);
+      if (tweak) tweak(device);
+      platform::DeviceProfile::setCurrent(device);
       auto& h = _app->host(640, 960);
       auto& application = app::ApplicationManager::instance();
       application.initialWidth = 640;

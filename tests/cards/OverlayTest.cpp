@@ -155,10 +155,7 @@ TEST_F(OverlayTest, ShareButtonFollowsThePlatform) {
     SCOPED_TRACE(std::string(c.profile) + (c.shareSheet ? " with" : " without") + " sheet");
     TearDown();
     SetUp();
-    auto env = std::make_shared<app::FixedEnvironment>();
-    env->shareService = c.shareSheet;
-    app::ApplicationManager::setEnvironment(env);
-    host(c.profile);
+    host(c.profile, [&](platform::DeviceProfile& p) { p.services.shareWorks = c.shareSheet; });
     initCardOpen();
     host().tap(320, 600);
     EXPECT_TRUE(shown("btnHome"));
@@ -190,9 +187,6 @@ TEST_F(OverlayTest, ShareOpensTheSocialButtonsOnADesktopAndSharesAtOnceOnAPhone)
   TearDown();
   SetUp();
   calls = {};
-  auto env = std::make_shared<app::FixedEnvironment>();
-  env->shareService = true;
-  app::ApplicationManager::setEnvironment(env);
   host("android");
   initCardOpen(false);
   host().tap(320, 600);

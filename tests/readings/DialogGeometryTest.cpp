@@ -113,7 +113,7 @@ TEST_F(DialogGeometryTest, EveryDialogsButtonsLieInsideTheScreenOnEveryProfile) 
     expectButtonsOnScreen("address-failure");
     platform::ModalPanel::closeAllPanels();
 
-    if (larkmoss::tools::NativeServicesManager::instance().shareServiceSupported &&
+    if (larkmoss::tools::NativeServicesManager::instance().shareServiceSupported() &&
         !larkmoss::tools::PlatformManager::instance().isDesktopOS()) {
       larkmoss::tools::ShareManager::instance().share("[The Moon] From  and @Larkmoss. Full reading:" +
                                                           longAddress,

@@ -17,6 +17,7 @@
 #include "net/TestHttpServer.h"
 #include "platform/base/Base64.h"
 #include "support/AppAssets.h"
+#include "support/DeviceTweaks.h"
 
 using app::Overlay;
 using larkmoss::tools::EmailManager;
@@ -493,7 +494,7 @@ TEST_F(EmailTest, TheSupportKeywordInAnyCaseOpensTheSupportEmailWithTheRecordAtt
   EXPECT_TRUE(server().requests().empty()) << "no request on this path";
 
   // Without a composer nothing can be made, and the screen hears that nothing was sent.
-  larkmoss::tools::NativeServicesManager::instance().shareServiceSupported = false;
+  testsupport::withoutShareService();
   handedToDesktop.clear();
   openDialog(1, "card1=5", "");
   typeInto(*dialog().input(), "support");

@@ -19,6 +19,7 @@
 #include "platform/native/MailComposer.h"
 #include "readings/ReadingsFixture.h"
 #include "support/AppAssets.h"
+#include "support/DeviceTweaks.h"
 
 using app::Overlay;
 using larkmoss::tools::EmailManager;
@@ -206,7 +207,7 @@ TEST_F(ReadingShareTest, OnIosTheReadingGoesIntoTheDevicesComposerWithTheServers
   EXPECT_TRUE(Overlay::instance().isEnabled);
 
   // Without the share service the toolbar comes back and nothing else happens.
-  larkmoss::tools::NativeServicesManager::instance().shareServiceSupported = false;
+  testsupport::withoutShareService();
   handedToDesktop.clear();
   pressToolbarButton("btnSend");
   ASSERT_TRUE(pumpUntil([] { return !EmailManager::instance().pending(); }));

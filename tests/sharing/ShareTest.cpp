@@ -9,6 +9,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/base/Base64.h"
 #include "platform/native/ShareSheet.h"
+#include "support/DeviceTweaks.h"
 
 using app::CardSharing;
 using app::Overlay;
@@ -164,7 +165,7 @@ TEST_F(ShareTest, TheManagerReportsEachShareAndMessageOnceAndOnlyToTheLatest) {
 
 TEST_F(ShareTest, WithoutTheShareServiceNothingOpensAndNothingReports) {
   ASSERT_TRUE(boot("ios"));
-  larkmoss::tools::NativeServicesManager::instance().shareServiceSupported = false;
+  testsupport::withoutShareService();
   bool called = false;
   auto& manager = ShareManager::instance();
   manager.share("text", nullptr, "", [&](bool) { called = true; });

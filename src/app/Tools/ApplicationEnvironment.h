@@ -6,8 +6,9 @@
 namespace app {
 
 // What ApplicationManager needs from the device and from the services around it: package
-// metadata, system language, display facts and the native services probe. The launcher
-// installs one wired to the device profile and the services.
+// metadata, system language, the window's size and the native services probe. Which device
+// this is comes from the run's device facts alone (PlatformManager). The launcher installs one
+// wired to the device profile and the services.
 class ApplicationEnvironment {
  public:
   virtual ~ApplicationEnvironment() = default;
@@ -18,15 +19,12 @@ class ApplicationEnvironment {
   // The language code the operating system reports ("en", "fr", "fr-FR"...).
   virtual std::string systemLocale() const = 0;
 
-  virtual bool isDesktopOS() const = 0;
-  virtual bool hasNotch() const = 0;
   // Desktop: the window's outer size, frame included. Unused elsewhere, where the stage's size
   // is the full screen.
   virtual int windowWidth() const = 0;
   virtual int windowHeight() const = 0;
 
   virtual void initNativeServices() = 0;
-  virtual bool shareServiceSupported() const = 0;
 
   // Tells the user of a problem they must know of (the journal cannot be kept): a dialog in a
   // window, a line on the error output of a run without one.

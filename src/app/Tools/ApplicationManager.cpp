@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/_.h"
+#include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/WebServices.h"
 #include "platform/events/RunLoop.h"
 #include "larkmoss/ui/Toast.h"
@@ -88,7 +89,7 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
     lastUsedEmail = *email;
     firstRun = false;
   }
-  if (environment().hasNotch()) {
+  if (larkmoss::tools::PlatformManager::instance().hasNotch()) {
     safeTopMargin = NOTCH_TOP_MARGIN;
     safeBottomMargin = NOTCH_BOTTOM_MARGIN;
   } else {
@@ -113,7 +114,7 @@ void ApplicationManager::initApplication(std::shared_ptr<platform::Stage> pStage
 }
 
 void ApplicationManager::_computeScreenSize(const platform::Stage* pStage) {
-  if (environment().isDesktopOS()) {
+  if (larkmoss::tools::PlatformManager::instance().isDesktopOS()) {
     screenWidth = environment().windowWidth() - WINDOW_FRAME_WIDTH;
     screenHeight = environment().windowHeight() - WINDOW_FRAME_HEIGHT;
   } else if (pStage) {
@@ -223,7 +224,7 @@ std::string ApplicationManager::getPackageID() const {
 }
 
 bool ApplicationManager::isGenericShareAvailable() const {
-  return environment().shareServiceSupported();
+  return larkmoss::tools::PlatformManager::instance().facts().shareSheet;
 }
 
 std::string ApplicationManager::recordFile(const std::string& pRecord) {

@@ -75,7 +75,7 @@ void CardSharing::composeByEmail(int32_t pType, const std::string& pCards,
                    "", "", "", nullptr);
   mail.getEmailContent(pType, pCards, [end = std::move(pEndMail)](const std::string& pContent) {
     larkmoss::tools::EmailManager::instance().hide();
-    if (!larkmoss::tools::NativeServicesManager::instance().shareServiceSupported) {
+    if (!larkmoss::tools::NativeServicesManager::instance().shareServiceSupported()) {
       if (end) end(false);
       return;
     }

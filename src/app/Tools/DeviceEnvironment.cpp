@@ -6,14 +6,12 @@
 #include "app/Tools/ApplicationManager.h"
 #include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/NativeServicesManager.h"
-#include "larkmoss/tools/PlatformManager.h"
 #include "platform/host/Host.h"
 #include "platform/native/DeviceProfile.h"
 
 namespace app {
 
 using larkmoss::tools::NativeServicesManager;
-using larkmoss::tools::PlatformManager;
 using platform::DeviceProfile;
 
 std::string DeviceEnvironment::versionNumber() const {
@@ -26,13 +24,6 @@ std::string DeviceEnvironment::packageId() const {
 std::string DeviceEnvironment::systemLocale() const {
   if (auto l = Settings::localeOverride()) return *l;
   return DeviceProfile::current().language;
-}
-
-bool DeviceEnvironment::isDesktopOS() const {
-  return PlatformManager::instance().isDesktopOS();
-}
-bool DeviceEnvironment::hasNotch() const {
-  return PlatformManager::instance().hasNotch();
 }
 
 int DeviceEnvironment::windowWidth() const {
@@ -48,10 +39,6 @@ int DeviceEnvironment::windowHeight() const {
 void DeviceEnvironment::initNativeServices() {
   auto& am = ApplicationManager::instance();
   NativeServicesManager::instance().initNativeServices(am.stage.get());
-}
-
-bool DeviceEnvironment::shareServiceSupported() const {
-  return NativeServicesManager::instance().shareServiceSupported;
 }
 
 void DeviceEnvironment::reportProblem(const std::string& pTitle, const std::string& pText) {

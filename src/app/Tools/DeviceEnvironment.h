@@ -17,12 +17,9 @@ class DeviceEnvironment : public ApplicationEnvironment {
   std::string versionNumber() const override;
   std::string packageId() const override;
   std::string systemLocale() const override;
-  bool isDesktopOS() const override;
-  bool hasNotch() const override;
   int windowWidth() const override;
   int windowHeight() const override;
   void initNativeServices() override;
-  bool shareServiceSupported() const override;
   void reportProblem(const std::string& pTitle, const std::string& pText) override;
 
  private:

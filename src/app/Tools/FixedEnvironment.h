@@ -16,11 +16,8 @@ class FixedEnvironment : public ApplicationEnvironment {
   std::string version = platform::ProgramInfo::VERSION;
   std::string id = "com.larkmoss.soltarin";
   std::string locale = "en";
-  bool desktop = false;
-  bool notch = false;
   int outerWindowWidth = 0;
   int outerWindowHeight = 0;
-  bool shareService = false;
   int nativeServicesProbes = 0;
   // Title and text of each problem reported.
   std::vector<std::pair<std::string, std::string>> problems;
@@ -28,12 +25,9 @@ class FixedEnvironment : public ApplicationEnvironment {
   std::string versionNumber() const override { return version; }
   std::string packageId() const override { return id; }
   std::string systemLocale() const override { return locale; }
-  bool isDesktopOS() const override { return desktop; }
-  bool hasNotch() const override { return notch; }
   int windowWidth() const override { return outerWindowWidth; }
   int windowHeight() const override { return outerWindowHeight; }
   void initNativeServices() override { ++nativeServicesProbes; }
-  bool shareServiceSupported() const override { return shareService; }
   void reportProblem(const std::string& pTitle, const std::string& pText) override {
     problems.emplace_back(pTitle, pText);
   }

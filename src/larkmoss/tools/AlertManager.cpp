@@ -18,7 +18,7 @@ void AlertManager::InitStage(const std::shared_ptr<platform::Stage>& pStage) {
 
 void AlertManager::showSimpleModal(const std::string& pTitle, const std::string& pText,
                                    const std::string& pButtonText) {
-  if (!NativeServicesManager::instance().dialogServiceSupported) return;
+  if (!NativeServicesManager::instance().dialogServiceSupported()) return;
   _showAlert(pTitle, pText, {{pButtonText, platform::AlertDialog::STYLE_DEFAULT}}, nullptr,
              nullptr);
 }
@@ -26,7 +26,7 @@ void AlertManager::showSimpleModal(const std::string& pTitle, const std::string&
 void AlertManager::showMessageWithAction(const std::string& pTitle, const std::string& pText,
                                          const std::string& pActionText,
                                          const std::string& pButtonText, Callback pAction) {
-  if (!NativeServicesManager::instance().dialogServiceSupported) return;
+  if (!NativeServicesManager::instance().dialogServiceSupported()) return;
   _showAlert(pTitle, pText,
              {{pActionText, platform::AlertDialog::STYLE_DEFAULT},
               {pButtonText, platform::AlertDialog::STYLE_CANCEL}},
@@ -40,7 +40,7 @@ void AlertManager::showQuestionDialog(const std::string& pQuestion, const std::s
   const PlatformManager& platformInfo = PlatformManager::instance();
   if (platformInfo.isDesktopOS()) {
     platform::Stage* stage = _stage.lock().get();
-    if (!stage) stage = NativeServicesManager::instance().dialogStage;
+    if (!stage) stage = NativeServicesManager::instance().dialogStage();
     if (!stage) return;
     auto answer = _guard.guard(
         [ok = std::move(pCallbackOK), cancel = std::move(pCallbackCancel)](int pButton) {
@@ -54,7 +54,7 @@ void AlertManager::showQuestionDialog(const std::string& pQuestion, const std::s
                               std::move(answer));
     return;
   }
-  if (!NativeServicesManager::instance().dialogServiceSupported) return;
+  if (!NativeServicesManager::instance().dialogServiceSupported()) return;
   // iOS draws the message right under the title: one line lower reads better.
   std::string text = platformInfo.isiOS() ? "\n" + pText : pText;
   _showAlert(pQuestion, text,
@@ -90,7 +90,7 @@ void AlertManager::_releaseAnswered() {
 
 platform::Stage* AlertManager::_alertStage() const {
   if (platform::Stage* surface = platform::AlertDialog::surface()) return surface;
-  if (platform::Stage* desktop = NativeServicesManager::instance().dialogStage) return desktop;
+  if (platform::Stage* desktop = NativeServicesManager::instance().dialogStage()) return desktop;
   return _stage.lock().get();
 }
 

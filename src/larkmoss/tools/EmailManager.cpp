@@ -171,7 +171,7 @@ void EmailManager::_onSend() {
                            false);
     // No request: the composer's end takes the sending message down. Without a composer
     // there is nothing to wait for, and the screen hears at once that nothing was sent.
-    if (!NativeServicesManager::instance().shareServiceSupported) {
+    if (!NativeServicesManager::instance().shareServiceSupported()) {
       _complete(std::string(FAILED));
       return;
     }
@@ -274,7 +274,7 @@ void EmailManager::hide() {
 }
 
 void EmailManager::sendDebugEmail(const std::string& pSOname, ShareManager::Completion pCallback) {
-  if (!NativeServicesManager::instance().shareServiceSupported) return;
+  if (!NativeServicesManager::instance().shareServiceSupported()) return;
   const auto& setup = currentSetup();
   std::vector<std::string> attachments;
   if (setup.recordFile) attachments.push_back(setup.recordFile(pSOname));

@@ -1,7 +1,5 @@
 #include "larkmoss/tools/NativeServicesManager.h"
 
-#include <functional>
-
 #include "larkmoss/tools/Debugger.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "platform/native/DeviceInfo.h"
@@ -10,40 +8,40 @@
 namespace larkmoss::tools {
 
 namespace {
-// A probe that throws counts as "not available": start-up goes on.
-void guarded(const char* what, const std::function<void()>& probe) {
-  try {
-    probe();
-  } catch (const std::exception& e) {
-    Debugger::instance().print(std::string(what) + " probe failed: " + e.what());
-  } catch (...) {
-    Debugger::instance().print(std::string(what) + " probe failed");
-  }
+const DeviceFacts& facts() {
+  return PlatformManager::instance().facts();
 }
 }  // namespace
 
 void NativeServicesManager::initNativeServices(platform::Stage* pStage) {
-  const platform::DeviceProfile& device = platform::DeviceProfile::current();
-  guarded("application", [&] { applicationServiceSupported = device.services.deviceInfo; });
-  guarded("rater", [&] { applicationRaterSupported = device.services.rater; });
-  guarded("dialog", [&] {
-    dialogServiceSupported = device.services.dialogs;
-    dialogTheme = DIALOG_THEME;
-  });
-  if (PlatformManager::instance().isDesktopOS()) {
-    dialogServiceSupported = true;
-    guarded("dialog stage", [&] { dialogStage = pStage; });
-  }
-  guarded("share", [&] {
-    if (device.services.shareSheet) shareServiceSupported = device.services.shareWorks;
-  });
-  if (PlatformManager::instance().isAndroid()) {
-    guarded("back button", [&] {
-      platform::DeviceInfo info(device);
+  _probed = true;
+  if (facts().dialogs) _dialogTheme = DIALOG_THEME;
+  if (facts().desktop) _dialogStage = pStage;
+  if (facts().android) {
+    // A Back key handler that throws counts as "not handled": start-up goes on.
+    try {
+      platform::DeviceInfo info(platform::DeviceProfile::current());
       info.setBackButtonHandling(true);
-      backButtonHandling = info.backButtonHandling();
-    });
+      _backButtonHandling = info.backButtonHandling();
+    } catch (const std::exception& e) {
+      Debugger::instance().print(std::string("back button probe failed: ") + e.what());
+    } catch (...) {
+      Debugger::instance().print("back button probe failed");
+    }
   }
+}
+
+bool NativeServicesManager::applicationServiceSupported() const {
+  return _probed && facts().applicationService;
+}
+bool NativeServicesManager::applicationRaterSupported() const {
+  return _probed && facts().rater;
+}
+bool NativeServicesManager::dialogServiceSupported() const {
+  return _probed && (facts().dialogs || facts().desktop);
+}
+bool NativeServicesManager::shareServiceSupported() const {
+  return _probed && facts().shareSheet;
 }
 
 }  // namespace larkmoss::tools

@@ -10,29 +10,35 @@ class Stage;
 
 namespace larkmoss::tools {
 
-// Probes the optional native services once at start-up and keeps one flag per service; the
-// rest of the application tests the flags and never probes a service itself.
+// Probes the optional native services once at start-up; the rest of the application asks it
+// and never probes a service itself. What a service offers comes from the run's device facts
+// (PlatformManager); before the probe every service counts as absent.
 class NativeServicesManager : public Singleton<NativeServicesManager> {
  public:
   static constexpr const char* DIALOG_THEME = "device:default:light";
 
-  // Probes in order; a probe that fails leaves its flag as it was. `pStage` is the surface on
-  // which desktop dialogs are drawn.
+  // `pStage` is the surface on which desktop dialogs are drawn.
   void initNativeServices(platform::Stage* pStage);
 
-  bool applicationServiceSupported = false;
-  bool applicationRaterSupported = false;
-  bool dialogServiceSupported = false;
-  bool shareServiceSupported = false;
+  bool applicationServiceSupported() const;
+  bool applicationRaterSupported() const;
+  // A desktop always has dialogs: they are drawn on its stage.
+  bool dialogServiceSupported() const;
+  bool shareServiceSupported() const;
 
-  // What the probes set up for the dialog service: its theme and the stage it draws on.
-  std::string dialogTheme;
-  platform::Stage* dialogStage = nullptr;
-  bool backButtonHandling = false;
+  // What the probe set up for the dialog service: its theme and the stage it draws on.
+  const std::string& dialogTheme() const { return _dialogTheme; }
+  platform::Stage* dialogStage() const { return _dialogStage; }
+  bool backButtonHandling() const { return _backButtonHandling; }
 
  private:
   friend class Singleton<NativeServicesManager>;
   NativeServicesManager() = default;
+
+  bool _probed = false;
+  std::string _dialogTheme;
+  platform::Stage* _dialogStage = nullptr;
+  bool _backButtonHandling = false;
 };
 
 }  // namespace larkmoss::tools

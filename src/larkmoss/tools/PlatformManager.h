@@ -1,27 +1,25 @@
 #pragma once
 
+#include "larkmoss/tools/DeviceFacts.h"
 #include "larkmoss/tools/Singleton.h"
 
 namespace larkmoss::tools {
 
-// Which platform and which store build this is, decided once from what the runtime reports:
-// the operating system's name, the manufacturer text and the package's Android section.
+// Which platform and which store build this run is: the device facts of the profile current
+// when it is made, for the rest of the run.
 class PlatformManager : public Singleton<PlatformManager> {
  public:
-  bool isDesktopOS() const { return _isDesktop; }
-  bool isiOS() const { return _isIOS; }
-  bool isAndroid() const { return _isAndroid; }
-  bool isAmazon() const { return _isAmazon; }
-  // Asked afresh on each call, through the device information service when there is one.
-  bool hasNotch() const;
+  bool isDesktopOS() const { return _facts.desktop; }
+  bool isiOS() const { return _facts.iOS; }
+  bool isAndroid() const { return _facts.android; }
+  bool isAmazon() const { return _facts.amazon; }
+  bool hasNotch() const { return _facts.notch; }
+  const DeviceFacts& facts() const { return _facts; }
 
  private:
   friend class Singleton<PlatformManager>;
   PlatformManager();
-  bool _isDesktop = false;
-  bool _isIOS = false;
-  bool _isAndroid = false;
-  bool _isAmazon = false;
+  DeviceFacts _facts;
 };
 
 }  // namespace larkmoss::tools

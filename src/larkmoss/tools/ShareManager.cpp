@@ -28,7 +28,7 @@ platform::Stage* ShareManager::_shareStage() const {
 
 void ShareManager::share(const std::string& pText, std::shared_ptr<platform::BitmapData> pBitmap,
                          const std::string& pURL, Completion pCallback) {
-  if (!NativeServicesManager::instance().shareServiceSupported) return;
+  if (!NativeServicesManager::instance().shareServiceSupported()) return;
   platform::Stage* stage = _shareStage();
   if (!stage) return;
   // A sheet still up is replaced, and its outcome is no longer listened to.
@@ -56,7 +56,7 @@ void ShareManager::email(const std::string& pSubject, const std::string& pBody,
                          const std::string& pRecipients, const std::string& pCcRecipients,
                          const std::string& pBccRecipients, std::vector<std::string> pAttachments,
                          bool pIsHTML, Completion pCallback) {
-  if (!NativeServicesManager::instance().shareServiceSupported) return;
+  if (!NativeServicesManager::instance().shareServiceSupported()) return;
   _emailCallback = std::move(pCallback);
   MailComposer::Message message;
   message.subject = pSubject;
