@@ -35,8 +35,7 @@ std::unique_ptr<CLI::App> makeParser(LaunchOptions& o) {
       ->type_name("NAME")
       ->check(CLI::IsMember(DeviceProfile::names()));
   app->add_option("--data-dir", o.dataDir,
-                  "Folder of the journal, the thumbnails and the window's place (default: the "
-                  "XDG folders)")
+                  "Folder of the journal and the thumbnails (default: the XDG folders)")
       ->type_name("DIR");
   app->add_option("--server", o.server, "Address of the maker's web server")->type_name("URL");
   app->add_option("--locale", o.locale,
