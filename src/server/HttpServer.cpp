@@ -2,9 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <filesystem>
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 
 #include "server/ClientAddress.h"
 #include "server/HttpSession.h"
@@ -16,8 +17,8 @@ namespace server {
 
 HttpServer::HttpServer(ServerLimits limits)
     : _limits(std::move(limits)),
-      _work(asio::make_work_guard(_context)),
-      _acceptor(asio::make_strand(_context)),
+      _work(asio::make_work_guard(_control)),
+      _acceptor(_control),
       _retry(_acceptor.get_executor()) {}
 
 HttpServer::~HttpServer() {
@@ -59,12 +60,32 @@ unsigned short HttpServer::port() const {
 void HttpServer::start(const RequestHandler& handler, size_t threads) {
   _handler = &handler;
   rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    _descriptorBudget = limit.rlim_cur > 2 * kReserve ? size_t(limit.rlim_cur) - kReserve
-                                                      : size_t(limit.rlim_cur) / 2;
+  const bool bounded = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  size_t loops = std::max<size_t>(1, threads);
+  // A loop holds three descriptors of its own (epoll, its wake-up, its timers): under a small
+  // limit fewer loops leave the descriptors to the connections.
+  if (bounded)
+    loops = std::min(loops, std::max<size_t>(1, size_t(limit.rlim_cur) / kDescriptorsALoop));
+  for (size_t i = 0; i < loops; ++i) {
+    _loops.push_back(std::make_unique<Loop>());
+    // A timer makes the loop open its descriptors now, so that they are counted below.
+    asio::steady_timer opens(_loops.back()->context);
+  }
+  if (bounded) {
+    // What the process holds already (the loops, the listening socket, logs) is not for the
+    // connections; what is left, less a reserve for the files served and the libraries.
+    std::error_code ec;
+    size_t open = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+      ++open;
+    const size_t total = size_t(limit.rlim_cur);
+    const size_t left = total > open ? total - open : 0;
+    _descriptorBudget = left > 2 * kReserve ? left - kReserve : left / 2;
+  }
+  for (auto& loop : _loops) _threads.emplace_back([&context = loop->context] { context.run(); });
   asio::dispatch(_acceptor.get_executor(), [this] { accept(); });
-  for (size_t i = 0; i < std::max<size_t>(1, threads); ++i)
-    _threads.emplace_back([this] { _context.run(); });
+  _threads.emplace_back([this] { _control.run(); });
 }
 
 void HttpServer::drain() {
@@ -84,7 +105,8 @@ void HttpServer::drain() {
 }
 
 void HttpServer::stop() {
-  _context.stop();
+  _control.stop();
+  for (auto& loop : _loops) loop->context.stop();
 }
 
 void HttpServer::join() {
@@ -113,8 +135,8 @@ void HttpServer::release(const std::string& client, HttpSession* session) {
 }
 
 void HttpServer::accept() {
-  _acceptor.async_accept(asio::make_strand(_context), [this](boost::system::error_code ec,
-                                                             tcp::socket socket) {
+  auto& loop = _loops[_nextLoop++ % _loops.size()]->context;
+  _acceptor.async_accept(loop, [this](boost::system::error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !_acceptor.is_open()) return;
     if (ec) {
       // Out of descriptors and the like: wait, longer each time it fails again, while the

@@ -23,7 +23,10 @@ class HttpSession;
 class RequestHandler;
 class ServerMetrics;
 
-// One io_context served by a few threads; each connection runs on a strand of its own.
+// An event loop a thread, each with an io_context of its own, and the connections dealt to them
+// in turn: a connection lives on one loop from its accept to its close, so no two threads share a
+// queue, a reactor or a timer heap. The acceptor, the signals and main's timers have a loop and a
+// thread of their own, so accepting never waits behind the connections being served.
 class HttpServer {
  public:
   explicit HttpServer(ServerLimits limits);
@@ -36,7 +39,8 @@ class HttpServer {
   std::string address() const;
   unsigned short port() const;
 
-  // Starts accepting on `threads` threads and returns. `handler` outlives the server.
+  // Starts `threads` event loops, accepting on the control loop, and returns. `handler`
+  // outlives the server.
   void start(const RequestHandler& handler, size_t threads);
   // Requests read from now on go to `handler` (settings reloaded); those under way finish with
   // the one they began with, which must outlive the server too.
@@ -52,7 +56,8 @@ class HttpServer {
   // Waits for the threads after stop().
   void join();
 
-  boost::asio::io_context& context() { return _context; }
+  // The control loop: the acceptor's, and where main's signals and timers run.
+  boost::asio::io_context& context() { return _control; }
   size_t connections() const { return _connections.load(); }
 
  private:
@@ -72,13 +77,23 @@ class HttpServer {
   std::mutex _clientsMutex;
   std::unordered_map<std::string, size_t> _perClient;
   std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> _sessions;
-  boost::asio::io_context _context;
+  struct Loop {
+    boost::asio::io_context context{1};
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work{
+        context.get_executor()};
+  };
+  // Before the loops too, for the same reason; made by start().
+  std::vector<std::unique_ptr<Loop>> _loops;
+  size_t _nextLoop = 0;  // the acceptor's only
+  boost::asio::io_context _control{1};
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> _work;
   boost::asio::ip::tcp::acceptor _acceptor;
   boost::asio::steady_timer _retry;  // after a failed accept (out of descriptors)
   std::chrono::milliseconds _backoff{0};
   // Connections the descriptor limit leaves room for, a reserve kept aside.
   static constexpr size_t kReserve = 32;
+  // At most one loop for this many descriptors the process may open.
+  static constexpr size_t kDescriptorsALoop = 24;
   size_t _descriptorBudget = SIZE_MAX;
   std::vector<std::thread> _threads;
 };
