@@ -32,13 +32,26 @@ struct ServerOptions {
   // One thread a core: requests are short and CPU-bound, and the machine is the server's.
   static size_t defaultThreads();
 
+  // Exit statuses of the program.
+  static constexpr int EXIT_OK = 0;
+  static constexpr int EXIT_CANNOT_RUN = 1;
+  static constexpr int EXIT_USAGE = 2;
+
   // `--settings FILE` reads the settings of FILE first (SettingsFile); the command line wins.
-  // `executableFolder` gives the defaults of the data and pictures folders. Nothing, and
-  // `error` set, for an unknown option, a missing value or a value out of range.
+  // `executableFolder` gives the defaults of the data and pictures folders. Nothing when the
+  // command line asks for no run: then `exitStatus` is EXIT_OK and `message` the text for the
+  // standard output (--help, --version), or EXIT_USAGE and the mistake on its first line,
+  // followed by the usage, for the error output.
+  static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,
+                                            const std::string& executableFolder, int& exitStatus,
+                                            std::string& message);
+  // The same where only a run makes sense (the settings read again): nothing and `error` set
+  // for a mistake, without the usage.
   static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments,
                                             const std::string& executableFolder,
                                             std::string* error);
-  static const char* usage();
+  // The text of --help.
+  static std::string help();
   // The base address when none is given: the listening address and port.
   std::string defaultBaseUrl(unsigned short boundPort) const;
 };

@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
   std::string error;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string folder = executableFolder(argv[0]);
-  auto options = server::ServerOptions::parse(arguments, folder, &error);
+  int status = 0;
+  std::string message;
+  auto options = server::ServerOptions::parse(arguments, folder, status, message);
   if (!options) {
-    std::fprintf(stderr, "soltarin-server: %s\n%s", error.c_str(), server::ServerOptions::usage());
-    return 2;
+    std::fputs(message.c_str(), status == server::ServerOptions::EXIT_OK ? stdout : stderr);
+    return status;
   }
   signal(SIGPIPE, SIG_IGN);
   raiseDescriptorLimit();
@@ -109,7 +111,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<server::RedisLimit> redisLimit;
   server::MailLimit* limit = nullptr;
   if (options->redisUrl.empty()) {
-    processLimit = std::make_unique<server::RateLimiter>(options->mailsPerHour, std::chrono::hours(1));
+    processLimit =
+        std::make_unique<server::RateLimiter>(options->mailsPerHour, std::chrono::hours(1));
     limit = processLimit.get();
   } else {
     server::RedisLimit::Settings settings;
@@ -119,8 +122,10 @@ int main(int argc, char** argv) {
     redisLimit = std::make_unique<server::RedisLimit>(std::move(settings));
     limit = redisLimit.get();
     if (!redisLimit->reachable())
-      std::fprintf(stderr, "soltarin-server: Redis does not answer at %s; e-mails are refused "
-                           "until it does\n", options->redisUrl.c_str());
+      std::fprintf(stderr,
+                   "soltarin-server: Redis does not answer at %s; e-mails are refused "
+                   "until it does\n",
+                   options->redisUrl.c_str());
   }
 
   server::ServerLimits limits;

@@ -439,6 +439,24 @@ TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
       {&kProgram, {"--server", "ftp://x/"}, 2, "", "soltarin: --server needs an http://"},
       {&kProgram, {"--export-journal", "a.json", "--import-journal", "b.json"}, 2, "",
        "soltarin: --export-journal excludes --import-journal"},
+      {&kServer, {"--help"}, 0, "The maker's web server", ""},
+      {&kServer, {"-h"}, 0, "The maker's web server", ""},
+      {&kServer, {"--version"}, 0, "soltarin-server " + version + "\n", ""},
+      {&kServer, {"-V"}, 0, "soltarin-server " + version + "\n", ""},
+      {&kServer, {"--root", "site", "--outbox", "out", "--bogus", "1"}, 2, "",
+       "soltarin-server: unknown option --bogus\n"},
+      {&kServer, {"--root", "site", "--outbox", "out", "stray"}, 2, "",
+       "soltarin-server: unexpected stray\n"},
+      {&kServer, {"--root", "site", "--outbox", "out", "--port"}, 2, "",
+       "soltarin-server: --port: 1 required N missing"},
+      {&kServer, {"--root", "site", "--outbox", "out", "--port", "65536"}, 2, "",
+       "soltarin-server: --port takes a number from 0 to 65535\n"},
+      {&kServer, {"--root", "site", "--outbox", "out", "--trusted-proxy", "10.0.0.1",
+                  "--trusted-proxy", "proxy.example"}, 2, "",
+       "soltarin-server: --trusted-proxy takes an IP address\n"},
+      {&kServer, {"--outbox", "out"}, 2, "", "soltarin-server: --root is needed\n"},
+      {&kServer, {"--root", "site", "--outbox", "out", "--settings", "no-such.env"}, 2, "",
+       "soltarin-server: cannot read the settings no-such.env\n"},
   };
   for (const CommandLineCase& c : cases) {
     std::string shown = *c.program;
@@ -465,7 +483,7 @@ TEST_F(ProgramTest, TheReadmeListsTheOptionsOfEachProgramsHelp) {
   // The application's table comes first, before the server's heading.
   const size_t serverPart = readme.find("## The maker's web server");
   ASSERT_NE(serverPart, std::string::npos);
-  for (const std::string* program : {&kProgram}) {
+  for (const std::string* program : {&kProgram, &kServer}) {
     Outcome help = runProgram({"--help"}, dir, {}, *program);
     ASSERT_EQ(help.status, 0);
     const std::string part = program == &kProgram
