@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
       std::vector<std::pair<long, std::string>> top;
       for (auto& [n, kb] : byName) top.push_back({kb, n});
       std::sort(top.rbegin(), top.rend());
-      for (size_t i = 0; i < top.size() && i < 12; ++i)
+      const size_t lines = std::max(12, std::atoi(std::getenv("MEMORY_DETAIL")));
+      for (size_t i = 0; i < top.size() && i < lines; ++i)
         std::printf("      %7.1f MiB %s\n", top[i].first / 1024.0, top[i].second.c_str());
     }
     std::printf(

@@ -585,7 +585,7 @@ double difference(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-TEST_F(ProgramTest, WithoutLibrsvgTheDrawingsComeFromTheirPicturesAndThatIsSaidOnce) {
+TEST_F(ProgramTest, WithoutLibrsvgTheDrawingsComeFromThePackOrTheirPicturesAndThatIsSaidOnce) {
   // An open card turned to its text: the panel's frame and the toolbar's icons are drawings.
   std::ofstream(dir / "card.script") << "wait 3\ntap 320 550\nwait 1\ntap 320 530\nwait 1.5\n"
                                         "tap 506 50\nwait 1\nshot card\n";
@@ -596,22 +596,33 @@ TEST_F(ProgramTest, WithoutLibrsvgTheDrawingsComeFromTheirPicturesAndThatIsSaidO
     fs::create_directories(dir / name);
     return runProgram(args, dir, withRsvg ? std::vector<std::string>{} : without("librsvg-2.so.2"));
   };
-  Outcome drawn = run(SOLTARIN_BINARY_DIR, "drawn", true);
+  // An installation without the drawings rasterised at build time: librsvg draws them.
+  auto copyAssets = [&](const fs::path& to) {
+    fs::create_directories(to);
+    fs::copy(fs::path(SOLTARIN_BINARY_DIR) / "Assets", to / "Assets", fs::copy_options::recursive);
+    fs::remove(to / "Assets" / "Drawings.bin");
+  };
+  copyAssets(dir / "unpacked");
+  Outcome drawn = run(dir / "unpacked", "drawn", true);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
-  Outcome pictures = run(SOLTARIN_BINARY_DIR, "pictures", false);
+  // With them, nothing needs librsvg and the card looks the same.
+  Outcome packed = run(SOLTARIN_BINARY_DIR, "packed", false);
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.err.find("librsvg"), std::string::npos) << packed.err;
+  // Without either, the PNG pictures drawn from the same art stand in, and that is said.
+  Outcome pictures = run(dir / "unpacked", "pictures", false);
   ASSERT_EQ(pictures.status, 0) << pictures.err;
   EXPECT_TRUE(namesLibrary(pictures.err, "librsvg-2.so.2",
                            "the drawings are shown from their PNG pictures", "librsvg2-2"))
       << pictures.err;
   // An installation without the pictures shows nothing where the drawings go.
-  fs::create_directories(dir / "bare");
-  fs::copy(fs::path(SOLTARIN_BINARY_DIR) / "Assets", dir / "bare" / "Assets",
-           fs::copy_options::recursive);
+  copyAssets(dir / "bare");
   for (auto& entry : fs::directory_iterator(dir / "bare" / "Assets" / "art"))
     if (entry.path().extension() == ".png") fs::remove(entry.path());
   Outcome bare = run(dir / "bare", "nothing", false);
   ASSERT_EQ(bare.status, 0) << bare.err;
 
+  EXPECT_EQ(difference(dir / "drawn" / "card.png", dir / "packed" / "card.png"), 0);
   const double close = difference(dir / "drawn" / "card.png", dir / "pictures" / "card.png");
   const double missing = difference(dir / "drawn" / "card.png", dir / "nothing" / "card.png");
   ASSERT_GE(close, 0);

@@ -11,7 +11,6 @@
 
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
-#include "platform/io/RsvgLibrary.h"
 #include "platform/io/WorkerPool.h"
 #include "platform/native/NativeTextInput.h"
 #include "platform/native/SdlLibrary.h"
@@ -80,8 +79,6 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   stage().setDrawThreads(int(std::min<size_t>(WorkerPool::usableCores(), 4)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
   resizeFrame();
-  // The first frames draw vector art: its renderer opens meanwhile, behind the splash.
-  RsvgLibrary::preload();
   _sdl->SDL_StartTextInput();
 }
 

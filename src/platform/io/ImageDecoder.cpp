@@ -21,6 +21,7 @@
 #include "platform/base/RegularFile.h"
 #include "platform/base/StringHelpers.h"
 #include "platform/display/BitmapData.h"
+#include "platform/io/DrawingPack.h"
 #include "platform/io/RsvgLibrary.h"
 
 namespace platform {
@@ -470,12 +471,22 @@ bool drawFallback(const std::string& path, uint32_t* pixels, int width, int heig
 
 // A drawing kept as its text, rasterised at one size when first drawn, and again when drawn
 // after the budget of decoded pictures released it; where there is no SVG renderer, the PNG
-// picture drawn from it at build time stands in.
+// picture drawn from it at build time stands in. Pixels rasterised at build time, when given,
+// are read instead.
 class VectorPicture final : public PictureSource {
  public:
-  VectorPicture(FileBytes bytes, int width, int height, std::string fallback)
-      : _bytes(std::move(bytes)), _width(width), _height(height), _fallback(std::move(fallback)) {}
+  VectorPicture(FileBytes bytes, int width, int height, std::string fallback,
+                std::shared_ptr<const PictureSource> prepared)
+      : _bytes(std::move(bytes)),
+        _width(width),
+        _height(height),
+        _fallback(std::move(fallback)),
+        _prepared(std::move(prepared)) {}
   std::vector<uint32_t> decode() const override {
+    if (_prepared) {
+      std::vector<uint32_t> stored = _prepared->decode();
+      if (stored.size() == size_t(_width) * _height) return stored;
+    }
     std::vector<uint32_t> pixels(size_t(_width) * _height, 0);
     if (renderSvg(_bytes, pixels.data(), _width, _height, nullptr)) return pixels;
     if (!_fallback.empty() && !RsvgLibrary::open() &&
@@ -489,6 +500,7 @@ class VectorPicture final : public PictureSource {
   FileBytes _bytes;
   int _width, _height;
   std::string _fallback;
+  std::shared_ptr<const PictureSource> _prepared;
 };
 
 }  // namespace
@@ -504,11 +516,18 @@ std::shared_ptr<BitmapData> ImageDecoder::decodeSvg(std::string_view data, int w
 
 std::shared_ptr<BitmapData> ImageDecoder::decodeSvgLazy(FileBytes data, int width, int height,
                                                         std::string* error,
-                                                        std::string fallbackPicture) {
+                                                        std::string fallbackPicture,
+                                                        const DrawingPack* pack) {
   if (!svgSize(data, width, height, error)) return nullptr;
+  auto prepared = pack ? pack->find(data.view(), width, height) : nullptr;
   return std::make_shared<BitmapData>(
       width, height, true,
-      std::make_shared<VectorPicture>(std::move(data), width, height, std::move(fallbackPicture)));
+      std::make_shared<VectorPicture>(std::move(data), width, height, std::move(fallbackPicture),
+                                      std::move(prepared)));
+}
+
+bool ImageDecoder::isDrawing(const PictureSource* source) {
+  return dynamic_cast<const VectorPicture*>(source) != nullptr;
 }
 
 }  // namespace platform

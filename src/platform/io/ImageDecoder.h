@@ -11,6 +11,8 @@
 namespace platform {
 
 class BitmapData;
+class DrawingPack;
+class PictureSource;
 
 // Decodes pictures from memory into premultiplied ARGB32. Every function returns null (and sets
 // `error` when given) for data it cannot decode; none of them trusts the data.
@@ -44,9 +46,13 @@ class ImageDecoder {
 
   // The same, rasterised when first drawn. `fallbackPicture` names a picture file drawn from
   // the same art, shown (scaled) instead where librsvg cannot be opened.
+  // Where `pack` holds the drawing at that size, its stored pixels are used instead.
   static std::shared_ptr<BitmapData> decodeSvgLazy(FileBytes data, int width = 0, int height = 0,
                                                    std::string* error = nullptr,
-                                                   std::string fallbackPicture = {});
+                                                   std::string fallbackPicture = {},
+                                                   const DrawingPack* pack = nullptr);
+  // Whether `source` is a drawing made by decodeSvgLazy.
+  static bool isDrawing(const PictureSource* source);
 
   static bool looksLikeJpeg(std::string_view data);
   static bool looksLikePng(std::string_view data);

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/base/RegularFile.h"
 #include "platform/base/StringHelpers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/SimpleButton.h"
+#include "platform/io/DrawingPack.h"
 #include "platform/io/ImageDecoder.h"
-#include "platform/base/RegularFile.h"
 #include "platform/resources/EmbeddedResources.h"
 #include "platform/text/TextField.h"
 
@@ -103,6 +104,7 @@ class LayoutDocument : public LayoutDefinition {
  public:
   bool load(std::string_view xml, const std::string& assetsFolder, std::string& error) {
     _assetsFolder = assetsFolder;
+    _pack = DrawingPack::of(assetsFolder);
     pugi::xml_parse_result r = _doc.load_buffer(xml.data(), xml.size());
     if (!r) {
       error = std::string("not a layout: ") + r.description();
@@ -128,6 +130,14 @@ class LayoutDocument : public LayoutDefinition {
     }
     decodePictures(_root);
     return true;
+  }
+
+  // The vector art among the pictures, each at the size it is rasterised at.
+  std::vector<std::shared_ptr<BitmapData>> drawings() const {
+    std::vector<std::shared_ptr<BitmapData>> out;
+    for (const auto& [key, p] : _pictures)
+      if (p.data && ImageDecoder::isDrawing(p.data->source().get())) out.push_back(p.data);
+    return out;
   }
 
   MovieClipPtr instantiate() const override {
@@ -178,15 +188,17 @@ class LayoutDocument : public LayoutDefinition {
       double k = (area > 0 && area <= 256 * 256) ? 2 : 1;
       if (w == 0 && h == 0) {
         // Own size: decide the factor from it.
-        p.data = ImageDecoder::decodeSvgLazy(std::string(data.view()), 0, 0, nullptr, fallback);
+        p.data = ImageDecoder::decodeSvgLazy(std::string(data.view()), 0, 0, nullptr, fallback,
+                                             _pack.get());
         if (p.data && p.data->width() * p.data->height() <= 256 * 256) {
-          auto fine = ImageDecoder::decodeSvgLazy(std::move(data), p.data->width() * 2,
-                                                  p.data->height() * 2, nullptr, fallback);
+          auto fine =
+              ImageDecoder::decodeSvgLazy(std::move(data), p.data->width() * 2,
+                                          p.data->height() * 2, nullptr, fallback, _pack.get());
           if (fine) p.data = fine, k = 2;
         }
       } else {
         p.data = ImageDecoder::decodeSvgLazy(std::move(data), int(w * k), int(h * k), nullptr,
-                                             fallback);
+                                             fallback, _pack.get());
       }
       p.scale = 1 / k;
     } else {
@@ -340,6 +352,7 @@ class LayoutDocument : public LayoutDefinition {
   pugi::xml_document _doc;
   pugi::xml_node _root;
   std::string _assetsFolder;
+  std::shared_ptr<const DrawingPack> _pack;
   std::map<std::string, Picture> _pictures;
 };
 
@@ -351,6 +364,14 @@ std::shared_ptr<LayoutDefinition> LayoutLoader::parse(std::string_view xml,
   auto doc = std::make_shared<LayoutDocument>();
   if (!doc->load(xml, assetsFolder, error)) return nullptr;
   return doc;
+}
+
+std::vector<std::shared_ptr<BitmapData>> LayoutLoader::drawings(std::string_view xml,
+                                                                const std::string& assetsFolder,
+                                                                std::string& error) {
+  LayoutDocument doc;
+  if (!doc.load(xml, assetsFolder, error)) return {};
+  return doc.drawings();
 }
 
 void LayoutLoader::install(DecoderRegistry& registry) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/io/DecoderRegistry.h"
 #include "platform/io/LayoutDefinition.h"
@@ -24,6 +25,12 @@ class LayoutLoader {
   static std::shared_ptr<LayoutDefinition> parse(std::string_view xml,
                                                  const std::string& assetsFolder,
                                                  std::string& error);
+  // The vector art a layout draws, each picture at the size it is rasterised at (its source's
+  // compressed form is the drawing's text); empty, with `error`, for a document that is not a
+  // layout.
+  static std::vector<std::shared_ptr<BitmapData>> drawings(std::string_view xml,
+                                                           const std::string& assetsFolder,
+                                                           std::string& error);
 };
 
 }  // namespace platform

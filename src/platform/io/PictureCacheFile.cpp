@@ -39,8 +39,10 @@ struct OpenFile {
 // One entry's pixels, where the file holds them.
 class StoredPixels : public PictureSource {
  public:
-  StoredPixels(std::shared_ptr<const OpenFile> file, uint64_t offset, size_t count)
-      : _file(std::move(file)), _offset(offset), _count(count) {}
+  // `hash`, when given, is checked at every decode: pixels that no longer match read as none.
+  StoredPixels(std::shared_ptr<const OpenFile> file, uint64_t offset, size_t count,
+               std::optional<uint64_t> hash = std::nullopt)
+      : _file(std::move(file)), _offset(offset), _count(count), _hash(hash) {}
 
   std::vector<uint32_t> decode() const override {
     std::vector<uint32_t> pixels(_count);
@@ -51,6 +53,7 @@ class StoredPixels : public PictureSource {
       if (n <= 0) return {};
       done += size_t(n);
     }
+    if (_hash && XXH3_64bits(pixels.data(), size) != *_hash) return {};
     return pixels;
   }
   std::string_view compressed() const override { return {}; }
@@ -59,6 +62,7 @@ class StoredPixels : public PictureSource {
   std::shared_ptr<const OpenFile> _file;
   uint64_t _offset;
   size_t _count;
+  std::optional<uint64_t> _hash;
 };
 
 bool readAll(int fd, void* into, size_t size, size_t& left) {
@@ -108,7 +112,8 @@ uint64_t PictureCacheFile::hash(std::string_view bytes) {
   return XXH3_64bits(bytes.data(), bytes.size());
 }
 
-std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std::string& path) {
+std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std::string& path,
+                                                                      Check check) {
   int fd = -1;
   uint64_t size = 0;
   std::string error;
@@ -139,6 +144,16 @@ std::map<std::string, PictureCacheFile::Entry> PictureCacheFile::load(const std:
     const size_t bytes = size_t(width) * height * 4;
     if (bytes > left) return {};
     const uint64_t offset = size - left;
+    if (check == Check::WhenDecoded) {
+      if (::lseek(fd, off_t(bytes), SEEK_CUR) < 0) return {};
+      left -= bytes;
+      e.width = int(width);
+      e.height = int(height);
+      e.transparent = transparent != 0;
+      e.pixels = std::make_shared<StoredPixels>(file, offset, size_t(width) * height, pixelsHash);
+      read[std::move(name)] = std::move(e);
+      continue;
+    }
     XXH3_state_t* state = XXH3_createState();
     XXH3_64bits_reset(state);
     bool whole = true;

@@ -29,8 +29,13 @@ class PictureCacheFile {
     std::shared_ptr<const PictureSource> pixels;
   };
 
+  // When the pixels of an entry are checked against their hash: all of them while the file is
+  // read (a damaged entry is left out), or each time an entry is decoded (a damaged one then
+  // decodes to nothing), which reads no pixels up front.
+  enum class Check { WhileReading, WhenDecoded };
   // Reads the index only; the pixels stay in the file.
-  static std::map<std::string, Entry> load(const std::string& path);
+  static std::map<std::string, Entry> load(const std::string& path,
+                                           Check check = Check::WhileReading);
   // Written beside and renamed over, so a reader never sees half a file, and nameless until
   // done, so a process ended in the middle leaves none. Up to `threads` entries are decoded at
   // once. False on failure, or when `stop` is set while saving: the decodes under way are given

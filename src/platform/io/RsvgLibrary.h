@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// librsvg, opened when a drawing is first rasterised: sizes are read without it, so a start
-// that draws no vector art neither maps it nor the libraries it brings (pixbuf, libxml2, ICU).
+// librsvg, opened when a drawing is first rasterised: sizes are read without it, and the
+// drawings the build rasterised come from their pack (DrawingPack), so a run that draws no other
+// vector art neither maps it nor the libraries it brings (pixbuf, libxml2, ICU).
 class RsvgLibrary {
  public:
   PLATFORM_RSVG_FUNCTIONS(PLATFORM_FUNCTION_POINTER)
@@ -24,9 +25,6 @@ class RsvgLibrary {
   // The library of the process, opened on the first call from any thread; null when it
   // cannot be opened or lacks a function.
   static const RsvgLibrary* open();
-  // Starts opening it on a thread of its own and returns at once, for a program that will draw
-  // soon (a window behind its splash); a quit waits for that opening. Later calls do nothing.
-  static void preload();
 
  private:
   RsvgLibrary() = default;
