@@ -477,7 +477,33 @@ TEST_F(ProgramTest, TheCommandLinesAnswerHelpVersionAndMistakes) {
   }
 }
 
-TEST_F(ProgramTest, TheReadmeListsTheOptionsOfEachProgramsHelp) {
+namespace {
+
+// The long options of a manual page's OPTIONS section: those of each entry's first line.
+std::set<std::string> manualOptions(const fs::path& page) {
+  std::ifstream in(page);
+  std::set<std::string> found;
+  bool inOptions = false, entry = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(".SH")) inOptions = line == ".SH OPTIONS";
+    if (!inOptions) continue;
+    if (entry) {
+      std::string plain;  // without roff's escapes of the hyphens
+      for (size_t i = 0; i < line.size(); ++i)
+        if (!(line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-')) plain += line[i];
+      for (size_t at = plain.find("--"); at != std::string::npos; at = plain.find("--", at + 2)) {
+        size_t end = plain.find_first_not_of("-abcdefghijklmnopqrstuvwxyz", at);
+        found.insert(plain.substr(at, end == std::string::npos ? end : end - at));
+      }
+    }
+    entry = line == ".TP";
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, TheReadmeAndTheManualListTheOptionsOfEachProgramsHelp) {
   std::ifstream in(fs::path(SOLTARIN_SOURCE_DIR) / "README.md");
   const std::string readme(std::istreambuf_iterator<char>(in), {});
   // The application's table comes first, before the server's heading.
@@ -493,6 +519,9 @@ TEST_F(ProgramTest, TheReadmeListsTheOptionsOfEachProgramsHelp) {
     std::set<std::string> inHelp = longOptions(help.out, "  ");
     EXPECT_GE(inHelp.size(), 8u) << help.out;
     EXPECT_EQ(longOptions(part, "| "), inHelp) << *program;
+    const fs::path manual = fs::path(SOLTARIN_SOURCE_DIR) / "desktop" /
+                            (fs::path(*program).filename().string() + ".1.in");
+    EXPECT_EQ(manualOptions(manual), inHelp) << manual;
   }
 }
 
