@@ -69,7 +69,7 @@ class HttpServer {
 
   std::atomic<const RequestHandler*> _handler{nullptr};
   ServerLimits _limits;
-  AccessLog* _log = nullptr;
+  std::atomic<AccessLog*> _log{nullptr};  // set again on SIGHUP while requests are answered
   ServerMetrics* _metrics = nullptr;
   std::atomic<bool> _draining{false};
   // Before the context: sessions that the context still holds count down as it goes.

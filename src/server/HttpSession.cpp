@@ -285,13 +285,13 @@ void HttpSession::onWrite(bool close, beast::error_code ec, size_t bytes) {
   ++_served;
   const auto took = std::chrono::steady_clock::now() - _started;
   if (_server._metrics) _server._metrics->request(_route, _status, took);
-  if (_server._log) {
+  if (AccessLog* log = _server._log.load()) {
     char tail[64];
     std::snprintf(tail, sizeof tail, " %d %zu %.3fms%s", _status, bytes,
                   std::chrono::duration<double, std::milli>(took).count(),
                   ec ? " unfinished" : "");
-    _server._log->write(utcNow() + " " + (_logClient.empty() ? "-" : _logClient) + " " +
-                        (_logLine.empty() ? "-" : _logLine) + tail);
+    log->write(utcNow() + " " + (_logClient.empty() ? "-" : _logClient) + " " +
+               (_logLine.empty() ? "-" : _logLine) + tail);
   }
   if (ec || close || _server._draining) return closeConnection();
   readHeader();
