@@ -54,7 +54,9 @@ uint64_t nowNs() {
   auto main = app::Launcher::start(host);
   for (int frames = 0; !main->engine()->running() && frames < 100000; ++frames) host.step();
   if (!main->engine()->running()) std::_Exit(3);
-  // The store starts with the menu; a user's quit comes a few frames later at the earliest.
+  // The menu drawn, as a window shows it: the store starts behind it, and a user's quit comes a
+  // few frames later at the earliest.
+  host.renderFrame();
   host.advanceFrames(6);
   if (quit == Quit::StoreAll) {
     app::ThumbnailsFactory::instance().waitUntilStored();

@@ -173,8 +173,11 @@ void ScreenIntro::_listenToButtons() {
   for (const auto& [name, button] : _btnsReadings) {
     auto action = _actionFor(name);
     if (!action) continue;
-    _clickListeners.push_back(button->subscribe(
-        platform::MouseEvent::CLICK, [this, action](platform::Event&) { action(*this); }));
+    _clickListeners.push_back(
+        button->subscribe(platform::MouseEvent::CLICK, [this, action](platform::Event&) {
+          call(prepareScreens);
+          action(*this);
+        }));
   }
 }
 
@@ -186,8 +189,10 @@ void ScreenIntro::_onMenuButton(const platform::SimpleButtonPtr& pButton, Action
   // The button keeps its pressed look until its action runs.
   pButton->setHeldDown(true);
   platform::Tween::delayedCall(MAIN_BUTTON_DELAY,
-                               [button = pButton, pAction,
-                                run = _guard.guard([this, pAction] { pAction(*this); })]() mutable {
+                               [button = pButton, pAction, run = _guard.guard([this, pAction] {
+                                 call(prepareScreens);
+                                 pAction(*this);
+                               })]() mutable {
                                  button->setHeldDown(false);
                                  if (pAction) run();
                                });

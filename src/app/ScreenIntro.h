@@ -43,6 +43,8 @@ class ScreenIntro : public Screen, public larkmoss::tools::Singleton<ScreenIntro
   std::function<void()> showReadingScreen;
   // Starts a reading of the given type on the reading screen.
   std::function<void(int)> startReading;
+  // Makes what the buttons lead to, when start-up has not made it yet; run before any of them.
+  std::function<void()> prepareScreens;
 
   bool mainGroupVisible() const { return _buttons && _buttons->visible(); }
   bool readingGroupVisible() const { return _readingsButtons && _readingsButtons->visible(); }

@@ -34,7 +34,6 @@
 #include "platform/io/AppPaths.h"
 #include "platform/io/RecordStore.h"
 #include "platform/native/RatingPrompt.h"
-#include "platform/net/CurlLibrary.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/net/WebUrl.h"
 
@@ -121,12 +120,6 @@ void oEngine::addedToStage() {
   am.initApplication(stagePtr, std::static_pointer_cast<DisplayObjectContainer>(shared_from_this()),
                      640, 960);
   larkmoss::tools::AlertManager::instance().InitStage(stagePtr);
-  // From the second run on, the menu asks the maker's server for its message. In a window the
-  // network library opens meanwhile, behind the splash's second and a half. A headless run,
-  // whose clock moves only with its frames, has no such time to spare: there the library
-  // opens at the request, instead of competing with the loading.
-  platform::Host* host = platform::Host::current();
-  if (!am.firstRun && host && host->realTime()) platform::CurlLibrary::shared().preload();
   WebAddressFailure::install();
   // Fitted to the screen's proportions: full width, centred, unless that overflows the height.
   if (_splashScreen->bitmapData()) {
@@ -213,7 +206,6 @@ void oEngine::_onLoadComplete() {
   // The strings and the deck first: the thumbnails and the screens are made from them.
   StringsManager::instance().overrideStrings(StringsManager::instance().currentLocale);
   CardsFactory::instance().updateListOfCards();
-  ThumbnailsFactory::instance().generateThumbnails();
   auto& loading = ScreenLoading::instance();
   loading.setProgress(100);
   loading.hideProgressBar();
@@ -227,27 +219,20 @@ void oEngine::_onLoadComplete() {
                           true);
     return;
   }
-  // The screens, made once, stacked above the loading screen; the main menu shows.
+  // The main menu shows, stacked above the loading screen; the other screens follow it once it
+  // has been drawn.
   auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
   ScreenIntro& menu = ScreenIntro::instance();
   menu.addToContainer(self, true);
-  ScreenDrawCard::instance().addToContainer(self, false);
-  ScreenBrowseCards::instance().addToContainer(self, false);
-  ScreenAbout::instance().addToContainer(self, false);
-  ScreenJournal::instance().addToContainer(self, false);
   connectMainMenu();
+  menu.prepareScreens = _guard.guard([this] { _completeStart(); });
   _running = true;
   platform::Host::releaseFreedMemory();
-  ThumbnailsFactory::instance().storeInBackground();
   _setUpRatingPrompt();
-  // The maker's message, from the second run on.
-  if (!ApplicationManager::instance().firstRun) {
-    larkmoss::tools::NotificationsManager::instance().checkNotification(
-        _guard.guard([this](const std::optional<larkmoss::tools::ServerMessage>& pMessage) {
-          _displayServerMessage(pMessage);
-        }),
-        "decks", StringsManager::instance().currentLocale);
-  }
+  if (platform::Host* host = platform::Host::current())
+    host->afterNextFrame(menu.prepareScreens);
+  else
+    _completeStart();
   // iOS applications are never closed by the user.
   if (!PlatformManager::instance().isiOS()) {
     if (auto close = AssetLoader::getInstance().getSwf("CloseButton")) {
@@ -256,6 +241,27 @@ void oEngine::_onLoadComplete() {
       _closeListener = close->subscribe(platform::MouseEvent::CLICK,
                                         _guard.guard([this](platform::Event&) { exitApp(); }));
     }
+  }
+}
+
+void oEngine::_completeStart() {
+  if (_startCompleted) return;
+  _startCompleted = true;
+  ThumbnailsFactory::instance().generateThumbnails();
+  // Made once, stacked above the menu in this order.
+  auto self = std::static_pointer_cast<DisplayObjectContainer>(shared_from_this());
+  ScreenDrawCard::instance().addToContainer(self, false);
+  ScreenBrowseCards::instance().addToContainer(self, false);
+  ScreenAbout::instance().addToContainer(self, false);
+  ScreenJournal::instance().addToContainer(self, false);
+  ThumbnailsFactory::instance().storeInBackground();
+  // The maker's message, from the second run on.
+  if (!ApplicationManager::instance().firstRun) {
+    larkmoss::tools::NotificationsManager::instance().checkNotification(
+        _guard.guard([this](const std::optional<larkmoss::tools::ServerMessage>& pMessage) {
+          _displayServerMessage(pMessage);
+        }),
+        "decks", StringsManager::instance().currentLocale);
   }
 }
 

@@ -49,6 +49,10 @@ class oEngine : public platform::Sprite {
   void _loadBootPhase();
   void _onAssetsLoaded();
   void _onLoadComplete();
+  // What the menu does not show, once it has been drawn (at once when asked for sooner): the
+  // thumbnails checked against their faces, the other screens, the thumbnails' store and the
+  // maker's message. Once.
+  void _completeStart();
   void _setUpRatingPrompt();
   void _displayServerMessage(const std::optional<larkmoss::tools::ServerMessage>& pMessageData);
   void _onChoice1();
@@ -63,6 +67,7 @@ class oEngine : public platform::Sprite {
   bool _catalogueRead = false;
   bool _loadingScreenShown = false;
   bool _running = false;
+  bool _startCompleted = false;
   std::unique_ptr<platform::RecordStore> _ratingStore;
   std::unique_ptr<platform::RatingPrompt> _ratingPrompt;
   platform::LifeGuard _guard;

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <optional>
 
+#include "app/Cards/ThumbnailsFactory.h"
 #include "app/Launcher.h"
+#include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenError.h"
+#include "app/Screen/ScreenJournal.h"
 #include "app/Screen/ScreenLoading.h"
 #include "app/ScreenIntro.h"
 #include "app/Settings.h"
@@ -16,6 +19,7 @@
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/NotificationsManager.h"
 #include "platform/display/Shape.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
@@ -304,5 +308,64 @@ TEST_F(BootTest, TheRatingPromptIsOfferedOnlyWhereAStorePageCanBeOpened) {
       }
     }
     EXPECT_EQ(asked, store) << device;
+  }
+}
+
+// A later run's menu is drawn before anything it does not show: the other screens, the
+// thumbnails and their check against the faces, their store and the maker's message all wait
+// for its first frame, or for a button pressed before it.
+TEST_F(BootTest, WhatTheMenuDoesNotShowWaitsForItsFirstFrame) {
+  enum class Then { FrameDrawn, HalfASecondUndrawn, BrowsePressed };
+  for (Then then : {Then::FrameDrawn, Then::HalfASecondUndrawn, Then::BrowsePressed}) {
+    SCOPED_TRACE(int(then));
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "AppStatus.json")
+        << R"({"journalEntries":[],"lastUsedEmail":"","lastUsedFrom":"",)"
+           R"("lastServerMessageDate":null})";
+    auto& host = hostFor("linux");
+    platform::LaunchOptions o;
+    o.appDir = SOLTARIN_BINARY_DIR;
+    o.dataDir = (dir / "data").string();
+    // Nothing listens there: the request is only asked for.
+    o.server = "http://127.0.0.1:9/";
+    std::string error;
+    ASSERT_TRUE(app::Launcher::configure(o, error)) << error;
+    auto main = app::Launcher::start(host);
+    auto engine = main->engine();
+    ASSERT_TRUE(runUntil(host, [&] { return engine->running(); }));
+    ASSERT_FALSE(app::ApplicationManager::instance().firstRun);
+    // The message's manager is made when the message is asked for.
+    auto asked = [] { return larkmoss::tools::NotificationsManager::exists(); };
+    auto thumbnails = [] {
+      return app::ThumbnailsFactory::exists() &&
+             app::ThumbnailsFactory::instance().getThumbnail(1) != nullptr;
+    };
+    host.step();
+    EXPECT_FALSE(app::ScreenBrowseCards::exists());
+    EXPECT_FALSE(app::ScreenJournal::exists());
+    EXPECT_FALSE(thumbnails());
+    EXPECT_FALSE(asked());
+
+    if (then == Then::FrameDrawn) {
+      host.renderFrame();
+      host.step();
+    } else if (then == Then::HalfASecondUndrawn) {
+      host.advanceFrames(int(platform::Host::SETTLED_FRAMES));
+    } else {
+      auto browse = app::ScreenIntro::instance().mainGroup()->getChildByName("btnBrowse");
+      ASSERT_NE(browse, nullptr);
+      auto r = browse->getBounds(nullptr);
+      host.tap(r.x + r.width / 2, r.y + r.height / 2);
+      host.advance(1);
+    }
+    ASSERT_TRUE(app::ScreenBrowseCards::exists());
+    EXPECT_EQ(app::ScreenBrowseCards::instance().parent(), engine.get());
+    EXPECT_EQ(app::ScreenJournal::instance().parent(), engine.get());
+    EXPECT_TRUE(thumbnails());
+    EXPECT_TRUE(asked());
+    if (then == Then::BrowsePressed) {
+      EXPECT_TRUE(app::ScreenBrowseCards::instance().visible());
+    }
   }
 }

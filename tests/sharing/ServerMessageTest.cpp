@@ -105,6 +105,9 @@ class ServerMessageTest : public testing::Test {
       _host->step();
     }
     ASSERT_TRUE(_main->engine()->running());
+    // The message is asked for once the menu has been drawn.
+    _host->renderFrame();
+    _host->step();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (WebServices::exists() && WebServices::instance().pending() &&
            std::chrono::steady_clock::now() < deadline) {

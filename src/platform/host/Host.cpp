@@ -45,7 +45,21 @@ Host* Host::current() {
   return r ? r->host : nullptr;
 }
 
+void Host::afterNextFrame(std::function<void()> task) {
+  if (_afterFrame.empty()) {
+    _afterFrameSince = _frames;
+    _afterFrameDrawn = false;
+  }
+  _afterFrame.push_back(std::move(task));
+}
+
 void Host::step() {
+  if (!_afterFrame.empty() && (_afterFrameDrawn || _frames - _afterFrameSince >= SETTLED_FRAMES)) {
+    // Tasks may ask for the next frame again.
+    std::vector<std::function<void()>> due;
+    due.swap(_afterFrame);
+    for (auto& task : due) task();
+  }
   // No pixel pointer of the last frame is held any more: decoded pictures beyond the budget
   // can go back to their compressed form.
   // Released pixels go back to the system rather than staying in the allocator.
@@ -134,6 +148,7 @@ void Host::renderFrame(bool full) {
   _drawWhole = false;
   ++_drawn;
   _lastDrawnFrame = _frames;
+  _afterFrameDrawn = !_afterFrame.empty();
 }
 
 bool Host::snapshot(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,10 @@ class Host {
   // One frame: the clock moves on by 1/60 s, loads and requests deliver, tweens and delayed
   // calls advance, frame listeners run, then the frame is drawn when something changed.
   virtual void step();
+  // Runs `task` at the start of the step after the next frame is drawn: work that must not hold
+  // up what is about to show. A host that draws only when asked (headless) also runs it once
+  // SETTLED_FRAMES frames went by without drawing, as a window would have drawn one by then.
+  void afterNextFrame(std::function<void()> task);
 
   // Input in design units.
   void pointerDown(double x, double y);
@@ -127,6 +132,10 @@ class Host {
   uint64_t _frames = 0, _drawn = 0;
   // The frame of the last drawing, and how many had been drawn when memory was last returned.
   uint64_t _lastDrawnFrame = 0, _drawnAtRelease = 0;
+  // Tasks waiting for the next frame drawn, since which frame, and whether it has been drawn.
+  std::vector<std::function<void()>> _afterFrame;
+  uint64_t _afterFrameSince = 0;
+  bool _afterFrameDrawn = false;
   int _frameWidth, _frameHeight;
   // The frame drawn into: a target handed in, or the host's own, made when first drawn.
   uint32_t* _target() const;
