@@ -15,6 +15,7 @@
 #include <vector>
 #include <cctype>
 #include <string>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(pattern.data())) return 1;
   o.dataDir = pattern;
   writeJournal(o.dataDir, 60);
+  // The host goes after the services, whose owner holds the configuration from the start.
+  std::optional<platform::HeadlessHost> hostSlot;
+  larkmoss::tools::ServiceOwner services;
   std::string error;
   if (!app::Launcher::configure(o, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -116,10 +120,9 @@ int main(int argc, char** argv) {
   }
   int w, h;
   app::Launcher::stageSize(w, h);
-  platform::HeadlessHost host(w, h, std::move(runtime));
+  platform::HeadlessHost& host = hostSlot.emplace(w, h, std::move(runtime));
   // Every frame that changed is drawn, as in a window.
   host.setDrawEveryFrame(true);
-  larkmoss::tools::ServiceOwner services;
   auto main = app::Launcher::start(host);
   for (int frames = 0; !main->engine()->running() && frames < 100000; ++frames) host.step();
   if (!main->engine()->running()) {

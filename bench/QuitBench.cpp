@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <optional>
 
 #include "BenchStats.h"
 #include "app/Cards/ThumbnailsFactory.h"
@@ -45,12 +46,14 @@ uint64_t nowNs() {
   platform::LaunchOptions o;
   o.appDir = appDir;
   o.dataDir = dataDir;
+  // The host goes after the services, whose owner holds the configuration from the start.
+  std::optional<platform::HeadlessHost> hostSlot;
+  larkmoss::tools::ServiceOwner services;
   std::string error;
   if (!app::Launcher::configure(o, error)) std::_Exit(2);
   int w, h;
   app::Launcher::stageSize(w, h);
-  platform::HeadlessHost host(w, h, std::move(runtime));
-  larkmoss::tools::ServiceOwner services;
+  platform::HeadlessHost& host = hostSlot.emplace(w, h, std::move(runtime));
   auto main = app::Launcher::start(host);
   for (int frames = 0; !main->engine()->running() && frames < 100000; ++frames) host.step();
   if (!main->engine()->running()) std::_Exit(3);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <optional>
 
 #include "app/Cards/ThumbnailsFactory.h"
 #include "app/Launcher.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     if (a == "--device") o.device = argv[i + 1];
     if (a == "--data-dir") o.dataDir = argv[i + 1];
   }
+  // The host goes after the services, whose owner holds the configuration from the start.
+  std::optional<platform::HeadlessHost> hostSlot;
+  larkmoss::tools::ServiceOwner services;
   std::string error;
   if (!app::Launcher::configure(o, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -52,8 +56,7 @@ int main(int argc, char** argv) {
   }
   int w, h;
   app::Launcher::stageSize(w, h);
-  platform::HeadlessHost host(w, h, std::move(runtime));
-  larkmoss::tools::ServiceOwner services;
+  platform::HeadlessHost& host = hostSlot.emplace(w, h, std::move(runtime));
   auto main = app::Launcher::start(host);
   auto engine = main->engine();
   int frames = 0;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/Launcher.h"
@@ -21,9 +22,13 @@ using namespace platform;
 int main(int argc, char** argv) {
   registerEmbeddedResources();
   // Made first so the device and the folders are set before the host (and its window) exists;
-  // the host takes it over. The application's services are made after the host and dropped
-  // before it, so none outlives the loops and loaders it uses.
+  // the host takes it over. The host is declared before the services owner, which holds the
+  // run's configuration from the start and is dropped first, so no service outlives the loops
+  // and loaders it uses.
   auto runtime = std::make_unique<Runtime>();
+  std::optional<HeadlessHost> headlessHost;
+  std::optional<SdlHost> windowHost;
+  larkmoss::tools::ServiceOwner services;
   int status = LaunchOptions::EXIT_OK;
   std::string error;
   auto options = LaunchOptions::parse(argc, argv, status, error);
@@ -45,8 +50,7 @@ int main(int argc, char** argv) {
   }
 
   if (options->headless) {
-    HeadlessHost host(sw, sh, std::move(runtime));
-    larkmoss::tools::ServiceOwner services;
+    HeadlessHost& host = headlessHost.emplace(sw, sh, std::move(runtime));
     auto main = app::Launcher::start(host);
     if (!options->exportJournal.empty() || !options->importJournal.empty()) {
       // The deck is loaded first: the book draws its pictures and texts.
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
   const double scale = DisplayScale::resolve(options->scale);
   int ww, wh;
   app::Launcher::windowSize(dw, dh, ww, wh, scale);
-  SdlHost host(sw, sh, ww, wh, "Soltarin", std::move(runtime));
+  SdlHost& host = windowHost.emplace(sw, sh, ww, wh, "Soltarin", std::move(runtime));
   if (!host.ok()) {
     if (!claimed) {
       std::fprintf(stderr, "soltarin: %s\n", inUse.c_str());
@@ -114,7 +118,6 @@ int main(int argc, char** argv) {
     app::Launcher::exitNow(app::Launcher::EXIT_FOLDER_IN_USE);
   }
   host.setBackspaceIsBack(DeviceProfile::current().backKey || DeviceProfile::current().touchScreen);
-  larkmoss::tools::ServiceOwner services;
   auto main = app::Launcher::start(host, dw, dh);
   if (!options->script.empty()) {
     ScriptPlayer player(

@@ -9,9 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "larkmoss/tools/ServiceOwner.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/StringHelpers.h"
 #include "platform/io/AppPaths.h"
-#include "platform/base/RegularFile.h"
 
 namespace app {
 
@@ -39,8 +40,7 @@ struct Config {
 };
 
 Config& config() {
-  static Config c;
-  return c;
+  return larkmoss::tools::ServiceOwner::current().configuration().section<Config>();
 }
 
 std::string withFinalSlash(std::string url) {

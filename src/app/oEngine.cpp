@@ -4,7 +4,6 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
-#include "app/EmbeddedAssets.h"
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenDrawCard.h"
@@ -19,12 +18,10 @@
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/NotificationsManager.h"
 #include "larkmoss/tools/PlatformManager.h"
 #include "larkmoss/tools/WebServices.h"
-#include "larkmoss/ui/OverlayTextInput.h"
 #include "platform/anim/Tween.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
@@ -52,24 +49,8 @@ oEngine::oEngine() = default;
 oEngine::~oEngine() = default;
 
 void oEngine::construct() {
-  auto& style = larkmoss::tools::FormHelper::buttonStyle();
-  style.textColor = Settings::DEFAULT_BUTTON_TEXT_COLOR;
-  style.invertedTextColor = Settings::INVERTED_BUTTON_TEXT_COLOR;
-  style.lineSpacing = Settings::BUTTON_LINE_SPACING;
-  style.twoLineSpacing = Settings::BIG_BUTTON_LINE_SPACING;
-  style.textLeftOffset = Settings::BUTTON_TEXT_LEFT_OFFSET;
-  style.textTopOffset = Settings::BUTTON_TEXT_TOP_OFFSET;
-  auto& overlayStyle = larkmoss::ui::OverlayTextInput::style();
-  overlayStyle.font = Settings::DEFAULT_BUTTON_FONT;
-  overlayStyle.buttonFontSize = Settings::DEFAULT_BUTTON_FONT_SIZE;
-  overlayStyle.messageFontSize = Settings::DEFAULT_INSTRUCTIONS_FONT_SIZE;
-  fitOverlaysToScreen();
   // The language comes first: it picks the catalogue's folder.
   StringsManager::instance().setLocale(ApplicationManager::instance().systemLocale);
-  // Making the loader registers the built-in splash picture and fonts, which the splash needs
-  // before anything is read.
-  AssetLoader::setEmbeddedAssetsHook(
-      [](AssetLoader& loader) { EmbeddedAssets::getInstance().setEmbeddedAssets(loader); });
   const std::string& locale = StringsManager::instance().currentLocale;
   std::string path = "Assets/" + (locale != "en" ? locale + "/" : std::string()) + "Assets.xml";
   // The catalogue loads behind the splash; the boot phase starts from its arrival or from the
@@ -78,7 +59,6 @@ void oEngine::construct() {
     _catalogueRead = true;
     if (_loadingScreenShown) _loadBootPhase();
   }));
-  StringsManager::setAssetProvider([] { return AssetLoader::getInstance().getXML("Strings"); });
   // Unscaled until the stage tells the screen's proportions.
   _splashScreen =
       platform::Bitmap::create(AssetLoader::getInstance().getBitmap("splashScreen"), true);
@@ -263,15 +243,6 @@ void oEngine::_completeStart() {
         }),
         "decks", StringsManager::instance().currentLocale);
   }
-}
-
-void oEngine::fitOverlaysToScreen() {
-  larkmoss::ui::OverlayTextInput::setScreenFit([] {
-    const ApplicationManager& application = ApplicationManager::instance();
-    return larkmoss::ui::OverlayTextInput::ScreenFit{application.YScale,
-                                                     double(application.safeTopMargin),
-                                                     double(application.safeBottomMargin)};
-  });
 }
 
 void oEngine::connectMainMenu() {

@@ -38,8 +38,6 @@ class oEngine : public platform::Sprite {
   static bool isOptionalAsset(const std::string& pName);
   // Points the main menu's buttons at the screens they open, once the screens are made.
   static void connectMainMenu();
-  // Overlays put on the stage take the scaling fields of the application state when made.
-  static void fitOverlaysToScreen();
 
  private:
   void construct();

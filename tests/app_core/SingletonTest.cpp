@@ -7,8 +7,12 @@
 #include "AppCoreFixture.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Tools/StringsManager.h"
+#include "larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/MathTools.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/Singleton.h"
 
+using larkmoss::tools::ServiceOwner;
 using larkmoss::tools::Singleton;
 using larkmoss::tools::SingletonRegistry;
 
@@ -92,6 +96,30 @@ TEST_F(SingletonTest, AFailedCreationLeavesNoInstanceBehind) {
   Fragile::fail = false;
   EXPECT_NO_THROW(Fragile::instance());
   EXPECT_EQ(errorOf([] { Fragile extra; }), "Singleton Class -- use Fragile.instance");
+}
+
+TEST_F(SingletonTest, EachOwnerHoldsTheConfigurationOfItsRunAndARestartKeepsIt) {
+  ASSERT_TRUE(app::Settings::setServerBasePath("http://outer.example/"));
+  larkmoss::tools::FormHelper::buttonStyle().textColor = "#123456";
+  {
+    ServiceOwner run;
+    // A new run starts from the defaults, whatever the run around it was given.
+    EXPECT_EQ(app::Settings::SERVER_BASE_PATH(), "http://127.0.0.1:8080/");
+    EXPECT_NE(larkmoss::tools::FormHelper::buttonStyle().textColor, "#123456");
+    ASSERT_TRUE(app::Settings::setServerBasePath("http://inner.example/"));
+    larkmoss::tools::MathTools::setRandomSource([] { return 0.25; });
+    app::StringsManager::instance();
+    // A restart drops the services, not what the run was started with.
+    SingletonRegistry::resetAll();
+    EXPECT_FALSE(app::StringsManager::exists());
+    EXPECT_EQ(app::Settings::SERVER_BASE_PATH(), "http://inner.example/");
+    EXPECT_EQ(larkmoss::tools::MathTools::random(), 0.25);
+  }
+  // The run around it gets its own back, untouched.
+  EXPECT_EQ(app::Settings::SERVER_BASE_PATH(), "http://outer.example/");
+  EXPECT_EQ(larkmoss::tools::FormHelper::buttonStyle().textColor, "#123456");
+  EXPECT_NE(larkmoss::tools::MathTools::random(), 0.25);
+  larkmoss::tools::FormHelper::buttonStyle() = {};
 }
 
 }  // namespace

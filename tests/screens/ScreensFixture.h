@@ -166,7 +166,6 @@ class ScreensFixture : public testing::Test {
       am.deckScaleY = 1;
     }
     if (pProfile.notch) am.YScale = am.appScreenZoneHeight / 960.0;
-    app::oEngine::fitOverlaysToScreen();
   }
 
   std::optional<testsupport::FreshApp> _app;

@@ -8,9 +8,10 @@
 #include "app/Tools/FixedEnvironment.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/WebServices.h"
-#include "platform/events/RunLoop.h"
 #include "larkmoss/ui/Toast.h"
+#include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
 
 namespace app {
@@ -20,10 +21,16 @@ namespace {
 constexpr double kDesignWidth = 640;
 constexpr double kDesignHeight = 960;
 
+// The run's environment: plain values until the launcher installs the device's.
+struct EnvironmentSlot {
+  std::shared_ptr<ApplicationEnvironment> environment = std::make_shared<FixedEnvironment>();
+};
+
 std::shared_ptr<ApplicationEnvironment>& environmentSlot() {
-  static auto* held =
-      new std::shared_ptr<ApplicationEnvironment>(std::make_shared<FixedEnvironment>());
-  return *held;
+  return larkmoss::tools::ServiceOwner::current()
+      .configuration()
+      .section<EnvironmentSlot>()
+      .environment;
 }
 
 std::optional<std::string> storedText(const nlohmann::json& record, const char* key) {

@@ -2,9 +2,10 @@
 
 namespace app {
 
-// Hands the maker's reusable services what they need from this application: its settings,
-// its texts and its state. Each service reads them when it uses them, so later changes to the
-// settings (command line, tests) are followed.
+// Fills the run's configuration once at start: what the maker's reusable services need from this
+// application (its settings, texts, styles and state) and the hooks its loaders call. Each
+// service reads its section when it uses it, so later changes to the settings (command line,
+// tests) are followed.
 class ServicesSetup {
  public:
   static void install();

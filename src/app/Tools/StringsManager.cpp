@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Settings.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/StringTools.h"
 #include "platform/base/Base64.h"
 
@@ -191,9 +192,15 @@ std::optional<std::string> builtInValue(const BuiltIn& entry, bool french) {
   return std::string(french ? entry.fr : entry.en);
 }
 
+struct AssetProviderSlot {
+  StringsManager::AssetProvider provider;
+};
+
 StringsManager::AssetProvider& assetProvider() {
-  static StringsManager::AssetProvider provider;
-  return provider;
+  return larkmoss::tools::ServiceOwner::current()
+      .configuration()
+      .section<AssetProviderSlot>()
+      .provider;
 }
 
 }  // namespace

@@ -21,9 +21,19 @@ namespace larkmoss::tools {
 
 namespace {
 
+// What the run adds to every new loader (the assets built into the program), and the engine
+// that picks a waiting text.
+struct LoaderSetup {
+  std::function<void(AssetLoader&)> embeddedHook;
+  std::mt19937 waitingTextPick{std::random_device{}()};
+};
+
+LoaderSetup& loaderSetup() {
+  return ServiceOwner::current().configuration().section<LoaderSetup>();
+}
+
 std::function<void(AssetLoader&)>& embeddedHook() {
-  static std::function<void(AssetLoader&)> hook;
-  return hook;
+  return loaderSetup().embeddedHook;
 }
 
 int64_t toInt(const char* s) {
@@ -111,8 +121,8 @@ void AssetLoader::loadForPhase(const std::string& pPhase, Callback pOnLoadComple
   if (pUpdateWaitingText) {
     std::string text;
     if (!waitingTexts.empty()) {
-      static std::mt19937 rng(std::random_device{}());
-      text = waitingTexts[std::uniform_int_distribution<size_t>(0, waitingTexts.size() - 1)(rng)];
+      text = waitingTexts[std::uniform_int_distribution<size_t>(
+          0, waitingTexts.size() - 1)(loaderSetup().waitingTextPick)];
     }
     pUpdateWaitingText(text);
   }

@@ -6,6 +6,7 @@
 
 #include "larkmoss/tools/EmailAddress.h"
 #include "larkmoss/tools/NativeServicesManager.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/base/PercentEncoding.h"
 
 namespace larkmoss::tools {
@@ -15,8 +16,7 @@ using platform::PercentEncoding;
 namespace {
 
 EmailManager::Setup& currentSetup() {
-  static auto* held = new EmailManager::Setup();
-  return *held;
+  return ServiceOwner::current().configuration().section<EmailManager::Setup>();
 }
 
 std::string call(const std::function<std::string()>& pFn) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "larkmoss/tools/AssetLoader.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/StringTools.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -39,8 +40,7 @@ void FormHelper::setButtonBackground(platform::SimpleButton& pButton, const std:
 }
 
 FormHelper::ButtonStyle& FormHelper::buttonStyle() {
-  static ButtonStyle style;
-  return style;
+  return ServiceOwner::current().configuration().section<ButtonStyle>();
 }
 
 void FormHelper::setButtonText(platform::SimpleButton& pButton, const std::string& pText,

@@ -4,18 +4,28 @@
 #include <random>
 #include <utility>
 
+#include "larkmoss/tools/ServiceOwner.h"
+
 namespace larkmoss::tools {
 
 namespace {
 
+// The run's random numbers: a source a test may set, else an engine seeded once per run.
+struct RandomNumbers {
+  std::mt19937_64 engine{std::random_device{}()};
+  std::function<double()> source;
+};
+
+RandomNumbers& numbers() {
+  return ServiceOwner::current().configuration().section<RandomNumbers>();
+}
+
 std::mt19937_64& generator() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return engine;
+  return numbers().engine;
 }
 
 std::function<double()>& source() {
-  static std::function<double()> fn;
-  return fn;
+  return numbers().source;
 }
 
 // 53 random bits scaled by 2^-53: exactly representable, so never 1 (unlike

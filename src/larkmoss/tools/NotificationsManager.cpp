@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "larkmoss/tools/PlatformManager.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "larkmoss/tools/WebServices.h"
 
 namespace larkmoss::tools {
@@ -10,8 +11,7 @@ namespace larkmoss::tools {
 namespace {
 
 NotificationsManager::Setup& currentSetup() {
-  static auto* held = new NotificationsManager::Setup();
-  return *held;
+  return ServiceOwner::current().configuration().section<NotificationsManager::Setup>();
 }
 
 }  // namespace

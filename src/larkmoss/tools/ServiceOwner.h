@@ -4,14 +4,17 @@
 #include <memory>
 #include <vector>
 
+#include "larkmoss/tools/RunConfiguration.h"
+
 namespace larkmoss::tools {
 
 // Owns the application's services (every `Singleton<T>`, the asset loader, the built-in
-// assets) for as long as it lives: each is made on first use through the owner current then,
-// and all go together, the newest first, so that one may still use the older ones it was built
-// on while it goes. Made after the host's runtime and dropped before it, so no service outlives
-// the loops and loaders it uses. Code that runs without one (tools, some tests) gets a default
-// owner made on first use and kept to the end of the process. User-interface thread only.
+// assets) and the run's configuration for as long as it lives: each service is made on first
+// use through the owner current then, and all go together, the newest first, so that one may
+// still use the older ones it was built on while it goes. No service outlives the host's
+// runtime: the owner is dropped before it. Code that runs without one (tools, some tests) gets a
+// default owner made on first use and kept to the end of the process. User-interface thread
+// only.
 class ServiceOwner {
  public:
   ServiceOwner();
@@ -45,8 +48,10 @@ class ServiceOwner {
   void drop() {
     if (has<T>()) dropAt(index<T>());
   }
-  // Drops every service, the newest first.
+  // Drops every service, the newest first; the configuration stays (a restart keeps it).
   void reset();
+  // What the run was started with; services read their section of it when they use it.
+  RunConfiguration& configuration() { return _configuration; }
   int liveCount() const { return int(_order.size()); }
 
  private:
@@ -79,6 +84,8 @@ class ServiceOwner {
   }
   void dropAt(size_t i);
 
+  // Declared first: it outlives the services, which may read it while they go.
+  RunConfiguration _configuration;
   std::vector<std::unique_ptr<AnySlot>> _slots;  // by type index
   std::vector<size_t> _order;                    // type indexes, oldest first
 };

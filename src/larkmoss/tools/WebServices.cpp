@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/base/XmlParser.h"
 
 namespace larkmoss::tools {
@@ -9,8 +10,7 @@ namespace larkmoss::tools {
 namespace {
 
 WebServices::Setup& currentSetup() {
-  static auto* held = new WebServices::Setup();
-  return *held;
+  return ServiceOwner::current().configuration().section<WebServices::Setup>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/text/TextField.h"
@@ -14,9 +15,12 @@ using tools::FormHelper;
 
 namespace {
 
+struct ScreenFitProvider {
+  std::function<OverlayTextInput::ScreenFit()> fit;
+};
+
 std::function<OverlayTextInput::ScreenFit()>& screenFitProvider() {
-  static auto* held = new std::function<OverlayTextInput::ScreenFit()>();
-  return *held;
+  return tools::ServiceOwner::current().configuration().section<ScreenFitProvider>().fit;
 }
 
 }  // namespace
@@ -26,8 +30,7 @@ void OverlayTextInput::setScreenFit(std::function<ScreenFit()> pProvider) {
 }
 
 OverlayTextInput::Style& OverlayTextInput::style() {
-  static Style held;
-  return held;
+  return tools::ServiceOwner::current().configuration().section<Style>();
 }
 
 OverlayTextInput::OverlayTextInput() : _content(platform::Sprite::create()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "larkmoss/tools/ServiceOwner.h"
 #include "platform/anim/Tween.h"
 
 namespace larkmoss::ui {
@@ -16,8 +17,7 @@ std::weak_ptr<Toast>& shown() {
 }  // namespace
 
 Toast::Style& Toast::style() {
-  static Style held;
-  return held;
+  return tools::ServiceOwner::current().configuration().section<Style>();
 }
 
 std::shared_ptr<Toast> Toast::current() {
