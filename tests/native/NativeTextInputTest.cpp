@@ -284,3 +284,35 @@ TEST_F(NativeTextInputTest, AFrozenFieldShowsItsPictureAndTakesNoInput) {
   EXPECT_TRUE(f->hasFocus());
   EXPECT_NE(f->text().find('s'), std::string::npos);
 }
+
+// Undo walks back through the edits (characters typed in a row as one step), redo forward
+// again; a new edit drops what could be redone, and a text set by the program starts afresh.
+TEST_F(NativeTextInputTest, UndoAndRedoWalkTheFieldsEdits) {
+  auto f = field();
+  f->assignFocus();
+  host().typeText("a");
+  host().typeText("b");
+  host().typeText("c");
+  key(KeyboardEvent::BACKSPACE);
+  key(KeyboardEvent::LEFT);
+  host().typeText("X");
+  f->pasteText("!!");
+  EXPECT_EQ(f->text(), "aXb!!");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) key('Z', KeyboardEvent::CONTROL), seen.push_back(f->text());
+  EXPECT_EQ(seen, (std::vector<std::string>{"aXb", "ab", "abc", "", ""}));
+  key('Z', KeyboardEvent::CONTROL | KeyboardEvent::SHIFT);
+  key('Y', KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->text(), "ab");
+  host().typeText("Q");
+  EXPECT_FALSE(f->redo());
+  EXPECT_EQ(f->text(), "abQ");
+  f->setText("fresh");
+  EXPECT_FALSE(f->undo());
+  EXPECT_EQ(f->text(), "fresh");
+  // A middle-click paste goes to the focused field, never into a password.
+  EXPECT_TRUE(NativeTextInput::routePaste("+"));
+  EXPECT_EQ(f->text(), "fresh+");
+  f->setDisplayAsPassword(true);
+  EXPECT_FALSE(NativeTextInput::routePaste("secret"));
+}

@@ -305,6 +305,14 @@ bool SdlHost::pump() {
         _closed = true;
         return false;
       case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_MIDDLE) {
+          // The desktop's primary selection, as X programs paste it.
+          if (char* text = _sdl->SDL_GetPrimarySelectionText()) {
+            if (*text) NativeTextInput::routePaste(text);
+            _sdl->SDL_free(text);
+          }
+          break;
+        }
         if (ev.button.button != SDL_BUTTON_LEFT) break;
         toDesign(ev.button.x, ev.button.y, x, y);
         pointerDown(x, y);

@@ -107,6 +107,10 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 
 void NativeTextInput::setText(std::string_view utf8) {
   _model.setText(utf8);
+  // A text set by the program starts a new history.
+  _undo.clear();
+  _redo.clear();
+  _typingRun = false;
   _layout.reset();
   keepCaretVisible();
   changed();
@@ -157,6 +161,7 @@ void NativeTextInput::changed() {
 // ---- selection and focus ----
 
 void NativeTextInput::selectRange(int a, int b) {
+  _typingRun = false;
   _model.select(a, b);
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
@@ -250,7 +255,45 @@ void NativeTextInput::edited() {
 void NativeTextInput::typeText(std::string_view utf8) {
   if (!_editable) return;
   std::u32string typed = _model.typed(utf8);
-  if (!typed.empty() && _model.replaceSelection(std::move(typed))) edited();
+  TextEditModel before = _model;
+  if (!typed.empty() && _model.replaceSelection(std::move(typed))) commitEdit(std::move(before), true);
+}
+
+void NativeTextInput::pasteText(std::string_view utf8) {
+  _typingRun = false;
+  typeText(utf8);
+  _typingRun = false;
+}
+
+void NativeTextInput::commitEdit(TextEditModel before, bool typing) {
+  // Characters typed one after another undo together.
+  if (!(typing && _typingRun)) {
+    _undo.push_back(std::move(before));
+    if (_undo.size() > MAX_UNDO) _undo.erase(_undo.begin());
+  }
+  _redo.clear();
+  _typingRun = typing;
+  edited();
+}
+
+bool NativeTextInput::undo() {
+  if (_undo.empty() || !_editable) return false;
+  _redo.push_back(std::move(_model));
+  _model = std::move(_undo.back());
+  _undo.pop_back();
+  _typingRun = false;
+  edited();
+  return true;
+}
+
+bool NativeTextInput::redo() {
+  if (_redo.empty() || !_editable) return false;
+  _undo.push_back(std::move(_model));
+  _model = std::move(_redo.back());
+  _redo.pop_back();
+  _typingRun = false;
+  edited();
+  return true;
 }
 
 bool NativeTextInput::handleKey(KeyboardEvent& e) {
@@ -288,10 +331,12 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       moveTo(length());
       return true;
     case KeyboardEvent::BACKSPACE:
-      if (_editable && _model.eraseBackward(e.ctrlKey)) edited();
+      if (TextEditModel before = _model; _editable && _model.eraseBackward(e.ctrlKey))
+        commitEdit(std::move(before), false);
       return true;
     case KeyboardEvent::DELETE:
-      if (_editable && _model.eraseForward(e.ctrlKey)) edited();
+      if (TextEditModel before = _model; _editable && _model.eraseForward(e.ctrlKey))
+        commitEdit(std::move(before), false);
       return true;
     default:
       break;
@@ -308,11 +353,18 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       case 'X':
         if (!_password && lo != hi && _editable) {
           Clipboard::setText(selectedText());
-          if (_model.replaceSelection({})) edited();
+          if (TextEditModel before = _model; _model.replaceSelection({}))
+            commitEdit(std::move(before), false);
         }
         break;
       case 'V':
-        typeText(Clipboard::text());
+        pasteText(Clipboard::text());
+        break;
+      case 'Z':
+        e.shiftKey ? redo() : undo();
+        break;
+      case 'Y':
+        redo();
         break;
       default:
         break;
@@ -327,6 +379,13 @@ bool NativeTextInput::routeKey(KeyboardEvent& e) {
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
   return f->handleKey(e);
+}
+
+bool NativeTextInput::routePaste(const std::string& utf8) {
+  NativeTextInput* f = focusedInput();
+  if (!f || !f->stage() || !f->isVisibleInTree() || f->_password) return false;
+  f->pasteText(utf8);
+  return true;
 }
 
 bool NativeTextInput::routeText(const std::string& utf8) {

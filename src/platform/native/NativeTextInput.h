@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/InteractiveObject.h"
@@ -125,6 +126,17 @@ class NativeTextInput : public InteractiveObject {
     if (hasFocus()) releaseFocus();
   }
 
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y: the edits of the field's history, typed characters
+  // in a row as one. False when there is nothing to undo or redo.
+  bool undo();
+  bool redo();
+  static constexpr size_t MAX_UNDO = 100;
+  // Text pasted at the selection, as one step of the history.
+  void pasteText(std::string_view utf8);
+  // Host side: the primary selection pasted by a middle click into the focused field (never
+  // into a password); true when a field took it.
+  static bool routePaste(const std::string& utf8);
+
   // The field with the keyboard focus, or nullptr.
   static NativeTextInput* focused();
   // Host side: a key pressed while a field has the focus. True when the field took it; Escape,
@@ -146,6 +158,8 @@ class NativeTextInput : public InteractiveObject {
  private:
   // After the model changed the text: a new layout, the caret shown, "change" sent.
   void edited();
+  // An edit made from `before`: one step of the history, typing coalesced.
+  void commitEdit(TextEditModel before, bool typing);
   std::u32string displayText() const;
   PangoLayout* layout() const;
   void changed();
@@ -162,6 +176,8 @@ class NativeTextInput : public InteractiveObject {
   void updateBlink();
 
   TextEditModel _model;
+  std::vector<TextEditModel> _undo, _redo;
+  bool _typingRun = false;
   double _width = 100, _height = 24;
   std::string _fontFamily = "Times New Roman";
   double _fontSize = 12;
