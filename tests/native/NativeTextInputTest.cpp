@@ -6,8 +6,10 @@
 #include "platform/display/Shape.h"
 #include "platform/events/FocusEvent.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/native/Clipboard.h"
 
 using namespace platform;
+using namespace std::string_literals;
 
 namespace {
 
@@ -286,8 +288,8 @@ TEST_F(NativeTextInputTest, AFrozenFieldShowsItsPictureAndTakesNoInput) {
 }
 
 // Undo walks back through the edits (characters typed in a row as one step), redo forward
-// again; a new edit drops what could be redone, and a text set by the program starts afresh.
-TEST_F(NativeTextInputTest, UndoAndRedoWalkTheFieldsEdits) {
+// again; each puts the caret back where that side of the edit left it, wherever it went since.
+TEST_F(NativeTextInputTest, UndoAndRedoWalkTheFieldsEditsAndPutTheCaretBack) {
   auto f = field();
   f->assignFocus();
   host().typeText("a");
@@ -296,23 +298,82 @@ TEST_F(NativeTextInputTest, UndoAndRedoWalkTheFieldsEdits) {
   key(KeyboardEvent::BACKSPACE);
   key(KeyboardEvent::LEFT);
   host().typeText("X");
-  f->pasteText("!!");
-  EXPECT_EQ(f->text(), "aXb!!");
-  std::vector<std::string> seen;
-  for (int i = 0; i < 5; ++i) key('Z', KeyboardEvent::CONTROL), seen.push_back(f->text());
-  EXPECT_EQ(seen, (std::vector<std::string>{"aXb", "ab", "abc", "", ""}));
-  key('Z', KeyboardEvent::CONTROL | KeyboardEvent::SHIFT);
-  key('Y', KeyboardEvent::CONTROL);
-  EXPECT_EQ(f->text(), "ab");
+  Clipboard::setText("!!");
+  key('V', KeyboardEvent::CONTROL);  // at the caret, not at the end
+  EXPECT_EQ(f->text(), "aX!!b");
+  key(KeyboardEvent::END);
+
+  using Seen = std::vector<std::pair<std::string, int>>;
+  auto walk = [&](uint32_t code, uint32_t mods, int times) {
+    Seen seen;
+    for (int i = 0; i < times; ++i) {
+      key(code, mods);
+      seen.emplace_back(f->text(), f->selectionActiveIndex());
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk('Z', KeyboardEvent::CONTROL, 5),
+            (Seen{{"aXb", 2}, {"ab", 1}, {"abc", 3}, {"", 0}, {"", 0}}));
+  key(KeyboardEvent::HOME);
+  EXPECT_EQ(walk('Z', KeyboardEvent::CONTROL | KeyboardEvent::SHIFT, 2),
+            (Seen{{"abc", 3}, {"ab", 2}}));
+  key(KeyboardEvent::HOME);
+  EXPECT_EQ(walk('Y', KeyboardEvent::CONTROL, 3), (Seen{{"aXb", 2}, {"aX!!b", 4}, {"aX!!b", 4}}));
+
+  // A new edit drops what could be redone; a text set by the program starts afresh.
+  key('Z', KeyboardEvent::CONTROL);
   host().typeText("Q");
   EXPECT_FALSE(f->redo());
-  EXPECT_EQ(f->text(), "abQ");
+  EXPECT_EQ(f->text(), "aXQb");
   f->setText("fresh");
   EXPECT_FALSE(f->undo());
   EXPECT_EQ(f->text(), "fresh");
-  // A middle-click paste goes to the focused field, never into a password.
-  EXPECT_TRUE(NativeTextInput::routePaste("+"));
-  EXPECT_EQ(f->text(), "fresh+");
+
+  // The history is bounded: the oldest steps go first.
+  f->setText("");
+  const int steps = int(NativeTextInput::MAX_UNDO) + 50;
+  for (int i = 0; i < steps; ++i) {
+    f->selectRange(i, i);  // the caret moved: the next character is a step of its own
+    host().typeText("x");
+  }
+  int undone = 0;
+  while (f->undo()) ++undone;
+  EXPECT_EQ(undone, int(NativeTextInput::MAX_UNDO));
+  EXPECT_EQ(f->text(), std::string(50, 'x'));
+}
+
+// A middle click pastes the primary selection where it lands, focusing the field; what the
+// user selects in a field becomes the primary selection. A password field neither gives nor
+// takes it, and a click beside the field changes nothing.
+TEST_F(NativeTextInputTest, AMiddleClickPastesThePrimarySelectionWhereItLands) {
+  auto f = field();
+  f->setText("Seven of Cups");
+  f->selectRange(0, 5);
+  EXPECT_EQ(Clipboard::primaryText(), "Seven");
+  f->setText("Seven of Cups");
+
+  // Where a press in the middle of the text puts the caret is where the paste goes.
+  host().tap(300, 328);
+  const int at = f->selectionActiveIndex();
+  ASSERT_GT(at, 0);
+  ASSERT_LT(at, f->length());
+  f->releaseFocus();
+  Clipboard::setPrimaryText("Moon ");
+  host().middleClick(300, 328);
+  EXPECT_TRUE(f->hasFocus());
+  EXPECT_EQ(f->text(), "Seven of Cups"s.insert(size_t(at), "Moon "));
+  EXPECT_EQ(f->selectionActiveIndex(), at + 5);
+  key('Z', KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->text(), "Seven of Cups");
+
+  host().middleClick(61, 328);
+  EXPECT_EQ(f->text(), "Moon Seven of Cups");
+  host().middleClick(300, 600);  // beside the field
+  EXPECT_EQ(f->text(), "Moon Seven of Cups");
+
   f->setDisplayAsPassword(true);
-  EXPECT_FALSE(NativeTextInput::routePaste("secret"));
+  f->selectRange(0, 4);
+  EXPECT_EQ(Clipboard::primaryText(), "Moon ");
+  host().middleClick(61, 328);
+  EXPECT_EQ(f->text(), "Moon Seven of Cups");
 }

@@ -13,6 +13,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
+#include "platform/native/Clipboard.h"
 #include "platform/native/NativeTextInput.h"
 
 namespace platform {
@@ -180,6 +181,13 @@ void Host::pointerUp(double x, double y) {
   _releasedAt = _time;
   _releasedX = x;
   _releasedY = y;
+}
+
+void Host::middleClick(double x, double y) {
+  auto* field = dynamic_cast<NativeTextInput*>(_stage->hitTarget(x, y));
+  if (!field) return;
+  auto keep = field->shared_from_this();
+  field->pasteAt(field->globalToLocal({x, y}).x, Clipboard::primaryText());
 }
 
 void Host::keyDown(uint32_t keyCode, uint32_t charCode, uint32_t modifiers) {

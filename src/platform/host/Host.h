@@ -54,6 +54,8 @@ class Host {
   void pointerDown(double x, double y);
   void pointerMove(double x, double y);
   void pointerUp(double x, double y);
+  // A middle click: the text field there takes the desktop's primary selection at that point.
+  void middleClick(double x, double y);
   // A wheel turned by `notchesX`, `notchesY` (fractions from a touchpad) at the pointer;
   // positive Y is away from the user. One notch moves content WHEEL_STEP design units.
   void wheel(double notchesX, double notchesY);

@@ -305,17 +305,12 @@ bool SdlHost::pump() {
         _closed = true;
         return false;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_MIDDLE) {
-          // The desktop's primary selection, as X programs paste it.
-          if (char* text = _sdl->SDL_GetPrimarySelectionText()) {
-            if (*text) NativeTextInput::routePaste(text);
-            _sdl->SDL_free(text);
-          }
-          break;
-        }
-        if (ev.button.button != SDL_BUTTON_LEFT) break;
+        if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_MIDDLE) break;
         toDesign(ev.button.x, ev.button.y, x, y);
-        pointerDown(x, y);
+        if (ev.button.button == SDL_BUTTON_MIDDLE)
+          middleClick(x, y);
+        else
+          pointerDown(x, y);
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button != SDL_BUTTON_LEFT) break;

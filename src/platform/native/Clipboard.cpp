@@ -46,6 +46,22 @@ std::string Clipboard::text() {
   return memory();
 }
 
+void Clipboard::setPrimaryText(const std::string& utf8) {
+  if (const SdlLibrary* sdl = systemClipboard()) sdl->SDL_SetPrimarySelectionText(utf8.c_str());
+  NativeState::current().primaryText = utf8;
+}
+
+std::string Clipboard::primaryText() {
+  const SdlLibrary* sdl = systemClipboard();
+  if (sdl && sdl->SDL_HasPrimarySelectionText()) {
+    char* t = sdl->SDL_GetPrimarySelectionText();
+    std::string s = t ? t : "";
+    sdl->SDL_free(t);
+    return s;
+  }
+  return sdl ? std::string() : NativeState::current().primaryText;
+}
+
 void Clipboard::setBackend(Backend b) {
   backend() = std::move(b);
 }

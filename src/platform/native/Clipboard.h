@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The system clipboard when a window exists, an in-memory one otherwise (headless runs).
+// The system clipboard and primary selection when a window exists, in-memory ones otherwise
+// (headless runs).
 class Clipboard {
  public:
   struct Backend {
@@ -16,6 +17,10 @@ class Clipboard {
   // False when the system clipboard refused the text.
   static bool setText(const std::string& utf8);
   static std::string text();
+  // The desktop's primary selection (what was last selected, pasted by a middle click), in
+  // memory too when there is no window.
+  static void setPrimaryText(const std::string& utf8);
+  static std::string primaryText();
   // Replaces the clipboard (tests make it fail); an empty backend restores the default.
   static void setBackend(Backend backend);
 };

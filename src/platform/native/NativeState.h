@@ -31,6 +31,7 @@ class NativeState : public LayerState<NativeState> {
   Clipboard::Backend clipboardBackend;
   // The clipboard of a run without a window.
   std::string clipboardText;
+  std::string primaryText;
   DeviceInfo::BackButtonObserver backButtonObserver;
   RatingPrompt::Clock ratingClock;
   std::string alertTheme = "device:default:light";

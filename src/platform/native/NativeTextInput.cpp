@@ -163,6 +163,8 @@ void NativeTextInput::changed() {
 void NativeTextInput::selectRange(int a, int b) {
   _typingRun = false;
   _model.select(a, b);
+  // What is selected becomes the desktop's primary selection, as X programs do.
+  if (_model.hasSelection() && !_password) Clipboard::setPrimaryText(selectedText());
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
   keepCaretVisible();
@@ -255,7 +257,7 @@ void NativeTextInput::edited() {
 void NativeTextInput::typeText(std::string_view utf8) {
   if (!_editable) return;
   std::u32string typed = _model.typed(utf8);
-  TextEditModel before = _model;
+  TextEditModel::Snapshot before = _model.snapshot();
   if (!typed.empty() && _model.replaceSelection(std::move(typed))) commitEdit(std::move(before), true);
 }
 
@@ -265,22 +267,36 @@ void NativeTextInput::pasteText(std::string_view utf8) {
   _typingRun = false;
 }
 
-void NativeTextInput::commitEdit(TextEditModel before, bool typing) {
-  // Characters typed one after another undo together.
-  if (!(typing && _typingRun)) {
-    _undo.push_back(std::move(before));
-    if (_undo.size() > MAX_UNDO) _undo.erase(_undo.begin());
+bool NativeTextInput::pasteAt(double localX, std::string_view utf8) {
+  if (utf8.empty() || frozen() || _password || !_editable || !stage()) return false;
+  assignFocus();
+  int i = indexAt(localX);
+  selectRange(i, i);
+  pasteText(utf8);
+  return true;
+}
+
+void NativeTextInput::commitEdit(TextEditModel::Snapshot before, bool typing) {
+  // Characters typed one after another undo together: the run's step grows with them.
+  if (typing && _typingRun && !_undo.empty()) {
+    _undo.back().after = _model.snapshot();
+  } else {
+    _undo.push_back({std::move(before), _model.snapshot()});
+    if (_undo.size() > MAX_UNDO) _undo.pop_front();
   }
   _redo.clear();
   _typingRun = typing;
   edited();
 }
 
+// Each step puts back the text and the caret of its own side of the edit, wherever the caret
+// went since.
 bool NativeTextInput::undo() {
   if (_undo.empty() || !_editable) return false;
-  _redo.push_back(std::move(_model));
-  _model = std::move(_undo.back());
+  Edit step = std::move(_undo.back());
   _undo.pop_back();
+  _model.restore(step.before);
+  _redo.push_back(std::move(step));
   _typingRun = false;
   edited();
   return true;
@@ -288,9 +304,10 @@ bool NativeTextInput::undo() {
 
 bool NativeTextInput::redo() {
   if (_redo.empty() || !_editable) return false;
-  _undo.push_back(std::move(_model));
-  _model = std::move(_redo.back());
+  Edit step = std::move(_redo.back());
   _redo.pop_back();
+  _model.restore(step.after);
+  _undo.push_back(std::move(step));
   _typingRun = false;
   edited();
   return true;
@@ -331,11 +348,11 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       moveTo(length());
       return true;
     case KeyboardEvent::BACKSPACE:
-      if (TextEditModel before = _model; _editable && _model.eraseBackward(e.ctrlKey))
+      if (auto before = _model.snapshot(); _editable && _model.eraseBackward(e.ctrlKey))
         commitEdit(std::move(before), false);
       return true;
     case KeyboardEvent::DELETE:
-      if (TextEditModel before = _model; _editable && _model.eraseForward(e.ctrlKey))
+      if (auto before = _model.snapshot(); _editable && _model.eraseForward(e.ctrlKey))
         commitEdit(std::move(before), false);
       return true;
     default:
@@ -353,7 +370,7 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
       case 'X':
         if (!_password && lo != hi && _editable) {
           Clipboard::setText(selectedText());
-          if (TextEditModel before = _model; _model.replaceSelection({}))
+          if (auto before = _model.snapshot(); _model.replaceSelection({}))
             commitEdit(std::move(before), false);
         }
         break;
@@ -379,13 +396,6 @@ bool NativeTextInput::routeKey(KeyboardEvent& e) {
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
   return f->handleKey(e);
-}
-
-bool NativeTextInput::routePaste(const std::string& utf8) {
-  NativeTextInput* f = focusedInput();
-  if (!f || !f->stage() || !f->isVisibleInTree() || f->_password) return false;
-  f->pasteText(utf8);
-  return true;
 }
 
 bool NativeTextInput::routeText(const std::string& utf8) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/InteractiveObject.h"
@@ -133,9 +133,10 @@ class NativeTextInput : public InteractiveObject {
   static constexpr size_t MAX_UNDO = 100;
   // Text pasted at the selection, as one step of the history.
   void pasteText(std::string_view utf8);
-  // Host side: the primary selection pasted by a middle click into the focused field (never
-  // into a password); true when a field took it.
-  static bool routePaste(const std::string& utf8);
+  // A middle click at `localX`: the field takes the focus, the caret goes there and `utf8`
+  // (the desktop's primary selection) is pasted at it. Never into a password, which would
+  // hide what it took. False when the field took nothing.
+  bool pasteAt(double localX, std::string_view utf8);
 
   // The field with the keyboard focus, or nullptr.
   static NativeTextInput* focused();
@@ -159,7 +160,7 @@ class NativeTextInput : public InteractiveObject {
   // After the model changed the text: a new layout, the caret shown, "change" sent.
   void edited();
   // An edit made from `before`: one step of the history, typing coalesced.
-  void commitEdit(TextEditModel before, bool typing);
+  void commitEdit(TextEditModel::Snapshot before, bool typing);
   std::u32string displayText() const;
   PangoLayout* layout() const;
   void changed();
@@ -176,7 +177,10 @@ class NativeTextInput : public InteractiveObject {
   void updateBlink();
 
   TextEditModel _model;
-  std::vector<TextEditModel> _undo, _redo;
+  struct Edit {
+    TextEditModel::Snapshot before, after;
+  };
+  std::deque<Edit> _undo, _redo;
   bool _typingRun = false;
   double _width = 100, _height = 24;
   std::string _fontFamily = "Times New Roman";

@@ -50,7 +50,9 @@
   X(SDL_SetClipboardText)         \
   X(SDL_HasClipboardText)         \
   X(SDL_GetClipboardText)         \
-  X(SDL_GetPrimarySelectionText) \
+  X(SDL_GetPrimarySelectionText)  \
+  X(SDL_SetPrimarySelectionText)  \
+  X(SDL_HasPrimarySelectionText)  \
   X(SDL_CreateRGBSurfaceWithFormatFrom) \
   X(SDL_SetWindowIcon)            \
   X(SDL_FreeSurface)

@@ -53,6 +53,11 @@ void TextEditModel::select(int a, int b) {
   _active = std::clamp(b, 0, length());
 }
 
+void TextEditModel::restore(const Snapshot& s) {
+  _text = s.text;
+  select(s.anchor, s.active);
+}
+
 std::string TextEditModel::selectedText() const {
   int lo = selectionStart(), hi = selectionEnd();
   return encodeUtf8(std::u32string_view(_text).substr(size_t(lo), size_t(hi - lo)));

@@ -36,6 +36,14 @@ class TextEditModel {
   void select(int anchor, int active);
   std::string selectedText() const;
 
+  // The text and the selection, as an undo step keeps them; restored as they were.
+  struct Snapshot {
+    std::u32string text;
+    int anchor = 0, active = 0;
+  };
+  Snapshot snapshot() const { return {_text, _anchor, _active}; }
+  void restore(const Snapshot& s);
+
   // 0: no limit.
   int maxChars() const { return _maxChars; }
   void setMaxChars(int n) { _maxChars = n < 0 ? 0 : n; }
