@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -353,4 +354,61 @@ TEST(TextFieldLayout, ACutTextEndsInAnEllipsisAndAnAddressBreaksWithoutAHyphen) 
     return std::vector<uint32_t>(picture->data(), picture->data() + picture->stride() / 4 * 300);
   };
   EXPECT_NE(drawn(true), drawn(false));
+}
+
+// Characters the registered fonts lack come from the machine's fonts in the user's text, and
+// only there: the application's own texts keep to the registered set, and whatever the
+// registered fonts can draw looks the same in both.
+TEST(TextFieldLayout, TheUsersTextFallsBackToTheMachinesFontsForWhatOursLack) {
+  auto& fonts = FontRegistry::instance();
+  auto unknownGlyphs = [](PangoContext* context, const std::string& text) {
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* d = pango_font_description_from_string("Times New Roman 24px");
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    int n = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    return n;
+  };
+  struct Row {
+    const char* text;
+    bool oursHaveIt;
+  } rows[] = {
+      {"Will the caf\u00e9 plan work?", true},
+      {"\u2713", false},            // a check mark
+      {"\U0001F31F", false},        // an emoji
+      {"\u8A08\u753B", false},      // CJK
+      {"\u2713 caf\u00e9 \U0001F31F \u8A08\u753B", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(unknownGlyphs(fonts.userTextContext(), r.text), 0);
+    EXPECT_EQ(unknownGlyphs(fonts.context(), r.text) == 0, r.oursHaveIt);
+  }
+
+  auto drawn = [](const std::string& text, bool user) {
+    auto f = field(font("Times New Roman", 30, text), 300, 50);
+    f->setUserText(user);
+    auto picture = std::make_shared<BitmapData>(300, 50, true, 0u);
+    picture->draw(*f, Matrix());
+    return picture;
+  };
+  auto pixels = [](const std::shared_ptr<BitmapData>& b) {
+    return std::vector<uint32_t>(b->data(), b->data() + b->stride() / 4 * b->height());
+  };
+  EXPECT_EQ(pixels(drawn("Will the caf\u00e9 plan work?", true)),
+            pixels(drawn("Will the caf\u00e9 plan work?", false)));
+  for (const char* missing : {"\u2713", "\u8A08\u753B"})
+    EXPECT_NE(pixels(drawn(missing, true)), pixels(drawn(missing, false))) << missing;
+  // The emoji is drawn in its colours, not as a grey box.
+  auto star = drawn("\U0001F31F", true);
+  bool coloured = false;
+  for (int y = 0; y < star->height() && !coloured; ++y)
+    for (int x = 0; x < star->width() && !coloured; ++x) {
+      uint32_t p = star->getPixel32(x, y);
+      int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      coloured = (p >> 24) > 128 && std::abs(r - b) > 60 && std::abs(g - b) > 30;
+    }
+  EXPECT_TRUE(coloured);
 }

@@ -25,7 +25,11 @@ JournalLine::JournalLine() : _body(platform::Sprite::create()) {
     _date = FormHelper::cloneTextField(field("txtDate"));
     _question = FormHelper::cloneTextField(field("txtQuestion"));
     // A topic longer than the line ends in an ellipsis rather than in half a letter.
-    if (_question) _question->textfield->setMaxLines(1);
+    // The topic is the user's own: any character shows, from the machine's fonts if need be.
+    if (_question) {
+      _question->textfield->setMaxLines(1);
+      _question->textfield->setUserText(true);
+    }
     for (const auto& label : {_date, _question})
       if (label) _body->addChild(label);
   }

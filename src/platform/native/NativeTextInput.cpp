@@ -435,7 +435,8 @@ std::u32string NativeTextInput::displayText() const {
 PangoLayout* NativeTextInput::layout() const {
   if (_layout) return _layout.get();
   auto& fonts = FontRegistry::instance();
-  PangoLayout* l = pango_layout_new(fonts.context());
+  // What is typed may be any character: the machine's fonts stand behind the registered ones.
+  PangoLayout* l = pango_layout_new(fonts.userTextContext());
   PangoFontDescription* d = pango_font_description_new();
   std::string family = fonts.resolveFamily(_fontFamily);
   pango_font_description_set_family(d, family.c_str());

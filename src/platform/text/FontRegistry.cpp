@@ -40,6 +40,25 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A context at one unit per pixel, no hinting, unhinted metrics, grey antialiasing.
+PangoContext* makeContext(PangoFontMap* map) {
+  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
+  PangoContext* context = pango_font_map_create_context(map);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 72);
+  // Unrounded positions: a text measures the same at every scale it is drawn at.
+  pango_context_set_round_glyph_positions(context, FALSE);
+  pango_context_set_language(context, pango_language_from_string("en"));
+  pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+  return context;
+}
+
 }  // namespace
 
 FontRegistry& FontRegistry::instance() {
@@ -88,21 +107,8 @@ void FontRegistry::_load() {
 
   _fontMap = map;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(_fontMap), _config);
-  pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(_fontMap), 72);
 
-  _context = pango_font_map_create_context(_fontMap);
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(_context, options);
-  cairo_font_options_destroy(options);
-  pango_cairo_context_set_resolution(_context, 72);
-  // Unrounded positions: a text measures the same at every scale it is drawn at.
-  pango_context_set_round_glyph_positions(_context, FALSE);
-  pango_context_set_language(_context, pango_language_from_string("en"));
-  pango_context_set_base_dir(_context, PANGO_DIRECTION_LTR);
+  _context = makeContext(_fontMap);
 }
 
 PangoContext* FontRegistry::context() const {
@@ -113,6 +119,34 @@ PangoContext* FontRegistry::context() const {
 PangoFontMap* FontRegistry::fontMap() const {
   _waitLoaded();
   return _fontMap;
+}
+
+PangoContext* FontRegistry::userTextContext() const {
+  _makeUserTextSet();
+  return _userContext ? _userContext : context();
+}
+
+PangoFontMap* FontRegistry::userTextFontMap() const {
+  _makeUserTextSet();
+  return _userFontMap ? _userFontMap : fontMap();
+}
+
+void FontRegistry::_makeUserTextSet() const {
+  _waitLoaded();
+  std::call_once(_userTextMade, [this] {
+    // The machine's configuration and caches, as any desktop program reads them.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return;
+    auto* self = const_cast<FontRegistry*>(this);
+    std::lock_guard lock(_mutex);
+    // The registered fonts again, as application fonts: they come before the machine's for a
+    // family they answer to, so what they can draw looks as it does everywhere else.
+    for (const Added& a : _added) self->_addFile(config, a.path, a.aliases);
+    _userConfig = config;
+    _userFontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(_userFontMap), _userConfig);
+    _userContext = makeContext(_userFontMap);
+  });
 }
 
 bool FontRegistry::addFont(std::string_view bytes, const std::vector<std::string>& aliases) {
@@ -132,21 +166,32 @@ bool FontRegistry::_addFont(std::string_view bytes, const std::vector<std::strin
     return false;
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
-
-  FcFontSet* set = FcConfigGetFonts(_config, FcSetApplication);
-  int before = set ? set->nfont : 0;
-  FcBool added = FcConfigAppFontAddFile(_config, reinterpret_cast<const FcChar8*>(path.c_str()));
-  set = FcConfigGetFonts(_config, FcSetApplication);
-  if (!added || !set || set->nfont == before) {
+  if (!_addFile(_config, path, aliases)) {
     ::close(fd);
     return false;
   }
   _fds.push_back(fd);
+  _added.push_back({path, aliases});
+  if (_fontMap) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_fontMap));
+  if (_userConfig) {
+    _addFile(_userConfig, path, aliases);
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_userFontMap));
+  }
+  return true;
+}
 
+bool FontRegistry::_addFile(FcConfig* config, const std::string& path,
+                            const std::vector<std::string>& aliases) {
+  FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
+  int before = set ? set->nfont : 0;
+  FcBool added = FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()));
+  set = FcConfigGetFonts(config, FcSetApplication);
+  if (!added || !set || set->nfont == before) return false;
   for (int i = before; i < set->nfont; ++i) {
     FcPattern* pattern = set->fonts[i];
     for (const std::string& alias : aliases)
       FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.c_str()));
+    if (config != _config) continue;
     FcChar8* family = nullptr;
     for (int k = 0; FcPatternGetString(pattern, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
       std::string f(reinterpret_cast<const char*>(family));
@@ -155,7 +200,6 @@ bool FontRegistry::_addFont(std::string_view bytes, const std::vector<std::strin
       if (!known) _families.push_back(f);
     }
   }
-  if (_fontMap) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(_fontMap));
   return true;
 }
 

@@ -17,6 +17,11 @@ namespace platform {
 // everywhere. The embedded serif answers to "Times New Roman" as well as to its own name, the
 // capital face to "Cinzel"; any other face falls back to the serif.
 //
+// Text the user typed or the record gives back (topics, addresses, names) may hold characters
+// none of these fonts has (symbols, emoji, CJK): it is laid out in a second set that holds the
+// same fonts first and the machine's after them, made on first use, so the application's own
+// texts never depend on what the machine has installed.
+//
 // Made with the first runtime. The embedded fonts are registered, and fontconfig's start-up
 // paid, on a thread of their own meanwhile; the first use of the set waits for them. One font
 // map and one Pango context serve the whole process; use them from the interface thread only.
@@ -42,6 +47,10 @@ class FontRegistry {
   // Fixed resolution (1 unit per pixel), no hinting, unhinted metrics, grey antialiasing.
   PangoContext* context() const;
   PangoFontMap* fontMap() const;
+  // The same, with the machine's fonts behind the registered ones, for the user's text; the
+  // registered set alone when the machine's font configuration cannot be loaded.
+  PangoContext* userTextContext() const;
+  PangoFontMap* userTextFontMap() const;
 
   FontRegistry(const FontRegistry&) = delete;
   FontRegistry& operator=(const FontRegistry&) = delete;
@@ -52,6 +61,9 @@ class FontRegistry {
   void _load();
   bool _addFont(std::string_view bytes, const std::vector<std::string>& aliases);
   void _waitLoaded() const;
+  void _makeUserTextSet() const;
+  // Registers the font file at `path` in `config` under `aliases` too; false when it holds none.
+  bool _addFile(FcConfig* config, const std::string& path, const std::vector<std::string>& aliases);
 
   mutable std::thread _loader;
   mutable std::once_flag _loaded;
@@ -60,7 +72,16 @@ class FontRegistry {
   PangoFontMap* _fontMap = nullptr;
   PangoContext* _context = nullptr;
   std::vector<std::string> _families;
-  std::vector<int> _fds;  // in-memory files that hold the font data
+  struct Added {
+    std::string path;
+    std::vector<std::string> aliases;
+  };
+  std::vector<Added> _added;  // in-memory files that hold the font data, in order
+  std::vector<int> _fds;
+  mutable std::once_flag _userTextMade;
+  mutable FcConfig* _userConfig = nullptr;
+  mutable PangoFontMap* _userFontMap = nullptr;
+  mutable PangoContext* _userContext = nullptr;
 };
 
 }  // namespace platform

@@ -234,6 +234,12 @@ void TextField::setHyphenate(bool v) {
   layoutChanged();
 }
 
+void TextField::setUserText(bool v) {
+  if (_userText == v) return;
+  _userText = v;
+  layoutChanged();
+}
+
 void TextField::setBorder(bool v) {
   if (_border == v) return;
   _border = v;
@@ -370,7 +376,8 @@ void TextField::ensureLayout() {
   bool cut = false;
   for (size_t pi = 0; pi < _paragraphs.size() && !cut; ++pi) {
     const TextParagraph& p = _paragraphs[pi];
-    PangoLayout* layout = pango_layout_new(fonts.context());
+    PangoLayout* layout =
+        pango_layout_new(_userText ? fonts.userTextContext() : fonts.context());
     _layouts.emplace_back(layout);
 
     std::string text;

@@ -25,7 +25,8 @@ namespace platform {
 //
 // Line breaks (`br`, `p`, line-break characters) always break lines; `multiline`, like
 // `selectable` and `type`, is only stored for the fields that copy it. Text is always drawn
-// with the registered fonts, whatever `embedFonts` says.
+// with the registered fonts, whatever `embedFonts` says (and the machine's behind them for
+// the user's text).
 //
 // The text is laid out when something that moves it changes (lazily, at the next query or
 // drawing) and drawn into a picture at the scale it is shown at. On the stage the field keeps
@@ -89,6 +90,10 @@ class TextField : public InteractiveObject {
   // addresses, which must read exactly as written.
   bool hyphenate() const { return _hyphenate; }
   void setHyphenate(bool v);
+  // Whether the text is the user's (typed, or read back from the record): characters the
+  // registered fonts lack come from the machine's fonts instead of showing as boxes.
+  bool userText() const { return _userText; }
+  void setUserText(bool v);
   // Whether some of the text does not show because of maxLines.
   bool cut() const;
   bool embedFonts() const { return _embedFonts; }
@@ -150,6 +155,7 @@ class TextField : public InteractiveObject {
   bool _multiline = false, _wordWrap = false, _embedFonts = false, _selectable = true;
   bool _border = false, _background = false;
   bool _hyphenate = true;
+  bool _userText = false;
   bool _cut = false;  // lines dropped past maxLines
   int _maxLines = 0;
   uint32_t _borderColor = 0x000000, _backgroundColor = 0xFFFFFF;
