@@ -6,6 +6,9 @@
 #include "platform/display/Shape.h"
 #include "platform/events/FocusEvent.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/events/NativeApplication.h"
+#include "platform/events/Subscription.h"
+#include "platform/host/ScriptPlayer.h"
 #include "platform/native/Clipboard.h"
 
 using namespace platform;
@@ -376,4 +379,93 @@ TEST_F(NativeTextInputTest, AMiddleClickPastesThePrimarySelectionWhereItLands) {
   EXPECT_EQ(Clipboard::primaryText(), "Moon ");
   host().middleClick(61, 328);
   EXPECT_EQ(f->text(), "Moon Seven of Cups");
+}
+
+// An input method's composition shows at the caret in place of the selection, underlined, and
+// becomes text only once typed; meanwhile its keys are the input method's and its window
+// follows the caret.
+TEST_F(NativeTextInputTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsTyped) {
+  auto f = field();
+  f->setColor(0x202020);
+  std::vector<uint32_t> appKeys;
+  auto sub = NativeApplication::instance().subscribe(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    appKeys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
+  });
+  int changes = 0;
+  f->addEventListener(Event::CHANGE, [&](Event&) { ++changes; });
+  EXPECT_TRUE(host().textInputArea().isEmpty());
+  f->assignFocus();
+  host().typeText("new moon");
+  f->selectRange(4, 8);
+  changes = 0;
+
+  ScriptPlayer player(host(), [&](int n) { host().advanceFrames(n); }, "");
+  ASSERT_TRUE(player.play("compose \u3064\u304D\n")) << player.error();
+  EXPECT_EQ(f->text(), "new moon");
+  EXPECT_EQ(f->composition(), "\u3064\u304D");
+  EXPECT_EQ(changes, 0);
+
+  // Drawn as the text it would make, with a line under the composition alone.
+  auto picture = [](const NativeTextInput& field) {
+    auto b = BitmapData::create(520, 56, true, 0);
+    field.drawViewPortToBitmapData(*b);
+    return b;
+  };
+  auto plain = NativeTextInput::create();
+  plain->setFontSize(30);
+  plain->setBackgroundColor(0xFFFFFF);
+  plain->setColor(0x202020);
+  plain->setViewPort({60, 500, 520, 56});
+  plain->setText("new \u3064\u304D");
+  plain->attachTo(&stage());
+  auto shown = picture(*f), expected = picture(*plain);
+  int above = 0, below = 0, left = 0;
+  for (int y = 0; y < 56; ++y)
+    for (int x = 0; x < 520; ++x)
+      if (shown->getPixel32(x, y) != expected->getPixel32(x, y))
+        (y < 36 ? above : below)++, left += x < 50;
+  EXPECT_EQ(above, 0);
+  EXPECT_GT(below, 20);
+  EXPECT_EQ(left, 0);  // "new " is not underlined
+
+  // Its keys go to the input method: nothing edits the text, nothing answers the dialog.
+  key(KeyboardEvent::BACKSPACE);
+  key(KeyboardEvent::ENTER);
+  key(KeyboardEvent::ESCAPE);
+  EXPECT_EQ(f->text(), "new moon");
+  EXPECT_EQ(f->composition(), "\u3064\u304D");
+  EXPECT_TRUE(appKeys.empty());
+
+  // The input method's window stands at the caret inside the field, which the composition's
+  // own caret moves.
+  const Host::Viewport v = host().viewport();
+  const double kx = double(v.width) / stage().designWidth();
+  host().composeText("\u3064\u304D", 0);
+  const Rectangle start = host().textInputArea();
+  host().composeText("\u3064\u304D", 2);
+  const Rectangle end = host().textInputArea();
+  EXPECT_GT(end.x, start.x + 20 * kx);
+  EXPECT_GT(start.x, v.x + 60 * kx);
+  EXPECT_LT(end.right(), v.x + 580 * kx);
+  EXPECT_GT(start.y, v.y + 300 * kx * 0.9);
+
+  // Typed, it takes the selection's place as one edit.
+  ASSERT_TRUE(player.play("type \u6708\n")) << player.error();
+  EXPECT_EQ(f->text(), "new \u6708");
+  EXPECT_EQ(f->composition(), "");
+  EXPECT_EQ(changes, 1);
+  key('Z', KeyboardEvent::CONTROL);
+  EXPECT_EQ(f->text(), "new moon");
+
+  // Ended empty, or by losing the focus, it leaves the text as it was.
+  host().composeText("x");
+  host().composeText("");
+  EXPECT_EQ(f->composition(), "");
+  key(KeyboardEvent::BACKSPACE);  // the field's again
+  EXPECT_EQ(f->text(), "new ");
+  host().composeText("y");
+  f->releaseFocus();
+  EXPECT_EQ(f->composition(), "");
+  EXPECT_EQ(f->text(), "new ");
+  EXPECT_TRUE(host().textInputArea().isEmpty());
 }

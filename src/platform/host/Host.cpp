@@ -207,6 +207,20 @@ void Host::typeText(const std::string& utf8) {
   NativeTextInput::routeText(utf8);
 }
 
+void Host::composeText(const std::string& utf8, int cursor) {
+  NativeTextInput::routeComposition(utf8, cursor);
+}
+
+Rectangle Host::textInputArea() const {
+  const NativeTextInput* f = NativeTextInput::focused();
+  if (!f || f->stage() != _stage.get() || !f->isVisibleInTree()) return {};
+  const Rectangle r = f->caretBoundsOnStage();
+  const Viewport v = viewport();
+  const double kx = double(v.width) / std::max(1, _stage->designWidth());
+  const double ky = double(v.height) / std::max(1, _stage->designHeight());
+  return {v.x + r.x * kx, v.y + r.y * ky, r.width * kx, r.height * ky};
+}
+
 void Host::releaseFreedMemory() {
   malloc_trim(0);
 }

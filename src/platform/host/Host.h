@@ -67,6 +67,12 @@ class Host {
   void setBackKeyExits(bool v) { _backKeyExits = v; }
   // Text typed into whatever native input has the focus.
   virtual void typeText(const std::string& utf8);
+  // What an input method is composing, shown in the focused input until typed ("" ends it);
+  // `cursor`: its own caret, in characters (-1: its end).
+  void composeText(const std::string& utf8, int cursor = -1);
+  // The focused input's caret in frame pixels, where an input method shows its window; empty
+  // when no input has the focus.
+  Rectangle textInputArea() const;
 
   // Frame size in pixels (the window's) and the picture of the last drawn frame.
   int frameWidth() const { return _frameWidth; }

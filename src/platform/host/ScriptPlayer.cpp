@@ -148,6 +148,13 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     _host.typeText(text);
     _runFrames(1);
+  } else if (cmd == "compose") {
+    // An input method's text, not yet typed; nothing after the command ends the composition.
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    _host.composeText(text);
+    _runFrames(1);
   } else if (cmd == "restart") {
     if (!_restart) return fail("restart is not available on this host");
     _restart();

@@ -296,6 +296,22 @@ void SdlHost::applyCursor() {
   _sdl->SDL_SetCursor(cursor);
 }
 
+void SdlHost::followCaret() {
+  const Rectangle r = textInputArea();
+  if (r.isEmpty()) return;
+  // Frame pixels to window points, as toDesign goes the other way.
+  int w = 1, h = 1;
+  windowSize(w, h);
+  const double kx = double(w) / std::max(1, frameWidth()), ky = double(h) / std::max(1, frameHeight());
+  SDL_Rect rect{int(std::lround(r.x * kx)), int(std::lround(r.y * ky)),
+                std::max(1, int(std::lround(r.width * kx))),
+                std::max(1, int(std::lround(r.height * ky)))};
+  const int now[4] = {rect.x, rect.y, rect.w, rect.h};
+  if (std::equal(now, now + 4, _caretRect)) return;
+  std::copy(now, now + 4, _caretRect);
+  _sdl->SDL_SetTextInputRect(&rect);
+}
+
 bool SdlHost::pump() {
   SDL_Event ev;
   double x, y;
@@ -341,6 +357,9 @@ bool SdlHost::pump() {
       case SDL_TEXTINPUT:
         typeText(ev.text.text);
         break;
+      case SDL_TEXTEDITING:
+        composeText(ev.edit.text, ev.edit.start);
+        break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           runtime().events.application.setActive(true);
@@ -377,6 +396,7 @@ void SdlHost::runFor(double seconds) {
     if (seconds >= 0 && double(_sdl->SDL_GetPerformanceCounter() - start) / freq >= seconds) break;
     if (!pump()) break;
     step();
+    followCaret();
     savePlacement(false);
     next += period;
     // Frames are due on a fixed schedule; work posted meanwhile waits for the next frame.

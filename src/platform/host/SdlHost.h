@@ -69,6 +69,8 @@ class SdlHost : public Host {
   bool pump();  // false when the window was closed
   void toDesign(int px, int py, double& x, double& y) const;
   void applyCursor();
+  // The input method's window follows the focused field's caret.
+  void followCaret();
   // The frame follows the window's drawable size.
   void resizeFrame();
   // The window moved or changed its size: noted, and written out once it keeps still.
@@ -86,6 +88,7 @@ class SdlHost : public Host {
   // The arrow and the hand, made on first use.
   SDL_Cursor* _cursors[2] = {};
   int _lastCursor = -1;
+  int _caretRect[4] = {-1, -1, -1, -1};
   bool _closed = false;
   bool _shown = false;
   bool _backKeyFromBackspace = false;

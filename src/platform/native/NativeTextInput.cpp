@@ -107,6 +107,7 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 
 void NativeTextInput::setText(std::string_view utf8) {
   _model.setText(utf8);
+  _composition.clear();
   // A text set by the program starts a new history.
   _undo.clear();
   _redo.clear();
@@ -193,6 +194,7 @@ void NativeTextInput::assignFocus() {
 void NativeTextInput::releaseFocus() {
   if (!hasFocus()) return;
   focusedInput() = nullptr;
+  if (!_composition.empty()) _composition.clear(), _layout.reset();
   _frameListener.reset();
   stopDrag();
   changed();
@@ -256,6 +258,8 @@ void NativeTextInput::edited() {
 
 void NativeTextInput::typeText(std::string_view utf8) {
   if (!_editable) return;
+  // What an input method types is its composition, committed.
+  if (!_composition.empty()) compose({});
   std::u32string typed = _model.typed(utf8);
   TextEditModel::Snapshot before = _model.snapshot();
   if (!typed.empty() && _model.replaceSelection(std::move(typed))) commitEdit(std::move(before), true);
@@ -313,8 +317,26 @@ bool NativeTextInput::redo() {
   return true;
 }
 
+void NativeTextInput::compose(std::string_view utf8, int cursor) {
+  if (!_editable || frozen()) return;
+  std::u32string text = TextEditModel::singleLine(TextEditModel::decodeUtf8(utf8));
+  int at = cursor < 0 ? int(text.size()) : std::min(cursor, int(text.size()));
+  if (text == _composition && at == _compositionCursor) return;
+  if (_composition.empty() && !text.empty()) _typingRun = false;
+  _composition = std::move(text);
+  _compositionCursor = at;
+  _layout.reset();
+  _caretOn = true;
+  _blinkStart = RunLoop::main().now();
+  keepCaretVisible();
+  changed();
+}
+
 bool NativeTextInput::handleKey(KeyboardEvent& e) {
   const uint32_t k = e.keyCode;
+  // The input method edits its composition with the keys; none of them is the field's or
+  // the dialog's meanwhile.
+  if (!_composition.empty()) return true;
   if (k == KeyboardEvent::ESCAPE || k == KeyboardEvent::BACK || k == KeyboardEvent::TAB)
     return false;
   auto keep = shared_from_this();
@@ -398,6 +420,13 @@ bool NativeTextInput::routeKey(KeyboardEvent& e) {
   return f->handleKey(e);
 }
 
+bool NativeTextInput::routeComposition(const std::string& utf8, int cursor) {
+  NativeTextInput* f = focusedInput();
+  if (!f || !f->stage() || !f->isVisibleInTree()) return false;
+  f->compose(utf8, cursor);
+  return true;
+}
+
 bool NativeTextInput::routeText(const std::string& utf8) {
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
@@ -429,7 +458,23 @@ void NativeTextInput::stopDrag() {
 // ---- layout and drawing ----
 
 std::u32string NativeTextInput::displayText() const {
-  return _password ? std::u32string(_model.chars().size(), U'\u2022') : _model.chars();
+  std::u32string shown = _model.chars();
+  if (!_composition.empty()) {
+    const int lo = _model.selectionStart(), hi = _model.selectionEnd();
+    shown.replace(size_t(lo), size_t(hi - lo), _composition);
+  }
+  return _password ? std::u32string(shown.size(), U'\u2022') : shown;
+}
+
+int NativeTextInput::displayIndex(int index) const {
+  if (_composition.empty()) return index;
+  const int lo = _model.selectionStart(), hi = _model.selectionEnd();
+  if (index <= lo) return index;
+  return std::max(index, hi) - (hi - lo) + int(_composition.size());
+}
+
+int NativeTextInput::caretDisplayIndex() const {
+  return _composition.empty() ? _model.active() : _model.selectionStart() + _compositionCursor;
 }
 
 PangoLayout* NativeTextInput::layout() const {
@@ -448,8 +493,20 @@ PangoLayout* NativeTextInput::layout() const {
   pango_layout_set_font_description(l, d);
   pango_font_description_free(d);
   pango_layout_set_single_paragraph_mode(l, TRUE);
-  std::string t = TextEditModel::encodeUtf8(displayText());
+  const std::u32string shown = displayText();
+  std::string t = TextEditModel::encodeUtf8(shown);
   pango_layout_set_text(l, t.data(), int(t.size()));
+  if (!_composition.empty()) {
+    // The composition is underlined, as input methods show what is not typed yet.
+    const int lo = _model.selectionStart();
+    PangoAttribute* under = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+    under->start_index = unsigned(TextEditModel::byteOffset(shown, lo));
+    under->end_index = unsigned(TextEditModel::byteOffset(shown, lo + int(_composition.size())));
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, under);
+    pango_layout_set_attributes(l, attrs);
+    pango_attr_list_unref(attrs);
+  }
   _layout.reset(l);
   return l;
 }
@@ -463,8 +520,13 @@ double NativeTextInput::glyphAspect() const {
 }
 
 double NativeTextInput::caretX(int index) const {
+  return displayX(displayIndex(index));
+}
+
+double NativeTextInput::displayX(int displayIndex) const {
   PangoRectangle pos;
-  pango_layout_index_to_pos(layout(), TextEditModel::byteOffset(displayText(), index), &pos);
+  pango_layout_index_to_pos(layout(), TextEditModel::byteOffset(displayText(), displayIndex),
+                            &pos);
   return glyphAspect() * pos.x / PANGO_SCALE;
 }
 
@@ -490,18 +552,35 @@ void NativeTextInput::keepCaretVisible() {
     _scrollX = 0;
     return;
   }
-  double cx = caretX(_model.active());
+  double cx = displayX(caretDisplayIndex());
   if (cx - _scrollX > inner) _scrollX = cx - inner;
   if (cx - _scrollX < 0) _scrollX = cx;
   _scrollX = std::clamp(_scrollX, 0.0, w - inner);
+}
+
+Rectangle NativeTextInput::caretBoundsOnStage() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout(), nullptr, &logical);
+  const double lineH = double(logical.height) / PANGO_SCALE;
+  const double x = std::clamp(textOffset() + displayX(caretDisplayIndex()), 0.0, _width);
+  const double top = std::max(0.0, (_height - lineH) / 2);
+  Point a = localToGlobal({x, top}), b = localToGlobal({x, top + std::min(lineH, _height)});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(1.0, std::fabs(b.x - a.x)),
+          std::fabs(b.y - a.y)};
 }
 
 int NativeTextInput::indexAt(double localX) const {
   double x = (localX - textOffset()) / glyphAspect();
   int byteIndex = 0, trailing = 0;
   pango_layout_xy_to_index(layout(), int(std::lround(x * PANGO_SCALE)), 0, &byteIndex, &trailing);
-  int chars = TextEditModel::charIndex(displayText(), byteIndex);
-  return std::clamp(chars + trailing, 0, length());
+  int shown = TextEditModel::charIndex(displayText(), byteIndex) + trailing;
+  if (!_composition.empty()) {
+    // A point in the composition stands for where it will go.
+    const int lo = _model.selectionStart(), hi = _model.selectionEnd();
+    const int end = lo + int(_composition.size());
+    shown = shown <= lo ? shown : shown < end ? lo : shown - end + hi;
+  }
+  return std::clamp(shown, 0, length());
 }
 
 void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live) const {
@@ -520,7 +599,7 @@ void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live
   double left = textOffset();
   bool focused = live && hasFocus();
   const int lo = _model.selectionStart(), hi = _model.selectionEnd();
-  if (focused && lo != hi) {
+  if (focused && lo != hi && _composition.empty()) {
     double x0 = caretX(lo), x1 = caretX(hi);
     setRgb(cr, 0x3D7BFD, 0.32);
     cairo_rectangle(cr, left + x0, top, x1 - x0, lineH);
@@ -533,8 +612,8 @@ void NativeTextInput::paint(cairo_t* cr, double scaleX, double scaleY, bool live
   cairo_move_to(cr, 0, 0);
   pango_cairo_show_layout(cr, l);
   cairo_restore(cr);
-  if (focused && lo == hi && _caretOn) {
-    double cx = std::round((left + caretX(_model.active())) * scaleX) / scaleX;
+  if (focused && (lo == hi || !_composition.empty()) && _caretOn) {
+    double cx = std::round((left + displayX(caretDisplayIndex())) * scaleX) / scaleX;
     double w = std::max(1.0 / scaleX, 1.5);
     setRgb(cr, 0x3D7BFD);
     cairo_rectangle(cr, cx - w / 2, top + lineH * 0.08, w, lineH * 0.84);

@@ -138,6 +138,16 @@ class NativeTextInput : public InteractiveObject {
   // hide what it took. False when the field took nothing.
   bool pasteAt(double localX, std::string_view utf8);
 
+  // Text an input method is composing: shown at the caret (in place of the selection),
+  // underlined, with its own caret at `cursor` characters into it (-1: its end); not part of
+  // text() and sent as no "change" until it is typed. Keys go to the input method meanwhile.
+  // "" ends the composition; typing, a new text and losing the focus end it too.
+  void compose(std::string_view utf8, int cursor = -1);
+  std::string composition() const { return TextEditModel::encodeUtf8(_composition); }
+  // Where the caret is drawn, in the stage's coordinates: where an input method shows its
+  // window.
+  Rectangle caretBoundsOnStage() const;
+
   // The field with the keyboard focus, or nullptr.
   static NativeTextInput* focused();
   // Host side: a key pressed while a field has the focus. True when the field took it; Escape,
@@ -145,6 +155,8 @@ class NativeTextInput : public InteractiveObject {
   static bool routeKey(KeyboardEvent& e);
   // Host side: typed text; true when a field took it.
   static bool routeText(const std::string& utf8);
+  // Host side: an input method's composition; true when a field took it.
+  static bool routeComposition(const std::string& utf8, int cursor);
 
   // What the field does with a key or typed text while focused.
   bool handleKey(KeyboardEvent& e);
@@ -161,7 +173,14 @@ class NativeTextInput : public InteractiveObject {
   void edited();
   // An edit made from `before`: one step of the history, typing coalesced.
   void commitEdit(TextEditModel::Snapshot before, bool typing);
+  // The text as shown: the composition in place of the selection.
   std::u32string displayText() const;
+  // Where character `index` of the text stands in the text as shown.
+  int displayIndex(int index) const;
+  // Where the caret is drawn, in the text as shown.
+  int caretDisplayIndex() const;
+  // The caret's left edge in the text's own space, for a character of the text as shown.
+  double displayX(int displayIndex) const;
   PangoLayout* layout() const;
   void changed();
   double caretX(int index) const;
@@ -177,6 +196,8 @@ class NativeTextInput : public InteractiveObject {
   void updateBlink();
 
   TextEditModel _model;
+  std::u32string _composition;
+  int _compositionCursor = 0;
   struct Edit {
     TextEditModel::Snapshot before, after;
   };
