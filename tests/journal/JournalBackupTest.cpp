@@ -70,7 +70,7 @@ class JournalBackupTest : public JournalFixture {
   // characters, a line break, none at all; cards upside down among them.
   void fillVaried() {
     const char* topics[] = {"Mon chemin \xC3\xA0 l'\xC3\xA9t\xC3\xA9", "a \"quoted\" <b>topic</b>",
-                            "two\nlines", "", "Work and home"};
+                            "two\nlines", "", "Work \u2713 and home \u8A08\u753B"};
     const char* cards[] = {"12", "3,-44,1", "7,21,-5,30,16", "9,-2,40", "18"};
     for (int i = 0; i < 5; ++i)
       app::ApplicationManager::instance().journal.addEntry(std::make_shared<JournalEntry>(

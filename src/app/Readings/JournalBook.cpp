@@ -177,13 +177,16 @@ cairo_status_t append(void* pClosure, const unsigned char* pData, unsigned int p
   return CAIRO_STATUS_SUCCESS;
 }
 
-void drawReading(Page& pPage, cairo_t* pCr, const JournalEntry& pEntry, int pNumber) {
+// `pUserPage` draws the user's own words, in any character the machine has a font for.
+void drawReading(Page& pPage, Page& pUserPage, cairo_t* pCr, const JournalEntry& pEntry,
+                 int pNumber) {
   const double width = JournalBook::PAGE_WIDTH - 2 * kMargin;
   double y = kMargin;
   const std::string prompt = _("ENTER_TOPIC").value_or("");
   const bool topic = !pEntry.question.empty() && pEntry.question != prompt;
-  y += pPage.text(topic ? pEntry.question : _("JOURNAL_NO_TOPIC").value_or("Reading"), 22, true,
-                  kMargin, y, width);
+  y += (topic ? pUserPage : pPage)
+           .text(topic ? pEntry.question : _("JOURNAL_NO_TOPIC").value_or("Reading"), 22, true,
+                 kMargin, y, width);
   y += 4;
   y += pPage.text(JournalEntry::formatDate(pEntry.time), 12, false, kMargin, y, width,
                   PANGO_ALIGN_LEFT, 0.35);
@@ -257,13 +260,16 @@ bool JournalBook::write(const std::vector<JournalEntryPtr>& pEntries, std::strin
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Soltarin");
   cairo_t* cr = cairo_create(surface);
   // A context of its own: the shared one is set for the screen's pixels.
-  PangoContext* context = pango_font_map_create_context(platform::FontRegistry::instance().fontMap());
+  platform::FontRegistry& fonts = platform::FontRegistry::instance();
+  PangoContext* context = pango_font_map_create_context(fonts.fontMap());
+  PangoContext* userContext = pango_font_map_create_context(fonts.userTextFontMap());
   pango_cairo_update_context(cr, context);
-  Page page(cr, context);
+  pango_cairo_update_context(cr, userContext);
+  Page page(cr, context), userPage(cr, userContext);
   int number = 0;
   for (const JournalEntryPtr& entry : pEntries) {
     if (!entry) continue;
-    drawReading(page, cr, *entry, ++number);
+    drawReading(page, userPage, cr, *entry, ++number);
     cairo_show_page(cr);
   }
   if (number == 0) {
@@ -271,6 +277,7 @@ bool JournalBook::write(const std::vector<JournalEntryPtr>& pEntries, std::strin
               PAGE_WIDTH - 2 * kMargin);
     cairo_show_page(cr);
   }
+  g_object_unref(userContext);
   g_object_unref(context);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
