@@ -26,6 +26,7 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/StringsManager.h"
+#include "app/oEngine.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/ServiceOwner.h"
@@ -52,6 +53,8 @@ struct App : BenchApp<HeadlessHost> {
   App(int w, int h) : BenchApp(nullptr, w, h) {
     if (!ok) return;
     app::ScreenBrowseCards::instance().addToContainer(root, false);
+    // The screen covers the menu while open, as in a run.
+    app::oEngine::handMenuToScreens();
     host->step();
     ok = larkmoss::tools::AssetLoader::getInstance().getBitmap("Card-44") != nullptr;
   }

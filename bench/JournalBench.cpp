@@ -30,6 +30,7 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/StringsManager.h"
+#include "app/oEngine.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/SingletonRegistry.h"
@@ -104,6 +105,8 @@ struct App : BenchApp<HeadlessHost> {
             w, h) {
     if (!ok) return;
     app::ScreenJournal::instance().addToContainer(root, false);
+    // The screen covers the menu while open, as in a run.
+    app::oEngine::handMenuToScreens();
     host->step();
     ok = larkmoss::tools::AssetLoader::getInstance().getSwf("ScreenJournal") &&
          app::ApplicationManager::instance().journal.entries.size() == size_t(kEntries);

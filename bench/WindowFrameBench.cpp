@@ -18,6 +18,7 @@
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/DeviceEnvironment.h"
 #include "app/Tools/StringsManager.h"
+#include "app/oEngine.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/NativeServicesManager.h"
 #include "larkmoss/tools/SingletonRegistry.h"
@@ -51,6 +52,8 @@ bool measure(int w, int h, int frames, bool whole, double& median, double& p95, 
     return false;
   }
   app::ScreenBrowseCards::instance().addToContainer(bench.root, false);
+  // The screen covers the menu while open, as in a run.
+  app::oEngine::handMenuToScreens();
   app::ScreenBrowseCards::instance().showScreen();
   for (int i = 0; i < 60; ++i) host->step();
 

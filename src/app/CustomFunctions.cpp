@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/Settings.h"
-#include "app/Tools/ApplicationManager.h"
 #include "platform/io/TextCase.h"
 
 namespace app {
@@ -38,7 +37,8 @@ std::string CustomFunctions::getBackSecondCardTitle(const CardData& pData, bool 
 }
 
 std::string CustomFunctions::getFullBackCardText(const CardData& pData, bool pFullMeaning,
-                                                 const std::string& pExtraInfo) {
+                                                 const std::string& pExtraInfo,
+                                                 const std::string& pVersion) {
   std::string extra;
   if (!pExtraInfo.empty())
     extra =
@@ -54,8 +54,8 @@ std::string CustomFunctions::getFullBackCardText(const CardData& pData, bool pFu
     text +=
         pData.text4 + "<br><br><u>ALTERNATIVE MEANINGS:</u> " + pData.text5 + "</font></p>" + extra;
   } else if (card == 0) {
-    text = pData.text2 + "<p align='right'><font color='#AAAAAA' size='18'>Version:" +
-           ApplicationManager::instance().getVersionNumber() + "</font></p>";
+    text = pData.text2 + "<p align='right'><font color='#AAAAAA' size='18'>Version:" + pVersion +
+           "</font></p>";
   }
   return text + "<br><br>";
 }

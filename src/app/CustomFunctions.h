@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Cards/CardData.h"
+#include "app/CardData.h"
 
 namespace app {
 
@@ -17,9 +17,11 @@ class CustomFunctions {
   // empty when text1 has no " - ". `pFullMeaning` has no effect.
   static std::string getBackSecondCardTitle(const CardData& pData, bool pFullMeaning = false);
   // The HTML of the card's text side. `pExtraInfo` adds an "ABOUT THIS CARD: " block to a deck
-  // card when it is not empty. `pFullMeaning` has no effect.
+  // card when it is not empty; the about card ends with the line of `pVersion`, the package's
+  // version number. `pFullMeaning` has no effect.
   static std::string getFullBackCardText(const CardData& pData, bool pFullMeaning = false,
-                                         const std::string& pExtraInfo = "");
+                                         const std::string& pExtraInfo = "",
+                                         const std::string& pVersion = "");
   // This deck has no sentence of its own: the default share sentence is used.
   static std::optional<std::string> getTwitterText();
 

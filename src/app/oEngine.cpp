@@ -234,6 +234,7 @@ void oEngine::_completeStart() {
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
   ScreenJournal::instance().addToContainer(self, false);
+  handMenuToScreens();
   ThumbnailsFactory::instance().storeInBackground();
   // The maker's message, from the second run on.
   if (!ApplicationManager::instance().firstRun) {
@@ -253,6 +254,15 @@ void oEngine::connectMainMenu() {
   menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
+  handMenuToScreens();
+}
+
+void oEngine::handMenuToScreens() {
+  const std::weak_ptr<Screen> menu = ScreenIntro::instancePtr();
+  if (ScreenDrawCard::exists()) ScreenDrawCard::instance().setMenu(menu);
+  if (ScreenBrowseCards::exists()) ScreenBrowseCards::instance().setMenu(menu);
+  if (ScreenAbout::exists()) ScreenAbout::instance().setMenu(menu);
+  if (ScreenJournal::exists()) ScreenJournal::instance().setMenu(menu);
 }
 
 void oEngine::_setUpRatingPrompt() {

@@ -145,7 +145,8 @@ TEST_F(CardsTest, TheExtraBlockOnlyWithInformation) {
 TEST_F(CardsTest, TheAboutTextEndsWithTheVersionLine) {
   env->version = "1.4.2";
   CardData about = CardsFactory::instance().loadCardData(0);
-  const std::string text = CustomFunctions::getFullBackCardText(about, false, "ignored");
+  const std::string text = CustomFunctions::getFullBackCardText(
+      about, false, "ignored", app::ApplicationManager::instance().getVersionNumber());
   EXPECT_EQ(text, about.text2 +
                       "<p align='right'><font color='#AAAAAA' size='18'>Version:1.4.2</font></p>"
                       "<br><br>");

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/CardData.h"
 #include "app/Cards/CardBack.h"
-#include "app/Cards/CardData.h"
 #include "app/Cards/CardFront.h"
 #include "app/Cards/CardText.h"
 #include "app/Interface/Flip.h"

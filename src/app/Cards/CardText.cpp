@@ -50,7 +50,8 @@ CardText::CardText(const Card& pCard, const std::string& pTextModel, const std::
   if (platform::TextField* source = textFieldIn(_card, "txtCardText")) {
     _cardText = FormHelper::cloneRealTextField(source);
     zoneLimit = source->height();
-    _cardText->setHtmlText(CustomFunctions::getFullBackCardText(d, pFullMeaning, pExtraInfo));
+    _cardText->setHtmlText(CustomFunctions::getFullBackCardText(
+        d, pFullMeaning, pExtraInfo, ApplicationManager::instance().getVersionNumber()));
     _cardText->setHeight(std::floor(_cardText->textHeight() + TEXT_FIELD_EXTRA));
   }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Cards/CardData.h"
+#include "app/CardData.h"
 #include "larkmoss/ui/CarouselItem.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"

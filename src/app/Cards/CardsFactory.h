@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/Cards/CardData.h"
+#include "app/CardData.h"
 #include "larkmoss/tools/Singleton.h"
 
 namespace app {

@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "app/Interface/Overlay.h"
-#include "app/Readings/Reading.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/_.h"
 #include "larkmoss/tools/AlertManager.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
-#include "larkmoss/tools/StringTools.h"
 #include "larkmoss/ui/NativeText.h"
 #include "larkmoss/ui/OverlayPlacement.h"
 #include "platform/events/FocusEvent.h"
@@ -22,7 +20,6 @@
 namespace app {
 
 using larkmoss::tools::FormHelper;
-using larkmoss::tools::StringTools;
 
 namespace {
 
@@ -64,7 +61,6 @@ void OverlayJournalEntry::_construct() {
       _txtInput->setPosition(place.mapX(input->x()), place.mapY(input->y()));
       if (place.scaleX != 1) _txtInput->setWidth(input->boxWidth() * place.scaleX);
       _txtInput->setAutoCorrect(true);
-      _txtInput->setMaxChars(int(JournalEntry::MAX_TOPIC_CHARS));
     }
     _txtDate = FormHelper::cloneTextField(field("txtDate"));
     _txtTitle = FormHelper::cloneTextField(field("txtTitle"));
@@ -92,13 +88,13 @@ void OverlayJournalEntry::_construct() {
   addChild(_content);
 }
 
-void OverlayJournalEntry::show(platform::Stage* pStage, JournalEntryPtr pEntry, Callback pCallback,
+void OverlayJournalEntry::show(platform::Stage* pStage, const Shown& pShown, Callback pCallback,
                                bool pEditMode) {
-  if (!pStage || !pEntry) return;
+  if (!pStage) return;
   _stage = pStage->weak_from_this();
   _callback = std::move(pCallback);
   _editMode = pEditMode;
-  _entry = std::move(pEntry);
+  ++_showing;
   // A delete question left from an earlier entry no longer applies.
   _guard.cancel();
 
@@ -107,16 +103,14 @@ void OverlayJournalEntry::show(platform::Stage* pStage, JournalEntryPtr pEntry, 
   if (_btnOK) FormHelper::setButtonText(*_btnOK, text(_editMode ? "OK" : "SAVE"), font, size);
   if (_btnDelete)
     FormHelper::setButtonText(*_btnDelete, text(_editMode ? "DELETE" : "CANCEL"), font, size);
-  // A reading of a kind this version does not lay out has nothing to show: it can still be
-  // renamed or deleted, and stays in the record as it is.
-  if (_btnView) _btnView->setVisible(_editMode && Reading::isKnownType(_entry->type));
+  if (_btnView) _btnView->setVisible(_editMode && pShown.viewable);
 
-  if (_txtInput)
-    _txtInput->setText(_entry->question.empty() ? text("ENTER_TOPIC")
-                                                : StringTools::cleanHtml(_entry->shownQuestion()));
+  if (_txtInput) {
+    _txtInput->setMaxChars(int(pShown.maxTopicChars));
+    _txtInput->setText(pShown.topic ? *pShown.topic : text("ENTER_TOPIC"));
+  }
   if (_txtDate)
-    FormHelper::setBitmapTextAdaptFontSize(
-        "<u>Date: " + JournalEntry::formatDate(_entry->time) + "</u>", *_txtDate, 0, font);
+    FormHelper::setBitmapTextAdaptFontSize("<u>Date: " + pShown.date + "</u>", *_txtDate, 0, font);
 
   if (!stage()) {
     auto click = [this](const platform::SimpleButtonPtr& pButton,
@@ -182,14 +176,12 @@ void OverlayJournalEntry::_onFocusIn() {
 }
 
 void OverlayJournalEntry::_onValidate() {
-  _entry->question = getLastInputText();
   hide();
   _finish(_editMode ? RESULT_VALIDATE : RESULT_SAVE);
 }
 
 void OverlayJournalEntry::_onView() {
   hide();
-  _entry->question = getLastInputText();
   _finish(RESULT_VIEW);
 }
 
@@ -199,10 +191,10 @@ void OverlayJournalEntry::_onDelete() {
     return;
   }
   // Answered only while this overlay still shows the entry it asked about.
-  JournalEntryPtr asked = _entry;
+  const int asked = _showing;
   larkmoss::tools::AlertManager::instance().showQuestionDialog(
       "", text("DO_YOU_WANT_TO_DELETE_ENTRY"), text("YES"), text("NO"), _guard.guard([this, asked] {
-        if (stage() && _entry == asked) _cancel();
+        if (stage() && _showing == asked) _cancel();
       }),
       nullptr);
 }
@@ -215,8 +207,7 @@ void OverlayJournalEntry::_cancel() {
 void OverlayJournalEntry::_finish(int pResult) {
   // The completion may show this overlay again for another entry.
   Callback callback = _callback;
-  JournalEntryPtr entry = _entry;
-  if (callback) callback(entry, pResult);
+  if (callback) callback(pResult, getLastInputText());
 }
 
 }  // namespace app

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "app/Readings/JournalEntry.h"
 #include "larkmoss/ui/BitmapTF.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/SimpleButton.h"
@@ -21,7 +22,8 @@ namespace app {
 
 // The modal overlay that edits one journal entry: its date, its topic in a native field, and
 // OK, VIEW and DELETE for an entry of the journal, or SAVE and CANCEL for a new one. The
-// journal makes it once and shows it for every edit; between edits it is off the stage.
+// journal makes it once and shows it for every edit; between edits it is off the stage. It
+// shows what it is given and hands back what was typed: the entry itself is the journal's.
 class OverlayJournalEntry : public platform::Sprite {
  public:
   static constexpr int RESULT_CANCEL = 0;
@@ -36,15 +38,22 @@ class OverlayJournalEntry : public platform::Sprite {
   // Its keys come before the screens' and after those of a question asked above it.
   static constexpr int KEY_PRIORITY = 50;
 
-  // The entry first, the result code second.
-  using Callback = std::function<void(const JournalEntryPtr&, int)>;
+  // What the overlay shows of one entry.
+  struct Shown {
+    std::optional<std::string> topic;  // none: the field invites one
+    std::string date;                  // as the date line writes it
+    bool viewable = false;             // VIEW is offered (a reading this version lays out)
+    size_t maxTopicChars = 0;          // 0: no limit
+  };
+  // The result code, and the topic in the field when the user chose it.
+  using Callback = std::function<void(int, const std::string&)>;
 
   OverlayJournalEntry();
   ~OverlayJournalEntry() override;
   // Construction needs a shared owner; use this.
   static std::shared_ptr<OverlayJournalEntry> create();
 
-  void show(platform::Stage* pStage, JournalEntryPtr pEntry, Callback pCallback, bool pEditMode);
+  void show(platform::Stage* pStage, const Shown& pShown, Callback pCallback, bool pEditMode);
   void hide();
   std::string getLastInputText() const;
 
@@ -75,7 +84,8 @@ class OverlayJournalEntry : public platform::Sprite {
   larkmoss::ui::BitmapTFPtr _txtTitle;
   Callback _callback;
   bool _editMode = false;
-  JournalEntryPtr _entry;
+  // Counts the shows, so that a late answer knows whether it is still about the same one.
+  int _showing = 0;
   bool _toggleOverlay = false;
   std::weak_ptr<platform::DisplayObject> _stage;
 

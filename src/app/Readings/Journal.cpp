@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Interface/OverlayJournalEntry.h"
+#include "app/Readings/Reading.h"
+#include "larkmoss/tools/StringTools.h"
 
 namespace app {
 
@@ -40,9 +42,23 @@ void Journal::editEntry(platform::Stage* pStage, JournalEntryPtr pEntry, bool pE
                         EditCallback pCallback) {
   if (!_editOverlay) _editOverlay = OverlayJournalEntry::create();
   _editCallback = std::move(pCallback);
-  _editOverlay->show(pStage, std::move(pEntry),
-                     _guard.guard([this](const JournalEntryPtr& pEdited, int pResult) {
-                       afterEdition(pEdited, pResult);
+  if (!pEntry) return;
+  OverlayJournalEntry::Shown shown;
+  if (!pEntry->question.empty())
+    shown.topic = larkmoss::tools::StringTools::cleanHtml(pEntry->shownQuestion());
+  shown.date = JournalEntry::formatDate(pEntry->time);
+  // A reading of a kind this version does not lay out has nothing to show: it can still be
+  // renamed or deleted, and stays in the record as it is.
+  shown.viewable = Reading::isKnownType(pEntry->type);
+  shown.maxTopicChars = JournalEntry::MAX_TOPIC_CHARS;
+  _editOverlay->show(pStage, shown,
+                     _guard.guard([this, pEntry](int pResult, const std::string& pTopic) {
+                       // The entry takes the topic typed for it, whatever else is done with it.
+                       if (pResult == OverlayJournalEntry::RESULT_VALIDATE ||
+                           pResult == OverlayJournalEntry::RESULT_SAVE ||
+                           pResult == OverlayJournalEntry::RESULT_VIEW)
+                         pEntry->question = pTopic;
+                       afterEdition(pEntry, pResult);
                      }),
                      pEditMode);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 
@@ -18,6 +20,9 @@ class Screen : public platform::Sprite {
   virtual void pause() {}
   virtual void unpause() {}
   virtual void cleanup() {}
+  // The main menu this screen covers while it is open and goes back to when it closes; none in
+  // a run without one.
+  void setMenu(std::weak_ptr<Screen> pMenu) { _menu = std::move(pMenu); }
 
   // Draws `pObject` into `pDrawTo` moved by whole units; with `pClearBitmap` the picture is
   // made fully transparent first.
@@ -25,7 +30,15 @@ class Screen : public platform::Sprite {
                       platform::BitmapData& pDrawTo, bool pClearBitmap = false);
 
  protected:
+  void _showMenu() const {
+    if (auto menu = _menu.lock()) menu->showScreen();
+  }
+  void _hideMenu() const {
+    if (auto menu = _menu.lock()) menu->hideScreen();
+  }
+
   platform::DisplayObjectContainer* _container = nullptr;
+  std::weak_ptr<Screen> _menu;
 };
 
 }  // namespace app

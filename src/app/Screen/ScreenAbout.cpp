@@ -1,7 +1,6 @@
 #include "app/Screen/ScreenAbout.h"
 
 #include "app/Interface/Overlay.h"
-#include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "platform/net/UrlOpener.h"
@@ -44,7 +43,7 @@ void ScreenAbout::showScreen() {
       [this](Event* e) { _showWebSite(e); }, nullptr, nullptr, nullptr, nullptr, nullptr,
       [this](Event* e) { showAppsCatalogue(e); });
   setVisible(true);
-  if (ScreenIntro::exists()) ScreenIntro::instance().hideScreen();
+  _hideMenu();
   if (_card->cardText) _card->cardText->activateScrollingText();
   overlay.enableOverlay();
 }
@@ -59,7 +58,7 @@ void ScreenAbout::endAbout(Event* e) {
     _card.reset();
   }
   Overlay::instance().disableOverlay();
-  if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
+  _showMenu();
   hideScreen();
 }
 

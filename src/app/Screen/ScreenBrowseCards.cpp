@@ -1,10 +1,9 @@
 #include "app/Screen/ScreenBrowseCards.h"
 
 #include "app/Cards/CardsFactory.h"
-#include "app/CustomFunctions.h"
 #include "app/Cards/ThumbnailsFactory.h"
+#include "app/CustomFunctions.h"
 #include "app/Interface/Overlay.h"
-#include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/CardSharing.h"
@@ -136,7 +135,7 @@ void ScreenBrowseCards::showScreen() {
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   overlay.enableOverlay();
 
-  if (ScreenIntro::exists()) ScreenIntro::instance().hideScreen();
+  _hideMenu();
   // After the toolbar: the carousel consumes presses at the stage, and the toolbar must see them.
   if (_carousel) _carousel->start(_appStage());
 
@@ -277,7 +276,7 @@ void ScreenBrowseCards::endBrowsing(Event* e) {
     removeChild(_carousel.get());
   }
   Overlay::instance().disableOverlay();
-  if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
+  _showMenu();
   hideScreen();
 }
 

@@ -7,7 +7,6 @@
 #include "app/CustomFunctions.h"
 #include "app/Interface/Overlay.h"
 #include "app/Interface/OverlayJournalEntry.h"
-#include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/CardSharing.h"
@@ -41,12 +40,6 @@ ScreenDrawCard::ScreenDrawCard() : clock(systemMilliseconds) {
   setPosition(ApplicationManager::extraBorderWidth, ApplicationManager::extraBorderHeight);
   if (auto pixels = larkmoss::tools::AssetLoader::getInstance().getBitmap(BACKGROUND))
     _emptyBackground = platform::Bitmap::create(pixels, true);
-  // The main menu is made first at start-up; its reading buttons lead here.
-  if (ScreenIntro::exists()) {
-    auto& menu = ScreenIntro::instance();
-    menu.showReadingScreen = [] { ScreenDrawCard::openFromMenu(); };
-    menu.startReading = [](int pType) { ScreenDrawCard::instance().startReading(pType); };
-  }
 }
 
 void ScreenDrawCard::openFromMenu() {
@@ -74,7 +67,7 @@ void ScreenDrawCard::showScreen() {
     addChild(_emptyBackground);
     _emptyBackground->setVisible(true);
   }
-  if (ScreenIntro::exists()) ScreenIntro::instance().hideScreen();
+  _hideMenu();
 }
 
 void ScreenDrawCard::setScreenCallback(std::function<void()> pCallback) {
@@ -263,9 +256,7 @@ void ScreenDrawCard::stayOnReading() {
 
 void ScreenDrawCard::confirmedExit() {
   _closeQuestion();
-  _leaveTo(_callback ? _callback : [] {
-    if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
-  });
+  _leaveTo(_callback ? _callback : [this] { _showMenu(); });
 }
 
 void ScreenDrawCard::_leaveTo(const std::function<void()>& pTarget) {

@@ -8,7 +8,6 @@
 #include "app/Interface/OverlayJournalEntry.h"
 #include "app/Readings/JournalTransfer.h"
 #include "app/Screen/ScreenDrawCard.h"
-#include "app/ScreenIntro.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/_.h"
@@ -16,9 +15,9 @@
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "larkmoss/tools/StringTools.h"
-#include "platform/io/AppPaths.h"
 #include "platform/anim/Tween.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/io/AppPaths.h"
 #include "platform/text/TextField.h"
 
 namespace app {
@@ -95,10 +94,6 @@ ScreenJournal::ScreenJournal() : _frontLayer(platform::Sprite::create()) {
 
   _currentPage = 1;
   _updatePage(0);
-
-  // The main menu is made first at start-up; its journal button leads here.
-  if (ScreenIntro::exists())
-    ScreenIntro::instance().showJournalScreen = [] { ScreenJournal::instance().showScreen(); };
 }
 
 ScreenJournal::~ScreenJournal() {
@@ -122,7 +117,7 @@ void ScreenJournal::showScreen() {
       _appStage(), nullptr, [this](Event* e) { endJournal(e); }, nullptr, nullptr, nullptr, nullptr,
       nullptr, nullptr, nullptr, nullptr);
   overlay.enableOverlay();
-  if (ScreenIntro::exists()) ScreenIntro::instance().hideScreen();
+  _hideMenu();
   _updatePage(0);
 }
 
@@ -130,7 +125,7 @@ void ScreenJournal::endJournal(Event* e) {
   // The toolbar acts on the press, which goes no further than its button.
   if (e) e->stopImmediatePropagation();
   Overlay::instance().disableOverlay();
-  if (ScreenIntro::exists()) ScreenIntro::instance().showScreen();
+  _showMenu();
   hideScreen();
 }
 
