@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/display/Bitmap.h"
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/RecordingCanvas.h"
@@ -253,4 +255,82 @@ TEST(Render, TallChangesAreDrawnInBandsWhereEverythingThereAllowsItWithTheSamePi
     // pixel apart: one step of a smoothed pixel's weights, two levels on the checker's edges.
     EXPECT_LE(worst, c.banded ? 2 : 1);
   }
+}
+
+namespace {
+// Pixels made only when first asked for, as a compressed picture's are.
+class SolidSource : public PictureSource {
+ public:
+  explicit SolidSource(int w, int h) : _w(w), _h(h) {}
+  std::vector<uint32_t> decode() const override {
+    return std::vector<uint32_t>(size_t(_w) * _h, 0xFF8040C0u);
+  }
+  std::string_view compressed() const override { return "solid"; }
+
+ private:
+  int _w, _h;
+};
+}  // namespace
+
+TEST(Render, ReadyingABandedFrameDecodesExactlyThePicturesItsDrawingReads) {
+  // The band drawn is rows 100 to 200 of a 200 x 400 frame.
+  const Rectangle band{0, 100, 200, 100};
+  auto root = Sprite::create();
+  struct Placed {
+    const char* name;
+    std::shared_ptr<BitmapData> data;
+  };
+  std::vector<Placed> placed;
+  auto put = [&](const char* name, const SpritePtr& parent, double x, double y) {
+    auto data = std::make_shared<BitmapData>(10, 10, false, std::make_shared<SolidSource>(10, 10));
+    auto bitmap = Bitmap::create(data, true);
+    bitmap->setPosition(x, y);
+    parent->addChild(bitmap);
+    placed.push_back({name, data});
+  };
+  put("inside", root, 20, 150);
+  put("under a pixel above: smoothing reaches in", root, 40, 89.5);
+  put("three pixels below", root, 60, 203);
+  auto scaled = Sprite::create();
+  scaled->setScaleY(10);  // y 80..180 on the frame
+  scaled->setRotation(0.5);
+  root->addChild(scaled);
+  put("scaled and turned into the band", scaled, 80, 8);
+  auto clipped = Sprite::create();
+  clipped->setClipRect(Rectangle{0, 0, 5, 5});  // a clip hides it but does not cull it
+  root->addChild(clipped);
+  put("clipped away, inside", clipped, 100, 120);
+  auto faint = Sprite::create();
+  faint->setAlpha(0.5);  // a single leaf: no layer of its own
+  root->addChild(faint);
+  put("translucent alone", faint, 120, 160);
+  auto hidden = Sprite::create();
+  hidden->setVisible(false);
+  root->addChild(hidden);
+  put("hidden", hidden, 140, 150);
+  auto layered = Sprite::create();
+  layered->setAlpha(0.5);
+  layered->setY(300);  // away from the band
+  root->addChild(layered);
+  put("in a layer away from the band", layered, 0, 0);
+  put("in a layer away from the band, too", layered, 20, 0);
+
+  ASSERT_TRUE(Renderer::prepareConcurrentDraw(*root, Matrix(), band));
+  std::set<const BitmapData*> ready;
+  for (const Placed& p : placed)
+    if (p.data->decoded()) ready.insert(p.data.get());
+  RecordingCanvas canvas(band);
+  Renderer::render(*root, canvas, Matrix());
+  std::set<const BitmapData*> drawn;
+  for (const auto& op : canvas.ops)
+    if (op.kind == RecordingCanvas::Op::Bitmap) drawn.insert(op.bitmap);
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(ready.count(p.data.get()), drawn.count(p.data.get()));
+  }
+  EXPECT_EQ(drawn.size(), 5u);
+
+  // A layer reaching into the band sends the frame to one thread.
+  layered->setY(150);
+  EXPECT_FALSE(Renderer::prepareConcurrentDraw(*root, Matrix(), band));
 }
