@@ -17,8 +17,6 @@ struct MailMessage {
 
   // `uniqueId` makes the Message-ID and the MIME boundary; letters and digits only.
   std::string render(std::time_t date, const std::string& uniqueId) const;
-  // RFC 2047 encoded words, each at most 75 characters, folded: never a raw CR or LF.
-  static std::string encodeHeaderText(const std::string& text);
 };
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include "io/TempDir.h"
 #include "platform/io/AppPaths.h"
 #include "platform/base/Base64.h"
+#include "support/ParsedMail.h"
 
 using namespace platform;
 
@@ -126,4 +127,44 @@ TEST_F(MailComposerTest, FailuresAreReportedAsSuch) {
   EXPECT_FALSE(MailComposer::isSupported());
   compose(m);
   EXPECT_EQ(outcome, MailComposer::Outcome::Failed);
+}
+
+TEST_F(MailComposerTest, AMailReaderGetsBackEveryFieldAndFile) {
+  std::string picture;
+  for (int i = 0; i < 5000; ++i) picture += char(i * 31 % 256);
+  dir.write("Tirage \xC3\xA9toil\xC3\xA9.png", picture);
+  dir.write("AppStatus.json", "{}");
+  MailComposer::Message m;
+  m.subject = "Mon tirage \xC3\xA9toil\xC3\xA9 du jour, avec toutes les cartes tir\xC3\xA9s";
+  m.body = "<p>Trois cartes</p>";
+  m.to = "friend@example.com; other@example.com";
+  m.cc = "me@example.com";
+  m.bcc = "archive@example.com";
+  m.attachments = {dir.file("Tirage \xC3\xA9toil\xC3\xA9.png"), dir.file("AppStatus.json")};
+  auto eml = MailComposer::buildEml(m);
+  ASSERT_TRUE(eml);
+  EXPECT_TRUE(testsupport::ParsedMail::lineFaults(*eml).empty())
+      << testsupport::ParsedMail::lineFaults(*eml)[0];
+
+  auto parsed = testsupport::ParsedMail::read({*eml});
+  ASSERT_EQ(parsed.size(), 1u) << "python3 could not read the message";
+  const auto& mail = parsed[0];
+  EXPECT_TRUE(mail.defects.empty()) << mail.defects.front();
+  EXPECT_EQ(mail.header("Subject"), m.subject);
+  EXPECT_EQ(mail.header("X-Unsent"), "1");
+  using Addresses = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(mail.addresses.at("To"),
+            (Addresses{{"", "friend@example.com"}, {"", "other@example.com"}}));
+  EXPECT_EQ(mail.addresses.at("Cc"), (Addresses{{"", "me@example.com"}}));
+  EXPECT_EQ(mail.addresses.at("Bcc"), (Addresses{{"", "archive@example.com"}}));
+  EXPECT_EQ(mail.type, "multipart/mixed");
+  ASSERT_EQ(mail.parts.size(), 3u);
+  EXPECT_EQ(mail.parts[0].type, "text/html");
+  EXPECT_EQ(mail.parts[0].content, m.body);
+  EXPECT_EQ(mail.parts[1].type, "image/png");
+  EXPECT_EQ(mail.parts[1].fileName, "Tirage \xC3\xA9toil\xC3\xA9.png");
+  EXPECT_EQ(mail.parts[1].content, picture);
+  EXPECT_EQ(mail.parts[2].type, "application/json");
+  EXPECT_EQ(mail.parts[2].fileName, "AppStatus.json");
+  EXPECT_EQ(mail.parts[2].content, "{}");
 }

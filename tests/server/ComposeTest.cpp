@@ -111,7 +111,8 @@ TEST_F(ComposeTest, TheMessageIsMimeWithEncodedHeaders) {
     at = end + 2;
   }
   // The subject comes back whole from its encoded words, a character never split.
-  std::string subject = MailMessage::encodeHeaderText(message.subject);
+  size_t from = text.find("\r\nSubject: ") + 2;
+  std::string subject = text.substr(from, text.find("\r\nDate: ") - from);
   std::string decoded;
   for (size_t at = subject.find("=?UTF-8?B?"); at != std::string::npos;
        at = subject.find("=?UTF-8?B?", at + 1)) {
@@ -122,7 +123,15 @@ TEST_F(ComposeTest, TheMessageIsMimeWithEncodedHeaders) {
     decoded += *part;
   }
   EXPECT_EQ(decoded, message.subject);
-  EXPECT_EQ(MailMessage::encodeHeaderText("Plain words"), "Plain words");
+  message.subject = "Plain words";
+  EXPECT_NE(message.render(0, "abc123").find("\r\nSubject: Plain words\r\n"), std::string::npos);
+  // The boundary of a real identifier (32 hexadecimal digits) folds onto a line of its own.
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  text = message.render(0, id);
+  EXPECT_NE(text.find("multipart/alternative;\r\n boundary=\"=_soltarin_" + id + "\"\r\n"),
+            std::string::npos);
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    EXPECT_LE(end - at, 78u) << text.substr(at, end - at);
 }
 
 TEST_F(ComposeTest, TheReadingPageShowsTheCardInTheLinksLanguage) {

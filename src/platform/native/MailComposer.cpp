@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/base/MimeMessage.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/StringHelpers.h"
 #include "platform/events/RunLoop.h"
 #include "platform/io/AppPaths.h"
-#include "platform/base/Base64.h"
-#include "platform/base/PercentEncoding.h"
-#include "platform/base/RegularFile.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/native/NativeState.h"
 #include "platform/net/DesktopOpener.h"
@@ -22,45 +22,6 @@
 namespace platform {
 
 namespace {
-
-bool isAscii(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80) return false;
-  return true;
-}
-
-// Header values never carry line breaks or other control characters: a subject or an
-// address taken from outside must not be able to add headers of its own.
-std::string headerSafe(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c == '\t' || c == '\r' || c == '\n') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else if (c >= 0x20 && c != 0x7F) {
-      out += char(c);
-    }
-  }
-  return out;
-}
-
-// RFC 2047 encoded words, cut between characters so each word stays a valid UTF-8 text.
-std::string encodedWords(const std::string& s) {
-  std::string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t end = std::min(s.size(), i + 45);
-    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-    if (!out.empty()) out += "\r\n ";
-    out += "=?UTF-8?B?" + Base64::encode(std::string_view(s).substr(i, end - i)) + "?=";
-    i = end;
-  }
-  return out;
-}
-
-std::string headerText(const std::string& s) {
-  std::string safe = headerSafe(s);
-  return isAscii(safe) ? safe : encodedWords(safe);
-}
 
 std::vector<std::string> splitAddresses(const std::string& list) {
   std::vector<std::string> out;
@@ -70,7 +31,7 @@ std::vector<std::string> splitAddresses(const std::string& list) {
     if (b != std::string::npos) out.push_back(cur.substr(b, e - b + 1));
     cur.clear();
   };
-  for (char c : headerSafe(list)) {
+  for (char c : MimeMessage::safeText(list)) {
     if (c == ',' || c == ';')
       flush();
     else
@@ -89,13 +50,6 @@ std::string joinAddresses(const std::vector<std::string>& a, const char* sep) {
   return out;
 }
 
-// Base64 in lines of 76 characters.
-std::string base64Lines(std::string_view bytes) {
-  std::string b = Base64::encode(bytes), out;
-  for (size_t i = 0; i < b.size(); i += 76) out += b.substr(i, 76) + "\r\n";
-  return out;
-}
-
 std::string contentTypeOf(const std::string& file) {
   std::string ext = StringHelpers::lower(std::filesystem::path(file).extension().string());
   if (ext == ".json") return "application/json";
@@ -104,23 +58,6 @@ std::string contentTypeOf(const std::string& file) {
   if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
   if (ext == ".xml") return "application/xml";
   return "application/octet-stream";
-}
-
-// filename="..." for plain names, RFC 2231 for the rest.
-std::string fileNameParameters(const std::string& name) {
-  std::string safe = headerSafe(name);
-  std::string quoted;
-  bool plain = isAscii(safe);
-  for (char c : safe) {
-    if (c == '"' || c == '\\') {
-      quoted += '_';
-    } else {
-      quoted += (static_cast<unsigned char>(c) < 0x80) ? c : '_';
-    }
-  }
-  std::string params = "filename=\"" + quoted + "\"";
-  if (!plain) params += ";\r\n filename*=UTF-8''" + PercentEncoding::encodeQueryValue(safe);
-  return params;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -162,38 +99,16 @@ std::optional<std::string> MailComposer::buildEml(const Message& m, std::string*
     files.emplace_back(std::filesystem::path(path).filename().string(), std::move(*content));
   }
 
-  std::string eml;
-  auto header = [&](const char* name, const std::string& value) {
-    if (!value.empty()) eml += std::string(name) + ": " + value + "\r\n";
-  };
-  header("To", joinAddresses(splitAddresses(m.to), ", "));
-  header("Cc", joinAddresses(splitAddresses(m.cc), ", "));
-  header("Bcc", joinAddresses(splitAddresses(m.bcc), ", "));
-  eml += "Subject: " + headerText(m.subject) + "\r\n";
-  eml += "MIME-Version: 1.0\r\n";
+  MimeMessage eml;
+  eml.addAddresses("To", splitAddresses(m.to));
+  eml.addAddresses("Cc", splitAddresses(m.cc));
+  eml.addAddresses("Bcc", splitAddresses(m.bcc));
+  eml.addText("Subject", m.subject);
   // Mail clients open a message marked unsent as a draft ready to send.
-  eml += "X-Unsent: 1\r\n";
-
-  std::string bodyType = std::string(m.isHtml ? "text/html" : "text/plain") + "; charset=UTF-8";
-  std::string bodyPart = "Content-Type: " + bodyType +
-                         "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(m.body);
-  if (files.empty()) {
-    eml += bodyPart;
-    return eml;
-  }
-  // '=' followed by '_' never occurs in Base64, so no part can contain the boundary.
-  std::string boundary = "=_soltarin_part_" + std::to_string(files.size());
-  eml += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
-  eml += "--" + boundary + "\r\n" + bodyPart;
-  for (const auto& [name, content] : files) {
-    eml += "--" + boundary + "\r\n";
-    eml += "Content-Type: " + contentTypeOf(name) + "\r\n";
-    eml += "Content-Disposition: attachment; " + fileNameParameters(name) + "\r\n";
-    eml += "Content-Transfer-Encoding: base64\r\n\r\n";
-    eml += base64Lines(content);
-  }
-  eml += "--" + boundary + "--\r\n";
-  return eml;
+  eml.addField("X-Unsent", "1");
+  eml.addPart({std::string(m.isHtml ? "text/html" : "text/plain") + "; charset=UTF-8", m.body, ""});
+  for (auto& [name, content] : files) eml.addPart({contentTypeOf(name), std::move(content), name});
+  return eml.render("mixed", "=_soltarin_part_" + std::to_string(files.size()));
 }
 
 std::string MailComposer::buildMailto(const Message& m) {
@@ -204,7 +119,7 @@ std::string MailComposer::buildMailto(const Message& m) {
   };
   item("cc", joinAddresses(splitAddresses(m.cc), ","));
   item("bcc", joinAddresses(splitAddresses(m.bcc), ","));
-  item("subject", headerSafe(m.subject));
+  item("subject", MimeMessage::safeText(m.subject));
   item("body", m.body);
   for (size_t i = 0; i < q.size(); ++i) url += (i == 0 ? "?" : "&") + q[i];
   return url;
