@@ -53,8 +53,8 @@ struct App : BenchApp<HeadlessHost> {
   App(int w, int h) : BenchApp(nullptr, w, h) {
     if (!ok) return;
     app::ScreenBrowseCards::instance().addToContainer(root, false);
-    // The screen covers the menu while open, as in a run.
-    app::oEngine::handMenuToScreens();
+    // The screen covers the menu while open and has the toolbar, as in a run.
+    app::oEngine::connectScreens();
     host->step();
     ok = larkmoss::tools::AssetLoader::getInstance().getBitmap("Card-44") != nullptr;
   }

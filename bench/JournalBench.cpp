@@ -105,8 +105,8 @@ struct App : BenchApp<HeadlessHost> {
             w, h) {
     if (!ok) return;
     app::ScreenJournal::instance().addToContainer(root, false);
-    // The screen covers the menu while open, as in a run.
-    app::oEngine::handMenuToScreens();
+    // The screen covers the menu while open and has the toolbar, as in a run.
+    app::oEngine::connectScreens();
     host->step();
     ok = larkmoss::tools::AssetLoader::getInstance().getSwf("ScreenJournal") &&
          app::ApplicationManager::instance().journal.entries.size() == size_t(kEntries);

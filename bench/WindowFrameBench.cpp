@@ -52,8 +52,8 @@ bool measure(int w, int h, int frames, bool whole, double& median, double& p95, 
     return false;
   }
   app::ScreenBrowseCards::instance().addToContainer(bench.root, false);
-  // The screen covers the menu while open, as in a run.
-  app::oEngine::handMenuToScreens();
+  // The screen covers the menu while open and has the toolbar, as in a run.
+  app::oEngine::connectScreens();
   app::ScreenBrowseCards::instance().showScreen();
   for (int i = 0; i < 60; ++i) host->step();
 

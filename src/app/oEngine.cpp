@@ -4,6 +4,7 @@
 
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
+#include "app/Interface/Overlay.h"
 #include "app/Screen/ScreenAbout.h"
 #include "app/Screen/ScreenBrowseCards.h"
 #include "app/Screen/ScreenDrawCard.h"
@@ -234,7 +235,7 @@ void oEngine::_completeStart() {
   ScreenBrowseCards::instance().addToContainer(self, false);
   ScreenAbout::instance().addToContainer(self, false);
   ScreenJournal::instance().addToContainer(self, false);
-  handMenuToScreens();
+  connectScreens();
   ThumbnailsFactory::instance().storeInBackground();
   // The maker's message, from the second run on.
   if (!ApplicationManager::instance().firstRun) {
@@ -254,15 +255,20 @@ void oEngine::connectMainMenu() {
   menu.showBrowseScreen = [] { ScreenBrowseCards::instance().showScreen(); };
   menu.showAboutScreen = [] { ScreenAbout::instance().showScreen(); };
   menu.showAppsCatalogue = [] { ScreenAbout::instance().showAppsCatalogue(); };
-  handMenuToScreens();
+  connectScreens();
 }
 
-void oEngine::handMenuToScreens() {
+void oEngine::connectScreens() {
   const std::weak_ptr<Screen> menu = ScreenIntro::instancePtr();
-  if (ScreenDrawCard::exists()) ScreenDrawCard::instance().setMenu(menu);
-  if (ScreenBrowseCards::exists()) ScreenBrowseCards::instance().setMenu(menu);
-  if (ScreenAbout::exists()) ScreenAbout::instance().setMenu(menu);
-  if (ScreenJournal::exists()) ScreenJournal::instance().setMenu(menu);
+  const std::shared_ptr<Overlay>& toolbar = Overlay::instancePtr();
+  auto connect = [&](Screen& pScreen) {
+    pScreen.setMenu(menu);
+    pScreen.setToolbar(toolbar);
+  };
+  if (ScreenDrawCard::exists()) connect(ScreenDrawCard::instance());
+  if (ScreenBrowseCards::exists()) connect(ScreenBrowseCards::instance());
+  if (ScreenAbout::exists()) connect(ScreenAbout::instance());
+  if (ScreenJournal::exists()) connect(ScreenJournal::instance());
 }
 
 void oEngine::_setUpRatingPrompt() {

@@ -38,8 +38,9 @@ class oEngine : public platform::Sprite {
   static bool isOptionalAsset(const std::string& pName);
   // Points the main menu's buttons at the screens they open, once the screens are made.
   static void connectMainMenu();
-  // Gives the screens made so far the main menu they cover while open and go back to.
-  static void handMenuToScreens();
+  // Gives the screens made so far the main menu they cover while open and go back to, and the
+  // toolbar they show their buttons in.
+  static void connectScreens();
 
  private:
   void construct();

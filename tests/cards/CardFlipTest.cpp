@@ -31,7 +31,7 @@ class CardFlipTest : public CardsFixture {
   std::shared_ptr<Card> openCard(int number) {
     auto card = Card::create(background, number, false, true, "CardTextBlue", "", false);
     card->setPosition(320, 480);
-    stage().addChild(card);
+    screen().addChild(card);
     card->state = Card::STATE_FRONT_SHOWN;
     return card;
   }
@@ -161,7 +161,7 @@ TEST_F(CardFlipTest, ToolbarFlipButtonCannotStartASecondTurnDuringOne) {
 TEST_F(CardFlipTest, SwipeBeforeTheCardIsOnShowChangesNothing) {
   auto card = Card::create(background, 1, false, true, "CardTextBlue", "", false);
   card->setPosition(320, 480);
-  stage().addChild(card);
+  screen().addChild(card);
   std::vector<std::string> swipes;
   initCardToolbar([&](platform::Event* e, const std::string& d) {
     swipes.push_back(d);

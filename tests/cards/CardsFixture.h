@@ -23,13 +23,17 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/native/DeviceProfile.h"
 #include "support/HostHelpers.h"
+#include "support/ToolbarScreen.h"
 
 // Every case starts on a fresh runtime and application, on the device profile it asks for, with
 // a headless host of the design size whose stage the application knows.
 class CardsFixture : public testing::Test {
  protected:
   void SetUp() override { _app.emplace(); }
-  void TearDown() override { _app.reset(); }
+  void TearDown() override {
+    _screen.reset();
+    _app.reset();
+  }
 
   // `tweak` changes the profile first (a service switched off, say).
   platform::HeadlessHost& host(const std::string& profile = "linux",
@@ -47,6 +51,11 @@ class CardsFixture : public testing::Test {
     return _app->host();
   }
   platform::Stage& stage() { return host().stage(); }
+  // The screen the case's cards are on, made on first use above what the stage holds.
+  app::Screen& screen() {
+    if (!_screen) _screen = testsupport::screenWithToolbar(stage());
+    return *_screen;
+  }
 
   bool shot(const std::string& name) { return testsupport::shot(host(), name); }
 
@@ -119,4 +128,5 @@ class CardsFixture : public testing::Test {
 
  private:
   std::optional<testsupport::FreshApp> _app;
+  std::shared_ptr<app::Screen> _screen;
 };

@@ -163,6 +163,7 @@ TEST_F(ThumbnailsTest, ATakenCarouselItemShowsItsDimmedBack) {
 TEST_F(ThumbnailsTest, PreviewTurnsBetweenItsBackAndItsFace) {
   auto preview = CardPreview::create(-12, true, true);
   ASSERT_TRUE(preview->cardFront && preview->cardBack);
+  screen().addChild(preview);
   EXPECT_FALSE(preview->cardFront->visible());
   EXPECT_TRUE(preview->cardBack->visible());
   EXPECT_EQ(preview->cardBack->getBounds(preview.get()), kFitted);

@@ -9,6 +9,7 @@
 
 #include "ReadingsFixture.h"
 #include "app/Cards/CardPreview.h"
+#include "support/ToolbarScreen.h"
 
 using app::CardPreview;
 using app::Reading;
@@ -34,7 +35,8 @@ class ReadingTest : public ReadingsFixture {
     auto r = Reading::create(
         type, [this] { ++completed; }, [this](const ReadingSlotPtr& s) { tapped.push_back(s); },
         cards.has_value(), cards);
-    host().stage().addChild(r);
+    if (!_screen) _screen = testsupport::screenWithToolbar(host().stage());
+    _screen->addChild(r);
     return r;
   }
 
@@ -56,6 +58,8 @@ class ReadingTest : public ReadingsFixture {
 
   int completed = 0;
   std::vector<ReadingSlotPtr> tapped;
+  // Where the case's readings are put up, as a run puts them on its screen.
+  std::shared_ptr<app::Screen> _screen;
 };
 
 TEST_F(ReadingTest, ShuffleRunsFromTheEndAndTurnsTheFixedCardOnACoin) {

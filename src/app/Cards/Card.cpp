@@ -1,7 +1,7 @@
 #include "app/Cards/Card.h"
 
 #include "app/Cards/CardsFactory.h"
-#include "app/Interface/Overlay.h"
+#include "app/Interface/ToolbarRequest.h"
 #include "app/Tools/ApplicationManager.h"
 
 namespace app {
@@ -41,12 +41,12 @@ void Card::flipCard(platform::Event* e, const std::string& pDirection) {
       state = STATE_FRONT_SHOWN;
       break;
     case STATE_FRONT_SHOWN:
-      Overlay::instance().disableOverlay();
+      ToolbarRequest::raise(*this, ToolbarRequest::DISABLE);
       _startFlip(cardFront, cardTextView, pDirection, &Card::_showTextCard);
       state = STATE_TEXT_SHOWN;
       break;
     case STATE_TEXT_SHOWN:
-      Overlay::instance().disableOverlay();
+      ToolbarRequest::raise(*this, ToolbarRequest::DISABLE);
       cardText->deactivateScrollingText();
       _startFlip(cardTextView, cardFront, pDirection, &Card::_showFrontCard);
       state = STATE_FRONT_SHOWN;
@@ -65,13 +65,13 @@ void Card::_startFlip(platform::DisplayObjectPtr pFrom, platform::DisplayObjectP
 }
 
 void Card::_showTextCard() {
-  Overlay::instance().enableOverlay();
+  ToolbarRequest::raise(*this, ToolbarRequest::ENABLE);
   if (cardText) cardText->activateScrollingText();
   if (_background) _background->setVisible(false);
 }
 
 void Card::_showFrontCard() {
-  Overlay::instance().enableOverlay();
+  ToolbarRequest::raise(*this, ToolbarRequest::ENABLE);
 }
 
 void Card::cleanup() {

@@ -1,7 +1,7 @@
 #include "app/Cards/CardPreview.h"
 
 #include "app/Cards/ThumbnailsFactory.h"
-#include "app/Interface/Overlay.h"
+#include "app/Interface/ToolbarRequest.h"
 
 namespace app {
 
@@ -23,7 +23,7 @@ void CardPreview::flipCard(platform::Event* e, const std::string& pDirection) {
   if (e) e->stopImmediatePropagation();
   // Nothing to turn yet: the toolbar is left as it is, as nobody would enable it again.
   if (state == STATE_UNKOWN || !cardFront || !cardBack) return;
-  Overlay::instance().disableOverlay();
+  ToolbarRequest::raise(*this, ToolbarRequest::DISABLE);
   if (flip) flip->stop();
   if (state == STATE_BACK_SHOWN) {
     flip = Flip::create(cardBack, cardFront, FLIP_DURATION, pDirection);

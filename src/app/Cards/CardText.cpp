@@ -5,13 +5,13 @@
 
 #include "app/Cards/Card.h"
 #include "app/CustomFunctions.h"
-#include "app/Interface/Overlay.h"
+#include "app/Interface/ToolbarRequest.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
-#include "platform/display/Stage.h"
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/FormHelper.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 
 namespace app {
@@ -129,7 +129,7 @@ CardText::CardText(const Card& pCard, const std::string& pTextModel, const std::
     if (auto* button = dynamic_cast<platform::InteractiveObject*>(pArrow.get()))
       button->setButtonMode(true);
     return pArrow->subscribe(platform::MouseEvent::CLICK, [this, pDown](platform::Event&) {
-      Overlay::instance().hideOverlay(true);
+      ToolbarRequest::raise(*this, ToolbarRequest::HIDE);
       if (!_scroller) return;
       pDown ? _scroller->scrollUp() : _scroller->scrollDown();
     });

@@ -8,7 +8,7 @@
 #include "app/Cards/CardProportions.h"
 #include "app/Cards/CardsFactory.h"
 #include "app/Cards/ThumbnailsFactory.h"
-#include "app/Interface/Overlay.h"
+#include "app/Interface/ToolbarRequest.h"
 #include "app/Settings.h"
 #include "app/Tools/ApplicationManager.h"
 #include "app/Tools/_.h"
@@ -223,7 +223,7 @@ platform::DisplayObjectPtr Reading::_takeArrow(const char* pName, int& pIndex,
   giveHandCursor(arrow.get());
   addChild(arrow);
   pClick = arrow->subscribe(platform::MouseEvent::CLICK, [this, pScrollLeft](Event&) {
-    Overlay::instance().hideOverlay(true);
+    ToolbarRequest::raise(*this, ToolbarRequest::HIDE);
     if (!_carousel) return;
     pScrollLeft ? _carousel->scrollLeft() : _carousel->scrollRight();
   });
@@ -310,7 +310,7 @@ void Reading::startReading() {
 void Reading::startDrawing(Event*) {
   if (!_stageClick.active()) return;
   // This same tap has just shown the toolbar on its release.
-  Overlay::instance().hideOverlay(true);
+  ToolbarRequest::raise(*this, ToolbarRequest::HIDE);
   _stageClick.reset();
   _introKeys.reset();
   show(_introText, false);
@@ -352,7 +352,7 @@ void Reading::showReading(bool pShowLabels) {
 void Reading::_onCarouselClick(int pElement) {
   if (!_carousel || _currentSlot < 0 || size_t(_currentSlot) >= _slots.size()) return;
   if (pElement < 1 || size_t(pElement) > _cardsNumbers.size()) return;
-  Overlay::instance().disableOverlay();
+  ToolbarRequest::raise(*this, ToolbarRequest::DISABLE);
   _carousel->stop();
   const ReadingSlotPtr& slot = _slots[size_t(_currentSlot)];
   slot->cardNumber = _cardsNumbers[size_t(pElement) - 1];
@@ -404,7 +404,7 @@ void Reading::_land(bool pImmediate) {
     return;
   }
   // A replay is still without its toolbar, which it gets once laid out.
-  if (!_replay) Overlay::instance().enableOverlay();
+  if (!_replay) ToolbarRequest::raise(*this, ToolbarRequest::ENABLE);
   ++_currentSlot;
   if (_carousel) {
     _setInfo(_slots[size_t(_currentSlot)]->instructions);
@@ -458,7 +458,7 @@ void Reading::_onSlotClick(const ReadingSlotPtr& pSlot) {
   // One card at a time: a second tap before the first card opens would open another.
   if (_opening || _cleanedUp) return;
   _opening = true;
-  Overlay::instance().hideOverlay(true);
+  ToolbarRequest::raise(*this, ToolbarRequest::HIDE);
   for (const auto& slot : _slots)
     if (slot != pSlot) slot->setVisible(false);
   for (const auto& label : _slotsLabels) label->setVisible(false);

@@ -37,7 +37,7 @@ void ScreenAbout::showScreen() {
   _card->setPosition(width / 2.0, height / 2.0);
   addChild(_card);
 
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { endAbout(e); }, nullptr,
       [this](Event* e) { _showWebSite(e); }, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -57,13 +57,13 @@ void ScreenAbout::endAbout(Event* e) {
     _card->cleanup();
     _card.reset();
   }
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   _showMenu();
   hideScreen();
 }
 
 void ScreenAbout::onTap() {
-  Overlay::instance().showOverlay();
+  toolbar().showOverlay();
 }
 
 void ScreenAbout::showAppsCatalogue(Event* e) {

@@ -129,7 +129,7 @@ void ScreenBrowseCards::showScreen() {
     addChild(_carousel);
   }
 
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { endBrowsing(e); }, nullptr, nullptr,
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -146,7 +146,7 @@ void ScreenBrowseCards::showScreen() {
 void ScreenBrowseCards::_startArrowCheck() {
   if (!_frame.active()) _frame = subscribe(Event::ENTER_FRAME, [this](Event&) { _updateArrows(); });
   auto glide = [this](bool pLeft) {
-    Overlay::instance().hideOverlay(true);
+    toolbar().hideOverlay(true);
     if (!_carousel) return;
     pLeft ? _carousel->scrollLeft() : _carousel->scrollRight();
   };
@@ -179,13 +179,13 @@ void ScreenBrowseCards::_updateArrows() {
 }
 
 void ScreenBrowseCards::onTap() {
-  Overlay::instance().showOverlay();
+  toolbar().showOverlay();
 }
 
 void ScreenBrowseCards::_onCarouselTap(int pElement) {
   if (_opening || _card || pElement < 1 || pElement > int(_strip.size())) return;
   _opening = true;
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   _carousel->stop();
   _carousel->isolateElement(pElement);
   _stopArrowCheck();
@@ -225,7 +225,7 @@ void ScreenBrowseCards::_showCard(int pElement) {
   addChild(card);
   if (_carousel) removeChild(_carousel.get());
 
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { endReading(e); },
       [this](Event* e, const std::string& pDirection) {
@@ -248,7 +248,7 @@ void ScreenBrowseCards::_showCard(int pElement) {
     centre.scaleY = 1;
     Tween::to(zoomed, ZOOM_SECONDS, centre);
     zoomed->state = Card::STATE_FRONT_SHOWN;
-    Overlay::instance().showForAMoment(ZOOM_SECONDS);
+    toolbar().showForAMoment(ZOOM_SECONDS);
   }));
 }
 
@@ -263,7 +263,7 @@ void ScreenBrowseCards::endReading(Event* e) {
   if (card->cardText) card->cardText->deactivateScrollingText();
   removeChild(card.get());
   card->cleanup();
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   showScreen();
 }
 
@@ -275,7 +275,7 @@ void ScreenBrowseCards::endBrowsing(Event* e) {
     _carousel->stop();
     removeChild(_carousel.get());
   }
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   _showMenu();
   hideScreen();
 }
@@ -285,8 +285,8 @@ void ScreenBrowseCards::facebook(Event*) {
   const std::string title =
       CustomFunctions::getBackCardTitle(CardsFactory::instance().loadCardData(_card->number));
   // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
-  CardSharing::facebook(_card->number, title, [] {
-    if (Overlay::exists()) Overlay::instance().hideOverlay();
+  CardSharing::facebook(_card->number, title, [toolbar = toolbarHandle()] {
+    if (auto held = toolbar.lock()) held->hideOverlay();
   });
 }
 
@@ -296,7 +296,7 @@ void ScreenBrowseCards::twitter(Event*) {
 
 void ScreenBrowseCards::email(Event*) {
   if (!_card) return;
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   CardSharing::email(_card->number, [self] {
     if (auto screen = self.lock()) static_cast<ScreenBrowseCards&>(*screen).endMail();
@@ -305,7 +305,7 @@ void ScreenBrowseCards::email(Event*) {
 
 void ScreenBrowseCards::endMail() {
   larkmoss::tools::EmailManager::instance().hide();
-  Overlay::instance().enableOverlay();
+  toolbar().enableOverlay();
 }
 
 }  // namespace app

@@ -75,7 +75,7 @@ void ScreenDrawCard::setScreenCallback(std::function<void()> pCallback) {
 }
 
 void ScreenDrawCard::_overlayPicking() {
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { endReading(e); }, nullptr, nullptr,
       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -83,7 +83,7 @@ void ScreenDrawCard::_overlayPicking() {
 }
 
 void ScreenDrawCard::_overlayLaidOut() {
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { endReading(e); }, nullptr, nullptr,
       nullptr, nullptr, nullptr, [this](Event* e) { showSendEmail(e); }, _journalFunc, nullptr);
@@ -91,7 +91,7 @@ void ScreenDrawCard::_overlayLaidOut() {
 }
 
 void ScreenDrawCard::_overlayCardOpen() {
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), [this] { onTap(); }, [this](Event* e) { backToDrawnCards(e); },
       [this](Event* e, const std::string& pDirection) { _flipCard(e, pDirection); }, nullptr,
@@ -131,7 +131,7 @@ void ScreenDrawCard::showReading(int32_t pType, const std::string& pCards,
   _currentReading->setPosition(0, 0);
   _currentReading->setScale(1);
   _currentReading->relatedQuestion = pQuestion;
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   addChild(_currentReading);
 }
 
@@ -146,7 +146,7 @@ void ScreenDrawCard::onCardPickingComplete(Event*) {
 }
 
 void ScreenDrawCard::onTap() {
-  Overlay::instance().showOverlay();
+  toolbar().showOverlay();
 }
 
 void ScreenDrawCard::drawCard(const ReadingSlotPtr& pModel) {
@@ -191,7 +191,7 @@ void ScreenDrawCard::_zoomCard(const CardPtr& pCard) {
   full.rotation = 0;
   Tween::to(pCard, ZOOM_SECONDS, full);
   pCard->state = Card::STATE_FRONT_SHOWN;
-  Overlay::instance().showForAMoment(ZOOM_SECONDS);
+  toolbar().showForAMoment(ZOOM_SECONDS);
 }
 
 void ScreenDrawCard::_flipCard(Event* e, const std::string& pDirection) {
@@ -229,7 +229,7 @@ void ScreenDrawCard::endReading(Event* e) {
   if (_currentReading) _currentReading->cancelPendingOpen();
   // Only a live reading that is laid out and not saved yet asks first.
   if (_currentReading && !_currentReading->alreadySaved && _journalFunc && !_confirmOverlay) {
-    Overlay::instance().disableOverlay();
+    toolbar().disableOverlay();
     auto text = [](const char* pKey) { return _(pKey).value_or(""); };
     _confirmOverlay = std::make_shared<larkmoss::ui::OverlayTextInput>();
     _confirmOverlay->show(
@@ -242,7 +242,7 @@ void ScreenDrawCard::endReading(Event* e) {
 
 void ScreenDrawCard::_closeQuestion() {
   if (!_confirmOverlay) return;
-  Overlay::instance().enableOverlay();
+  toolbar().enableOverlay();
   larkmoss::ui::OverlayTextInputPtr question = std::move(_confirmOverlay);
   _confirmOverlay.reset();
   question->hide();
@@ -270,8 +270,8 @@ void ScreenDrawCard::_leaveTo(const std::function<void()>& pTarget) {
   }
   _journalFunc = nullptr;
   _mustExit = false;
-  Overlay::instance().disableOverlay();
-  Overlay::instance().hideOverlay();
+  toolbar().disableOverlay();
+  toolbar().hideOverlay();
   // Copied: the target may set a new callback while it runs.
   std::function<void()> target = pTarget;
   if (target) target();
@@ -284,7 +284,7 @@ void ScreenDrawCard::journalClicked(Event* e) {
   auto entry =
       std::make_shared<JournalEntry>(clock ? clock() : systemMilliseconds(), "",
                                      _currentReading->type, _currentReading->getCardsString());
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   std::weak_ptr<platform::DisplayObject> self = weak_from_this();
   ApplicationManager::instance().journal.editEntry(
       _appStage(), entry, false, [self](int pResult, const JournalEntryPtr& pEntry) {
@@ -309,7 +309,7 @@ void ScreenDrawCard::afterEditJournal(int pResult, const JournalEntryPtr& pEntry
 void ScreenDrawCard::showSendEmail(Event* e) {
   stop(e);
   if (!_currentReading) return;
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   // iOS puts the reading into the device's own composer, with the content the server makes.
   if (larkmoss::tools::PlatformManager::instance().isiOS()) {
     CardSharing::composeByEmail(_currentReading->type, _currentReading->getCardsStringForMail(),
@@ -323,7 +323,7 @@ void ScreenDrawCard::showSendEmail(Event* e) {
 void ScreenDrawCard::email(Event* e) {
   stop(e);
   if (!_card) return;
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   _sendReading(Reading::READING_TYPE_1, "card1=" + std::to_string(_card->number), "");
 }
 
@@ -350,14 +350,14 @@ void ScreenDrawCard::_share(const std::string& pNetwork) {
   const std::string title =
       CustomFunctions::getBackCardTitle(CardsFactory::instance().loadCardData(number));
   // The sheet is modal: the toolbar fades out once it has closed, whatever it reports.
-  CardSharing::facebook(number, title, _guard.guard([] {
-    if (Overlay::exists()) Overlay::instance().hideOverlay();
+  CardSharing::facebook(number, title, _guard.guard([toolbar = toolbarHandle()] {
+    if (auto held = toolbar.lock()) held->hideOverlay();
   }));
 }
 
 void ScreenDrawCard::endMail(bool pResult) {
   larkmoss::tools::EmailManager::instance().hide();
-  Overlay::instance().enableOverlay();
+  toolbar().enableOverlay();
 }
 
 }  // namespace app

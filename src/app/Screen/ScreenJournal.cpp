@@ -112,7 +112,7 @@ void ScreenJournal::showScreen() {
     _emptyBackground->setVisible(true);
   }
   setVisible(true);
-  auto& overlay = Overlay::instance();
+  auto& overlay = toolbar();
   overlay.initOverlay(
       _appStage(), nullptr, [this](Event* e) { endJournal(e); }, nullptr, nullptr, nullptr, nullptr,
       nullptr, nullptr, nullptr, nullptr);
@@ -124,7 +124,7 @@ void ScreenJournal::showScreen() {
 void ScreenJournal::endJournal(Event* e) {
   // The toolbar acts on the press, which goes no further than its button.
   if (e) e->stopImmediatePropagation();
-  Overlay::instance().disableOverlay();
+  toolbar().disableOverlay();
   _showMenu();
   hideScreen();
 }
@@ -249,7 +249,7 @@ void ScreenJournal::_onLineClick(const JournalLinePtr& pLine) {
 
 void ScreenJournal::afterEdit(int pResult, const JournalEntryPtr& pEntry) {
   if (pResult == OverlayJournalEntry::RESULT_VIEW && pEntry) {
-    Overlay::instance().hideOverlay(true);
+    toolbar().hideOverlay(true);
     ScreenDrawCard& reading = ScreenDrawCard::instance();
     reading.setScreenCallback([] { ScreenJournal::instance().showScreen(); });
     reading.showScreen();
