@@ -209,6 +209,10 @@ int main(int argc, char** argv) {
       for (size_t i = 0; i < top.size() && i < lines; ++i)
         std::printf("      %7.1f MiB %s\n", top[i].first / 1024.0, top[i].second.c_str());
     }
+    if (const char* path = std::getenv("MEMORY_MAPS")) {
+      std::ifstream in("/proc/self/smaps");
+      std::ofstream(path) << in.rdbuf();
+    }
     std::printf(
         "  pass %d: after every card was opened %.1f MiB, after the reading %.1f MiB, after the "
         "journal %.1f MiB (decoded pictures %.1f MiB)\n",

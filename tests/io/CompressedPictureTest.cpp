@@ -3,7 +3,11 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "ImageFixtures.h"
+#include "TempDir.h"
 #include "platform/display/BitmapData.h"
 #include "platform/io/ImageDecoder.h"
 
@@ -42,6 +46,28 @@ TEST(CompressedPicture, DrawsTheSamePixelsAsAPictureDecodedAtLoadAfterEveryRelea
   }
   BitmapData::trimDecoded(0);
   EXPECT_EQ(BitmapData::decodedBytes(), 0u);
+}
+
+// A picture mapped from its file gives its pages back after each decode; the bytes read back
+// from the file are the same, and so is every decode.
+TEST(CompressedPicture, AMappedPictureReadsTheSameBytesAfterGivingItsPagesBack) {
+  TempDir folder;
+  const std::string file = ImageFixtures::jpeg(300, 200);
+  folder.write("face.jpg", file);
+  const int fd = ::open(folder.file("face.jpg").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  FileBytes mapped = FileBytes::map(fd, file.size());
+  ::close(fd);
+  ASSERT_TRUE(mapped.mapped());
+  auto lazy = ImageDecoder::decodeLazy(std::move(mapped));
+  auto eager = ImageDecoder::decode(file);
+  ASSERT_TRUE(lazy && eager);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
+    BitmapData::trimDecoded(0);
+    lazy->source()->releaseCompressedPages();
+    EXPECT_EQ(lazy->source()->compressed(), file);
+  }
 }
 
 TEST(CompressedPicture, TheBudgetKeepsTheMostRecentlyUsedDecoded) {

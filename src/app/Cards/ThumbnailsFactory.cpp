@@ -90,6 +90,8 @@ void ThumbnailsFactory::generateThumbnails() {
     platform::PictureCacheFile::Entry entry;
     entry.sourceSize = source->compressed().size();
     entry.sourceHash = platform::PictureCacheFile::hash(source->compressed());
+    // Read whole for the check; the face is read again only to be decoded.
+    source->releaseCompressedPages();
     entry.width = W;
     entry.height = H;
     entry.pixels = scaled;

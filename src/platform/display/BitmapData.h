@@ -36,6 +36,9 @@ class PictureSource {
   virtual bool releasable() const { return true; }
   // The compressed form itself, so derived copies can be checked against it.
   virtual std::string_view compressed() const = 0;
+  // Where the compressed form is mapped from a file, its pages leave the process's memory until
+  // it is read again: for a caller done reading compressed() for now.
+  virtual void releaseCompressedPages() const {}
 };
 
 enum class StageQuality { Low, Medium, High };
@@ -124,7 +127,7 @@ class BitmapData {
   // Returns the bytes released.
   static size_t trimDecoded(size_t budgetBytes = kDecodedBudget);
   static size_t decodedBytes();
-  static constexpr size_t kDecodedBudget = size_t(12) << 20;
+  static constexpr size_t kDecodedBudget = size_t(8) << 20;
 
  private:
   int _width;

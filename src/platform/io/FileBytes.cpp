@@ -25,6 +25,11 @@ FileBytes FileBytes::map(int fd, size_t size) {
   return b;
 }
 
+void FileBytes::dropPages() const {
+  // The mapping is private and never written: its pages are the file's, never copies of ours.
+  if (_mapped) ::madvise(const_cast<char*>(_data), _size, MADV_DONTNEED);
+}
+
 FileBytes::FileBytes(FileBytes&& other) noexcept
     : _owned(std::move(other._owned)),
       _data(std::exchange(other._data, nullptr)),

@@ -31,6 +31,10 @@ class FileBytes {
   size_t size() const { return view().size(); }
   bool empty() const { return size() == 0; }
   bool mapped() const { return _mapped; }
+  // Mapped bytes leave the process's memory until they are read again, when the system reads
+  // them back from its cache of the file: for a reader done with them for now. Nothing happens
+  // to bytes held in memory.
+  void dropPages() const;
 
  private:
   void release();

@@ -231,10 +231,13 @@ bool pngHeader(std::string_view data, int& width, int& height, bool& alpha, std:
 class EncodedPicture final : public PictureSource {
  public:
   explicit EncodedPicture(FileBytes bytes) : _bytes(std::move(bytes)) {}
+  // A decoded picture is kept in the budget of decoded ones; its file's pages need not stay too.
   std::vector<uint32_t> decode() const override {
     int w = 0, h = 0;
     bool alpha = false;
-    return ImageDecoder::decodePixels(_bytes, w, h, alpha);
+    std::vector<uint32_t> pixels = ImageDecoder::decodePixels(_bytes, w, h, alpha);
+    _bytes.dropPages();
+    return pixels;
   }
   std::vector<uint32_t> decodeAtLeast(int& width, int& height,
                                       const std::atomic<bool>* stop) const override {
@@ -245,9 +248,13 @@ class EncodedPicture final : public PictureSource {
     // The decoder's scaled size is the size times m/8, rounded up.
     while (m < 8 && ((fw * m + 7) / 8 < width || (fh * m + 7) / 8 < height)) ++m;
     bool alpha = false;
-    return ImageDecoder::decodePixels(_bytes, width, height, alpha, m, nullptr, stop);
+    std::vector<uint32_t> pixels =
+        ImageDecoder::decodePixels(_bytes, width, height, alpha, m, nullptr, stop);
+    _bytes.dropPages();
+    return pixels;
   }
   std::string_view compressed() const override { return _bytes; }
+  void releaseCompressedPages() const override { _bytes.dropPages(); }
 
  private:
   FileBytes _bytes;
