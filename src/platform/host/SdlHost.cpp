@@ -68,6 +68,8 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   // show the window's surface through a GL texture, repainting and swapping the whole window on
   // every present (in software where there is no GPU). The environment still overrides it.
   _sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // An input method's composition arrives whole, however long, rather than cut at 32 bytes.
+  _sdl->SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (_sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return;
   // Hidden until the first frame runs, so a remembered place is taken before anything shows.
   _window = _sdl->SDL_CreateWindow(
@@ -359,6 +361,10 @@ bool SdlHost::pump() {
         break;
       case SDL_TEXTEDITING:
         composeText(ev.edit.text, ev.edit.start);
+        break;
+      case SDL_TEXTEDITING_EXT:
+        composeText(ev.editExt.text, ev.editExt.start);
+        _sdl->SDL_free(ev.editExt.text);
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
