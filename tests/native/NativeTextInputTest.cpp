@@ -457,12 +457,16 @@ TEST_F(NativeTextInputTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsTyp
   key('Z', KeyboardEvent::CONTROL);
   EXPECT_EQ(f->text(), "new moon");
 
-  // Ended empty, or by losing the focus, it leaves the text as it was.
+  // Ended empty, by a press in the field or by losing the focus, it leaves the text as it was.
   host().composeText("x");
   host().composeText("");
   EXPECT_EQ(f->composition(), "");
   key(KeyboardEvent::BACKSPACE);  // the field's again
   EXPECT_EQ(f->text(), "new ");
+  host().composeText("z");
+  host().tap(300, 328);
+  EXPECT_EQ(f->composition(), "");
+  EXPECT_TRUE(f->hasFocus());
   host().composeText("y");
   f->releaseFocus();
   EXPECT_EQ(f->composition(), "");

@@ -81,7 +81,12 @@ SdlHost::SdlHost(int screenWidth, int screenHeight, int windowWidth, int windowH
   stage().setDrawThreads(int(std::min<size_t>(WorkerPool::usableCores(), 4)));
   // Frames go to the window's own surface: the one way to present only the rows that changed.
   resizeFrame();
-  _sdl->SDL_StartTextInput();
+  // SDL starts with text input on; it is on only while a text field has the focus, so an
+  // input method takes no keys meant for the buttons.
+  if (NativeTextInput::focused())
+    _sdl->SDL_StartTextInput();
+  else
+    _sdl->SDL_StopTextInput();
 }
 
 SdlHost::~SdlHost() {

@@ -17,10 +17,7 @@ std::string& memory() {
 
 // SDL's clipboard once a window host has started its video; never opens SDL for it.
 const SdlLibrary* systemClipboard() {
-  const SdlLibrary* sdl = SdlLibrary::ifOpen();
-  if (sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO) != 0 && sdl->SDL_GetCurrentVideoDriver() != nullptr)
-    return sdl;
-  return nullptr;
+  return SdlLibrary::ifVideo();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/native/Clipboard.h"
 #include "platform/native/DeviceProfile.h"
 #include "platform/native/NativeState.h"
+#include "platform/native/SdlLibrary.h"
 #include "platform/text/FontRegistry.h"
 
 namespace platform {
@@ -107,7 +108,7 @@ void NativeTextInput::setViewPort(const Rectangle& r) {
 
 void NativeTextInput::setText(std::string_view utf8) {
   _model.setText(utf8);
-  _composition.clear();
+  dropComposition();
   // A text set by the program starts a new history.
   _undo.clear();
   _redo.clear();
@@ -176,6 +177,8 @@ void NativeTextInput::assignFocus() {
   if (!stage() || hasFocus() || frozen()) return;
   if (NativeTextInput* other = focusedInput()) other->releaseFocus();
   focusedInput() = this;
+  // Typed text and input methods are on while a field has the focus.
+  if (const SdlLibrary* sdl = SdlLibrary::ifVideo()) sdl->SDL_StartTextInput();
   _caretOn = true;
   _blinkStart = RunLoop::main().now();
   _frameListener = subscribe(Event::ENTER_FRAME, [this](Event&) { updateBlink(); });
@@ -194,7 +197,8 @@ void NativeTextInput::assignFocus() {
 void NativeTextInput::releaseFocus() {
   if (!hasFocus()) return;
   focusedInput() = nullptr;
-  if (!_composition.empty()) _composition.clear(), _layout.reset();
+  dropComposition();
+  if (const SdlLibrary* sdl = SdlLibrary::ifVideo()) sdl->SDL_StopTextInput();
   _frameListener.reset();
   stopDrag();
   changed();
@@ -332,6 +336,21 @@ void NativeTextInput::compose(std::string_view utf8, int cursor) {
   changed();
 }
 
+void NativeTextInput::dropComposition() {
+  if (_composition.empty()) return;
+  _composition.clear();
+  _layout.reset();
+  changed();
+  // The input method forgets it too, or its next key would go on with it. Not every video
+  // driver clears a composition on request; all of them reset the input method when text
+  // input stops.
+  if (const SdlLibrary* sdl = SdlLibrary::ifVideo()) {
+    sdl->SDL_ClearComposition();
+    sdl->SDL_StopTextInput();
+    if (hasFocus()) sdl->SDL_StartTextInput();
+  }
+}
+
 bool NativeTextInput::handleKey(KeyboardEvent& e) {
   const uint32_t k = e.keyCode;
   // The input method edits its composition with the keys; none of them is the field's or
@@ -438,6 +457,7 @@ bool NativeTextInput::routeText(const std::string& utf8) {
 
 void NativeTextInput::onPointerDown(double localX) {
   if (frozen()) return;
+  dropComposition();
   assignFocus();
   int i = indexAt(localX);
   selectRange(i, i);

@@ -169,6 +169,8 @@ class NativeTextInput : public InteractiveObject {
   void setStage(Stage* stage) override;
 
  private:
+  // Ends the composition without typing it (a press, a new text, the focus gone).
+  void dropComposition();
   // After the model changed the text: a new layout, the caret shown, "change" sent.
   void edited();
   // An edit made from `before`: one step of the history, typing coalesced.

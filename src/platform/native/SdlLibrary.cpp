@@ -58,4 +58,11 @@ const SdlLibrary* SdlLibrary::ifOpen() {
   return opened.load(std::memory_order_acquire);
 }
 
+const SdlLibrary* SdlLibrary::ifVideo() {
+  const SdlLibrary* sdl = ifOpen();
+  if (sdl && sdl->SDL_WasInit(SDL_INIT_VIDEO) != 0 && sdl->SDL_GetCurrentVideoDriver() != nullptr)
+    return sdl;
+  return nullptr;
+}
+
 }  // namespace platform

@@ -42,6 +42,8 @@
   X(SDL_SetCursor)                \
   X(SDL_FreeCursor)               \
   X(SDL_StartTextInput)           \
+  X(SDL_StopTextInput)            \
+  X(SDL_ClearComposition)         \
   X(SDL_SetTextInputRect)         \
   X(SDL_PollEvent)                \
   X(SDL_GetPerformanceFrequency)  \
@@ -73,6 +75,9 @@ class SdlLibrary {
   static const SdlLibrary* open();
   // The library when something has opened it already; never opens it.
   static const SdlLibrary* ifOpen();
+  // The library once a window host has started its video (the desktop's clipboard and input
+  // methods are there to use); never opens it.
+  static const SdlLibrary* ifVideo();
   // Why open() finds no library; "" when it does.
   static const std::string& openFailure();
   // A separate opening of the library file `name` (or a path); nullptr, and `why` set, when it
