@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -7,9 +10,13 @@
 #include <unistd.h>
 
 #include "ImageFixtures.h"
+#include "RunLoopDriver.h"
 #include "TempDir.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/DrawnPicture.h"
 #include "platform/io/ImageDecoder.h"
+#include "platform/io/PictureDecodeAhead.h"
 
 using namespace platform;
 
@@ -139,4 +146,68 @@ TEST(CompressedPicture, ADownscaleFromTheCompressedFormNeedsNoFullDecode) {
         worst = std::max(worst, std::abs(a - b));
       }
   EXPECT_LE(worst, 24);
+}
+
+namespace {
+
+// A compressed picture that notes the threads it is decoded on.
+class NotedSource : public PictureSource {
+ public:
+  std::vector<uint32_t> decode() const override {
+    std::lock_guard lock(_lock);
+    _threads.push_back(std::this_thread::get_id());
+    return std::vector<uint32_t>(16, 0xFF102030u);
+  }
+  std::string_view compressed() const override { return "noted"; }
+  std::vector<std::thread::id> threads() const {
+    std::lock_guard lock(_lock);
+    return _threads;
+  }
+
+ private:
+  mutable std::mutex _lock;
+  mutable std::vector<std::thread::id> _threads;
+};
+
+// Content that notes the threads it is drawn on.
+class NotedLeaf : public DisplayObject {
+ public:
+  Rectangle contentBounds() const override { return {0, 0, 4, 4}; }
+  void renderContent(Canvas&, double) const override {
+    threads.push_back(std::this_thread::get_id());
+  }
+  mutable std::vector<std::thread::id> threads;
+};
+
+}  // namespace
+
+// Nothing that decodes away from the interface thread takes a PictureSource that draws.
+static_assert(!std::is_convertible_v<std::shared_ptr<const DrawnPicture>,
+                                     std::shared_ptr<const PictureSource>>);
+
+TEST(CompressedPicture, DecodedAheadOnAWorkerWhileADrawnOneWaitsForTheInterfaceThread) {
+  const auto here = std::this_thread::get_id();
+  auto source = std::make_shared<NotedSource>();
+  auto compressed = std::make_shared<BitmapData>(4, 4, false, source);
+  auto leaf = std::make_shared<NotedLeaf>();
+  auto drawn = std::make_shared<BitmapData>(
+      4, 4, true, std::make_shared<DrawnPicture>(leaf, 4, 4, StageQuality::Low, false));
+  PictureDecodeAhead::start(compressed);
+  PictureDecodeAhead::start(drawn);
+  ASSERT_TRUE(RunLoopDriver::runUntil([&] { return compressed->decoded(); }));
+  WorkerPool::shared().waitIdle();
+  RunLoop::main().runPending();
+  ASSERT_EQ(source->threads().size(), 1u);
+  EXPECT_NE(source->threads()[0], here);
+  EXPECT_FALSE(drawn->decoded());
+  EXPECT_TRUE(leaf->threads.empty());
+
+  std::as_const(*drawn).data();
+  EXPECT_EQ(leaf->threads, std::vector<std::thread::id>{here});
+  // Kept once drawn: the budget never releases it, so it is never drawn again.
+  BitmapData::trimDecoded(0);
+  EXPECT_TRUE(drawn->decoded());
+  EXPECT_FALSE(compressed->decoded());
+  std::as_const(*drawn).data();
+  EXPECT_EQ(leaf->threads.size(), 1u);
 }

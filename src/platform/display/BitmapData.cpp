@@ -10,6 +10,7 @@
 #include "platform/display/AreaFilter.h"
 
 #include "platform/display/CairoCanvas.h"
+#include "platform/display/DrawnPicture.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/ScaledPicture.h"
 
@@ -70,6 +71,13 @@ BitmapData::BitmapData(int width, int height, bool transparent,
       _transparent(transparent),
       _source(std::move(source)) {}
 
+BitmapData::BitmapData(int width, int height, bool transparent,
+                       std::shared_ptr<const DrawnPicture> drawing)
+    : _width(std::max(0, width)),
+      _height(std::max(0, height)),
+      _transparent(transparent),
+      _drawing(std::move(drawing)) {}
+
 BitmapData::~BitmapData() {
   if (!_source || _pixels.empty()) return;
   auto& d = decodedPictures();
@@ -79,24 +87,27 @@ BitmapData::~BitmapData() {
 }
 
 void BitmapData::_ensure() const {
-  if (!_source) return;
+  if (!_source && !_drawing) return;
+  // A file that no longer decodes draws as an empty picture, never as stray memory.
+  auto checked = [this](std::vector<uint32_t> pixels) {
+    if (pixels.size() != size_t(_width) * _height)
+      pixels.assign(size_t(_width) * _height, _transparent ? 0u : 0xFF000000u);
+    return pixels;
+  };
+  if (_drawing) {
+    _pixels = checked(_drawing->draw());
+    _drawing.reset();  // from now on an ordinary picture
+    return;
+  }
   // Bands of one frame read the same picture on several threads.
   std::atomic_ref<uint64_t>(_lastUse).store(++decodedPictures().clock, std::memory_order_relaxed);
   if (!_pixels.empty() || _width == 0 || _height == 0) return;
-  std::vector<uint32_t> pixels = _source->decode();
-  // A file that no longer decodes draws as an empty picture, never as stray memory.
-  if (pixels.size() != size_t(_width) * _height)
-    pixels.assign(size_t(_width) * _height, _transparent ? 0u : 0xFF000000u);
-  const_cast<BitmapData*>(this)->adoptDecoded(std::move(pixels));
+  const_cast<BitmapData*>(this)->adoptDecoded(checked(_source->decode()));
 }
 
 void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   if (!_source || !_pixels.empty() || pixels.size() != size_t(_width) * _height) return;
   _pixels = std::move(pixels);
-  if (!_source->releasable()) {
-    _source.reset();  // from now on an ordinary picture
-    return;
-  }
   auto& d = decodedPictures();
   _lastUse = ++d.clock;
   std::lock_guard lock(d.lock);
@@ -104,20 +115,21 @@ void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   d.bytes += pictureBytes(*this);
 }
 
-void BitmapData::redrawFrom(std::shared_ptr<const PictureSource> source) {
+void BitmapData::redrawFrom(std::shared_ptr<const DrawnPicture> drawing) {
   if (_source && !_pixels.empty()) {
     auto& d = decodedPictures();
     std::lock_guard lock(d.lock);
     if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
   }
   std::vector<uint32_t>().swap(_pixels);
-  _source = std::move(source);
+  _source.reset();
+  _drawing = std::move(drawing);
   ++_version;
   changes.fetch_add(1, std::memory_order_relaxed);
 }
 
 void BitmapData::_own() {
-  if (!_source) return;
+  if (!_source && !_drawing) return;
   _ensure();
   {
     auto& d = decodedPictures();
@@ -253,6 +265,7 @@ void BitmapData::dispose() {
     if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
   }
   _source.reset();
+  _drawing.reset();
   _pixels.clear();
   _pixels.shrink_to_fit();
   _width = _height = 0;

@@ -13,8 +13,12 @@
 namespace platform {
 
 class DisplayObject;
+class DrawnPicture;
 
-// Where the pixels of a picture kept compressed come from. Called on any thread.
+// Where the pixels of a picture kept compressed come from: decoded from its own immutable
+// bytes, so on any thread (workers ahead of need, the thumbnails' thread) and again whenever
+// its pixels were released. A picture that can only be made on the interface thread is a
+// DrawnPicture, which is no PictureSource: nothing that decodes elsewhere can be given one.
 class PictureSource {
  public:
   virtual ~PictureSource() = default;
@@ -31,9 +35,6 @@ class PictureSource {
                                               const std::atomic<bool>* stop = nullptr) const {
     return {};
   }
-  // Whether the decoded pixels may be dropped again: cheap to decode back (a JPEG or PNG), as
-  // against a drawing that is costly to rasterise and kept once made.
-  virtual bool releasable() const { return true; }
   // The compressed form itself, so derived copies can be checked against it.
   virtual std::string_view compressed() const = 0;
   // Where the compressed form is mapped from a file, its pages leave the process's memory until
@@ -56,6 +57,8 @@ class BitmapData {
   // the decoded-picture budget is exceeded and it has not been used for a while. Callers see
   // the same picture either way.
   BitmapData(int width, int height, bool transparent, std::shared_ptr<const PictureSource> source);
+  // Drawn on the interface thread the first time its pixels are needed, then kept.
+  BitmapData(int width, int height, bool transparent, std::shared_ptr<const DrawnPicture> drawing);
   ~BitmapData();
 
   static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
@@ -108,8 +111,8 @@ class BitmapData {
   // Bumped by a change of any picture: a stage showing pictures redraws when it moves.
   static uint64_t globalVersion();
 
-  // Compressed pictures: their source (null for pictures that own their pixels), whether
-  // their pixels are decoded now, and a decode done elsewhere (on a worker) handed in.
+  // Compressed pictures: their source (null for pictures that own their pixels or are drawn),
+  // whether their pixels are decoded now, and a decode done elsewhere (on a worker) handed in.
   const std::shared_ptr<const PictureSource>& source() const { return _source; }
   // A frame's edges (corners, borders) that keep their own shape when the picture is drawn
   // stretched: they show at one scale on both axes and the middle stretches (Bitmap).
@@ -117,9 +120,9 @@ class BitmapData {
   void setSlices(const EdgeInsets& s) { _slices = s; }
   bool decoded() const { return !_pixels.empty() || _width == 0 || _height == 0; }
   void adoptDecoded(std::vector<uint32_t> pixels);
-  // The pixels become `source`'s, made when next needed (a picture of the same size): the same
-  // object shows new content without drawing it now.
-  void redrawFrom(std::shared_ptr<const PictureSource> source);
+  // The pixels become `drawing`'s, drawn when next needed (a picture of the same size): the
+  // same object shows new content without drawing it now.
+  void redrawFrom(std::shared_ptr<const DrawnPicture> drawing);
   // A copy of exactly `width` x `height`, downscaled with an area filter; from the compressed
   // form when the source can, so no full-size intermediate is made.
   std::shared_ptr<BitmapData> downscaled(int width, int height) const;
@@ -141,6 +144,8 @@ class BitmapData {
 
   mutable std::vector<uint32_t> _pixels;
   std::shared_ptr<const PictureSource> _source;
+  // Not drawn yet; interface thread only.
+  mutable std::shared_ptr<const DrawnPicture> _drawing;
   EdgeInsets _slices;
   mutable uint64_t _lastUse = 0;
 };

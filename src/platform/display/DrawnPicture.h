@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -14,8 +13,10 @@ class DisplayObject;
 // A picture of a display object (a label's text), drawn when its pixels are first needed
 // rather than when it is made: one never shown (a hidden screen's, a state never entered)
 // costs no drawing and no pixels. It draws the object as it is then; whoever changes the
-// object makes a new picture. Kept once drawn. Draw from the interface thread only.
-class DrawnPicture : public PictureSource {
+// object makes a new picture. Kept once drawn.
+// Drawing reads the display tree, so it happens on the interface thread only: this is no
+// PictureSource, so neither a worker nor the thumbnails' thread can be handed one.
+class DrawnPicture {
  public:
   // How much taller than wide the screen will show the picture's pixels, asked when it is
   // drawn (BitmapData::draw's outputAspect).
@@ -23,12 +24,10 @@ class DrawnPicture : public PictureSource {
 
   // An `opaque` picture starts black, as an opaque BitmapData does; otherwise clear.
   DrawnPicture(std::shared_ptr<const DisplayObject> source, int width, int height,
-               StageQuality quality, bool smoothing, bool opaque = false,
-               AspectSource aspect = {});
+               StageQuality quality, bool smoothing, bool opaque = false, AspectSource aspect = {});
 
-  bool releasable() const override { return false; }
-  std::vector<uint32_t> decode() const override;
-  std::string_view compressed() const override { return {}; }
+  // The picture, premultiplied, width * height entries.
+  std::vector<uint32_t> draw() const;
 
  private:
   std::shared_ptr<const DisplayObject> _source;
