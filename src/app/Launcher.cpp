@@ -103,6 +103,7 @@ bool Launcher::configure(const platform::LaunchOptions& o, std::string& error) {
 }
 
 bool Launcher::claimDataFolder(std::string& pTitle, std::string& pMessage) {
+  // Held to the end of the process: the folder is this program's while it runs.
   static std::unique_ptr<platform::FolderLock> held;
   if (held) return true;
   const std::string& folder = platform::AppPaths::shared().storageFolder();

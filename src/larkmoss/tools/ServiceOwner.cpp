@@ -32,6 +32,7 @@ ServiceOwner& ServiceOwner::current() {
 }
 
 size_t ServiceOwner::nextIndex() {
+  // A counter of the process: every owner keeps a type at the same slot.
   static size_t next = 0;
   return next++;
 }

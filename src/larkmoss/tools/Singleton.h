@@ -44,6 +44,7 @@ class Singleton {
   virtual ~Singleton() = default;
 
  private:
+  // True only while instance() builds a T, so that any other construction is refused.
   static inline bool _creating = false;
 };
 

@@ -10,6 +10,7 @@ namespace larkmoss::ui {
 namespace {
 
 std::weak_ptr<Toast>& shown() {
+  // The one toast on show on the stage, whoever raised it: a new one takes its place.
   static auto* held = new std::weak_ptr<Toast>();
   return *held;
 }

@@ -19,6 +19,7 @@ std::string MissingLibrary::message(const std::string& file, const std::string& 
 
 bool MissingLibrary::report(const std::string& file, const std::string& why,
                             const std::string& package, const std::string& consequence) {
+  // Each missing library is told once a process, whichever thread finds it missing.
   static std::mutex guard;
   static std::set<std::string> said;
   {

@@ -17,6 +17,7 @@
 namespace platform {
 
 namespace {
+// A counter of the process: any change to any picture moves it, so a cache can tell it is stale.
 std::atomic<uint64_t> changes{1};
 
 // Compressed pictures whose pixels are decoded now. Decodes may happen on workers (thumbnails,

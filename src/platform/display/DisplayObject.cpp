@@ -60,6 +60,7 @@ void DisplayObject::transformChanged() {
 }
 
 uint64_t DisplayObject::nextStamp() {
+  // A counter of the process: stamps never repeat, whichever runtime made the object.
   static std::atomic<uint64_t> counter{1};
   return counter.fetch_add(1, std::memory_order_relaxed);
 }

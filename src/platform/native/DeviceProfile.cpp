@@ -38,14 +38,14 @@ DeviceProfile phone(std::string name, std::string os, std::string manufacturer, 
 }
 
 // The Android sections a packager writes; each store build declares its own library.
-const char* kGooglePlaySection =
+constexpr const char* kGooglePlaySection =
     "<manifest android:installLocation=\"auto\">\n"
     "  <application>\n"
     "    <meta-data android:name=\"com.google.android.play.billingclient.version\""
     " android:value=\"6.1.0\"/>\n"
     "  </application>\n"
     "</manifest>";
-const char* kAmazonSection =
+constexpr const char* kAmazonSection =
     "<manifest android:installLocation=\"auto\">\n"
     "  <application>\n"
     "    <uses-library android:name=\"com.amazon.device.iap\" android:required=\"false\"/>\n"

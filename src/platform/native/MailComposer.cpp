@@ -80,6 +80,7 @@ std::string encodeAddress(const std::string& s) {
   return out;
 }
 
+// A counter of the process: two messages written in one second get files of their own.
 unsigned messageCounter = 0;
 
 }  // namespace

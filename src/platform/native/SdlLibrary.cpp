@@ -7,6 +7,7 @@
 namespace platform {
 
 namespace {
+// The library is opened once a process and kept: windows of several runtimes share it.
 std::atomic<const SdlLibrary*> opened{nullptr};
 std::string& failureText() {
   static std::string why;

@@ -12,6 +12,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/net/NetState.h"
 
+// The C library's own: the environment a child opener inherits.
 extern char** environ;
 
 namespace platform {

@@ -6,6 +6,7 @@ namespace platform {
 
 namespace {
 std::map<std::string, std::string_view>& table() {
+  // What is built into the executable, registered once before anything runs.
   static std::map<std::string, std::string_view> t;
   return t;
 }
