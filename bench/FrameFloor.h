@@ -29,7 +29,10 @@ inline std::vector<platform::RecordingCanvas::Op> drawnPictures(const platform::
 // Median milliseconds of `rounds` draws of `pictures` clipped to `clip` (device pixels).
 inline double floorMs(const std::vector<platform::RecordingCanvas::Op>& pictures, int w, int h,
                       const platform::Rectangle& clip, int rounds) {
-  std::vector<uint32_t> frame(size_t(w) * h);
+  // One buffer for every floor of a run: made and given back each time, it would add the
+  // system's work of mapping it to the frames measured beside it.
+  static std::vector<uint32_t> frame;
+  frame.assign(size_t(w) * h, 0);
   cairo_surface_t* dst = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(frame.data()), CAIRO_FORMAT_RGB24, w, h, w * 4);
   std::vector<double> times;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/anim/Tween.h"
 #include "platform/display/BitmapData.h"
@@ -18,11 +19,27 @@
 
 namespace platform {
 
+namespace {
+// Pictures (a face, a panel, a frame: megabytes each) are made and released all the time, on
+// several threads. Left to the allocator's own rule, their size would soon be taken from its
+// heaps, where a released picture leaves a hole between small allocations that the system never
+// gets back; from 1 MiB on they come from the system and go back to it whole. The heaps are
+// trimmed when the screen settles (releaseFreedMemory), not at every release.
+void allocatePicturesApart() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  });
+}
+}  // namespace
+
 Host::Host(int screenWidth, int screenHeight, std::unique_ptr<Runtime> runtime)
     : _runtime(runtime ? std::move(runtime) : std::make_unique<Runtime>()),
       _stage(std::make_shared<Stage>()),
       _frameWidth(screenWidth),
       _frameHeight(screenHeight) {
+  allocatePicturesApart();
   _runtime->host = this;
   _stage->setStageSize(screenWidth, screenHeight);
 }
