@@ -26,7 +26,7 @@
 #include "app/Readings/Reading.h"
 #include "larkmoss/ui/IPhoneCarouselScale.h"
 #include "larkmoss/tools/ServiceOwner.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/io/RecordStore.h"
 
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
     std::printf(
         "  pass %d: after every card was opened %.1f MiB, after the reading %.1f MiB, after the "
         "journal %.1f MiB (decoded pictures %.1f MiB)\n",
-        pass, browsed, read, paged, platform::BitmapData::decodedBytes() / 1048576.0);
+        pass, browsed, read, paged, platform::PictureBudget::decodedBytes() / 1048576.0);
   }
   std::printf("  peak %.1f MiB; goal 64 MB = 61.0 MiB%s\n", peakMiB(),
               allOpened ? "" : "; SOME CARDS DID NOT OPEN");

@@ -17,7 +17,7 @@
 #include "larkmoss/tools/AssetLoader.h"
 #include "larkmoss/tools/ServiceOwner.h"
 #include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/events/RunLoop.h"
 #include "platform/host/HeadlessHost.h"
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::ifstream in("/proc/self/smaps");
     std::ofstream(path) << in.rdbuf();
   }
-  const double menuDecoded = platform::BitmapData::decodedBytes() / 1048576.0;
+  const double menuDecoded = platform::PictureBudget::decodedBytes() / 1048576.0;
   // Every face drawn once, as opening each card in turn does; the budget keeps a few decoded.
   for (int card = 1; card <= 44; ++card) {
     auto face =

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/anim/Tween.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/display/SimpleButton.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/KeyboardEvent.h"
@@ -181,4 +183,42 @@ TEST_F(HostTest, AFrameTargetIsDrawnWholeWhenGivenEvenAtTheSameAddress) {
   EXPECT_EQ(host.frame().size(), size_t(64) * 96);
   host.renderFrame();
   EXPECT_TRUE(same(host.frame(), whole()));
+}
+
+namespace {
+// A compressed picture of one colour.
+class PlainPicture : public PictureSource {
+ public:
+  explicit PlainPicture(int side) : _side(side) {}
+  std::vector<uint32_t> decode() const override {
+    return std::vector<uint32_t>(size_t(_side) * _side, 0xFF336699u);
+  }
+  std::string_view compressed() const override { return "plain"; }
+
+ private:
+  int _side;
+};
+}  // namespace
+
+TEST_F(HostTest, DecodedPicturesBeyondTheBudgetGoBackAtTheNextStepTheLatestDrawnKept) {
+  HeadlessHost host(64, 96);
+  const int side = 1024;
+  const size_t each = size_t(side) * side * 4;
+  const int count = int(PictureBudget::kDefaultBytes / each) + 2;
+  std::vector<std::shared_ptr<BitmapData>> pictures;
+  for (int i = 0; i < count; ++i) {
+    pictures.push_back(
+        std::make_shared<BitmapData>(side, side, false, std::make_shared<PlainPicture>(side)));
+    auto shown = Bitmap::create(pictures.back(), true);
+    shown->setScaleX(0.01), shown->setScaleY(0.01);
+    host.stage().addChild(shown);
+  }
+  host.renderFrame();
+  // A frame's drawing releases nothing, however far beyond the budget it went.
+  for (const auto& p : pictures) EXPECT_TRUE(p->decoded());
+  EXPECT_GE(PictureBudget::decodedBytes(), count * each);
+  host.step();
+  EXPECT_LE(PictureBudget::decodedBytes(), PictureBudget::kDefaultBytes);
+  EXPECT_FALSE(pictures.front()->decoded());
+  EXPECT_TRUE(pictures.back()->decoded());
 }

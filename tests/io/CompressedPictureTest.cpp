@@ -15,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DrawnPicture.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/io/ImageDecoder.h"
 #include "platform/io/PictureDecodeAhead.h"
 
@@ -46,13 +47,13 @@ TEST(CompressedPicture, DrawsTheSamePixelsAsAPictureDecodedAtLoadAfterEveryRelea
     EXPECT_EQ(lazy->transparent(), eager->transparent());
     EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
     EXPECT_TRUE(lazy->decoded());
-    BitmapData::trimDecoded(0);
+    PictureBudget(0).trimBetweenFrames();
     EXPECT_FALSE(lazy->decoded());
     EXPECT_EQ(lazy->getPixel32(7, 5), eager->getPixel32(7, 5));
     EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
   }
-  BitmapData::trimDecoded(0);
-  EXPECT_EQ(BitmapData::decodedBytes(), 0u);
+  PictureBudget(0).trimBetweenFrames();
+  EXPECT_EQ(PictureBudget::decodedBytes(), 0u);
 }
 
 // A picture mapped from its file gives its pages back after each decode; the bytes read back
@@ -71,7 +72,7 @@ TEST(CompressedPicture, AMappedPictureReadsTheSameBytesAfterGivingItsPagesBack) 
   ASSERT_TRUE(lazy && eager);
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(pixelsOf(*lazy), pixelsOf(*eager));
-    BitmapData::trimDecoded(0);
+    PictureBudget(0).trimBetweenFrames();
     lazy->source()->releaseCompressedPages();
     EXPECT_EQ(lazy->source()->compressed(), file);
   }
@@ -84,22 +85,22 @@ TEST(CompressedPicture, TheBudgetKeepsTheMostRecentlyUsedDecoded) {
   for (int i = 0; i < 4; ++i) pictures.push_back(ImageDecoder::decodeLazy(file));
   for (auto& p : pictures) std::as_const(*p).data();
   std::as_const(*pictures[0]).data();  // used again: now the most recent
-  EXPECT_EQ(BitmapData::decodedBytes(), 4 * each);
-  BitmapData::trimDecoded(2 * each);
+  EXPECT_EQ(PictureBudget::decodedBytes(), 4 * each);
+  PictureBudget(2 * each).trimBetweenFrames();
   EXPECT_TRUE(pictures[0]->decoded());
   EXPECT_FALSE(pictures[1]->decoded());
   EXPECT_FALSE(pictures[2]->decoded());
   EXPECT_TRUE(pictures[3]->decoded());
-  EXPECT_EQ(BitmapData::decodedBytes(), 2 * each);
+  EXPECT_EQ(PictureBudget::decodedBytes(), 2 * each);
   pictures.clear();  // dropped pictures leave the count
-  EXPECT_EQ(BitmapData::decodedBytes(), 0u);
+  EXPECT_EQ(PictureBudget::decodedBytes(), 0u);
 }
 
 TEST(CompressedPicture, AWrittenPictureOwnsItsPixelsAndIsNeverReleased) {
   auto lazy = ImageDecoder::decodeLazy(ImageFixtures::png(8, 8, true));
   ASSERT_TRUE(lazy);
   lazy->setPixel32(2, 3, 0xFF102030);
-  BitmapData::trimDecoded(0);
+  PictureBudget(0).trimBetweenFrames();
   EXPECT_TRUE(lazy->decoded());
   EXPECT_EQ(lazy->getPixel32(2, 3), 0xFF102030u);
   EXPECT_EQ(lazy->source(), nullptr);
@@ -205,7 +206,7 @@ TEST(CompressedPicture, DecodedAheadOnAWorkerWhileADrawnOneWaitsForTheInterfaceT
   std::as_const(*drawn).data();
   EXPECT_EQ(leaf->threads, std::vector<std::thread::id>{here});
   // Kept once drawn: the budget never releases it, so it is never drawn again.
-  BitmapData::trimDecoded(0);
+  PictureBudget(0).trimBetweenFrames();
   EXPECT_TRUE(drawn->decoded());
   EXPECT_FALSE(compressed->decoded());
   std::as_const(*drawn).data();

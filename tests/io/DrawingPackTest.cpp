@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/io/DrawingPack.h"
 #include "platform/io/ImageDecoder.h"
 #include "platform/io/LayoutLoader.h"
@@ -104,7 +105,7 @@ TEST(DrawingPack, APackedDrawingReleasedAndDrawnAgainGivesTheSamePixels) {
   ASSERT_TRUE(shown);
   const std::vector<uint32_t> first = pixelsOf(*shown);
   EXPECT_EQ(first, pixelsOf(*ImageDecoder::decodeSvg(kDot, 80, 40)));
-  BitmapData::trimDecoded(0);
+  PictureBudget(0).trimBetweenFrames();
   EXPECT_FALSE(shown->decoded());
   EXPECT_EQ(pixelsOf(*shown), first);
 }

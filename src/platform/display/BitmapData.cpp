@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "platform/display/AreaFilter.h"
 
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/DrawnPicture.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/ScaledPicture.h"
 
@@ -19,22 +19,6 @@ namespace platform {
 namespace {
 // A counter of the process: any change to any picture moves it, so a cache can tell it is stale.
 std::atomic<uint64_t> changes{1};
-
-// Compressed pictures whose pixels are decoded now. Decodes may happen on workers (thumbnails,
-// a card about to open), so the list is locked; releases happen only in trimDecoded.
-struct Decoded {
-  std::mutex lock;
-  std::vector<const BitmapData*> pictures;
-  size_t bytes = 0;
-  std::atomic<uint64_t> clock{0};
-};
-Decoded& decodedPictures() {
-  static Decoded d;
-  return d;
-}
-size_t pictureBytes(const BitmapData& b) {
-  return size_t(b.width()) * b.height() * 4;
-}
 }  // namespace
 
 uint32_t BitmapData::premultiply(uint32_t argb) {
@@ -80,11 +64,7 @@ BitmapData::BitmapData(int width, int height, bool transparent,
       _drawing(std::move(drawing)) {}
 
 BitmapData::~BitmapData() {
-  if (!_source || _pixels.empty()) return;
-  auto& d = decodedPictures();
-  std::lock_guard lock(d.lock);
-  std::erase(d.pictures, this);
-  d.bytes -= pictureBytes(*this);
+  if (_source && !_pixels.empty()) PictureBudget::gone(*this);
 }
 
 void BitmapData::_ensure() const {
@@ -101,7 +81,7 @@ void BitmapData::_ensure() const {
     return;
   }
   // Bands of one frame read the same picture on several threads.
-  std::atomic_ref<uint64_t>(_lastUse).store(++decodedPictures().clock, std::memory_order_relaxed);
+  std::atomic_ref<uint64_t>(_lastUse).store(PictureBudget::nextUse(), std::memory_order_relaxed);
   if (!_pixels.empty() || _width == 0 || _height == 0) return;
   const_cast<BitmapData*>(this)->adoptDecoded(checked(_source->decode()));
 }
@@ -109,19 +89,12 @@ void BitmapData::_ensure() const {
 void BitmapData::adoptDecoded(std::vector<uint32_t> pixels) {
   if (!_source || !_pixels.empty() || pixels.size() != size_t(_width) * _height) return;
   _pixels = std::move(pixels);
-  auto& d = decodedPictures();
-  _lastUse = ++d.clock;
-  std::lock_guard lock(d.lock);
-  d.pictures.push_back(this);
-  d.bytes += pictureBytes(*this);
+  _lastUse = PictureBudget::nextUse();
+  PictureBudget::decoded(*this);
 }
 
 void BitmapData::redrawFrom(std::shared_ptr<const DrawnPicture> drawing) {
-  if (_source && !_pixels.empty()) {
-    auto& d = decodedPictures();
-    std::lock_guard lock(d.lock);
-    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
-  }
+  if (_source && !_pixels.empty()) PictureBudget::gone(*this);
   std::vector<uint32_t>().swap(_pixels);
   _source.reset();
   _drawing = std::move(drawing);
@@ -132,11 +105,7 @@ void BitmapData::redrawFrom(std::shared_ptr<const DrawnPicture> drawing) {
 void BitmapData::_own() {
   if (!_source && !_drawing) return;
   _ensure();
-  {
-    auto& d = decodedPictures();
-    std::lock_guard lock(d.lock);
-    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
-  }
+  if (_source) PictureBudget::gone(*this);
   _source.reset();
 }
 
@@ -149,30 +118,6 @@ uint32_t* BitmapData::data() {
 const uint32_t* BitmapData::data() const {
   _ensure();
   return _pixels.data();
-}
-
-size_t BitmapData::trimDecoded(size_t budgetBytes) {
-  auto& d = decodedPictures();
-  std::lock_guard lock(d.lock);
-  if (d.bytes <= budgetBytes) return 0;
-  const size_t before = d.bytes;
-  std::sort(d.pictures.begin(), d.pictures.end(),
-            [](const BitmapData* a, const BitmapData* b) { return a->_lastUse < b->_lastUse; });
-  size_t released = 0;
-  for (const BitmapData* p : d.pictures) {
-    if (d.bytes <= budgetBytes) break;
-    d.bytes -= pictureBytes(*p);
-    std::vector<uint32_t>().swap(p->_pixels);  // assigning {} would keep the capacity
-    ++released;
-  }
-  d.pictures.erase(d.pictures.begin(), d.pictures.begin() + long(released));
-  return before - d.bytes;
-}
-
-size_t BitmapData::decodedBytes() {
-  auto& d = decodedPictures();
-  std::lock_guard lock(d.lock);
-  return d.bytes;
 }
 
 std::shared_ptr<BitmapData> BitmapData::downscaled(int width, int height) const {
@@ -260,11 +205,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 }
 
 void BitmapData::dispose() {
-  if (_source && !_pixels.empty()) {
-    auto& d = decodedPictures();
-    std::lock_guard lock(d.lock);
-    if (std::erase(d.pictures, this)) d.bytes -= pictureBytes(*this);
-  }
+  if (_source && !_pixels.empty()) PictureBudget::gone(*this);
   _source.reset();
   _drawing.reset();
   _pixels.clear();

@@ -100,8 +100,8 @@ class BitmapData {
   // A new picture of the same size, flipped both ways (turned half a circle).
   std::shared_ptr<BitmapData> rotated180() const;
 
-  // A picture kept compressed is decoded here. The pointer stays valid until the next
-  // `trimDecoded`, which only the host calls, between frames.
+  // A picture kept compressed is decoded here. The pointer stays valid until its
+  // PictureBudget's owner trims, between frames.
   uint32_t* data();
   const uint32_t* data() const;
   int stride() const { return _width * 4; }
@@ -126,13 +126,11 @@ class BitmapData {
   // A copy of exactly `width` x `height`, downscaled with an area filter; from the compressed
   // form when the source can, so no full-size intermediate is made.
   std::shared_ptr<BitmapData> downscaled(int width, int height) const;
-  // Releases the least recently used decoded pictures of compressed ones beyond `budgetBytes`.
-  // Returns the bytes released.
-  static size_t trimDecoded(size_t budgetBytes = kDecodedBudget);
-  static size_t decodedBytes();
-  static constexpr size_t kDecodedBudget = size_t(8) << 20;
 
  private:
+  // Counts the decoded pixels of compressed pictures and alone releases them.
+  friend class PictureBudget;
+
   int _width;
   int _height;
   bool _transparent;

@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "platform/anim/Tween.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/KeyboardFocus.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/NativeApplication.h"
 #include "platform/events/RunLoop.h"
@@ -81,7 +81,7 @@ void Host::step() {
   // No pixel pointer of the last frame is held any more: decoded pictures beyond the budget
   // can go back to their compressed form.
   // Released pixels go back to the system rather than staying in the allocator.
-  if (BitmapData::trimDecoded() > 0) {
+  if (_pictures.trimBetweenFrames() > 0) {
     releaseFreedMemory();
   } else if (_drawn != _drawnAtRelease && _frames - _lastDrawnFrame >= SETTLED_FRAMES) {
     // The screen has settled: what its changes freed (a screen left, a card closed) goes back

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PictureBudget.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Runtime.h"
 
@@ -133,6 +134,8 @@ class Host {
   // First in, last out: the stage and everything on it go while the runtime still stands.
   std::unique_ptr<Runtime> _runtime;
   std::shared_ptr<Stage> _stage;
+  // Trimmed at the start of each step, between two frames; no one else may release pixels.
+  PictureBudget _pictures;
   double _time = 0;
   // The last release, which a press close behind it continues (a double-click).
   double _releasedAt = -1;
