@@ -15,7 +15,7 @@ const DeviceFacts& facts() {
 
 void NativeServicesManager::initNativeServices(platform::Stage* pStage) {
   _probed = true;
-  if (facts().dialogs) _dialogTheme = DIALOG_THEME;
+  _dialogTheme = DIALOG_THEME;
   if (facts().desktop) _dialogStage = pStage;
   if (facts().android) {
     // A Back key handler that throws counts as "not handled": start-up goes on.
