@@ -17,6 +17,7 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
+#include "platform/base/Sanitizers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/ScaledPicture.h"
 #include "platform/io/AppPaths.h"
@@ -202,7 +203,12 @@ void ThumbnailsFactory::_storeAndExit(const PendingStore& pPending, pid_t pParen
       entry.pixels = std::make_shared<platform::ScaledPicture>(
           face->second.source, face->second.width, face->second.height, entry.width,
           entry.height);
+#ifdef PLATFORM_THREAD_SANITIZER
+  // ThreadSanitizer cannot follow threads started in the child of a process with threads.
+  const unsigned threads = 0;
+#else
   const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
+#endif
   ::_exit(platform::PictureCacheFile::save(pPending.path, file, nullptr, threads) ? 0 : 1);
 }
 

@@ -188,8 +188,9 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
   // Written nameless where the file system allows it: a process that ends in the middle, by a
   // quit that does not wait or by a crash, leaves nothing behind.
   const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   const bool nameless = fd >= 0;
   if (!nameless) {
@@ -233,10 +234,13 @@ bool PictureCacheFile::save(const std::string& path, const std::map<std::string,
   };
   // The writing thread mostly waits, so it takes no share of the decoding.
   std::vector<std::thread> helpers;
-  for (unsigned t = 0; t < std::max(1u, threads); ++t) helpers.emplace_back(decodeSome);
+  for (unsigned t = 0; t < threads; ++t) helpers.emplace_back(decodeSome);
   for (size_t i = 0; ok && i < order.size(); ++i) {
     std::vector<uint32_t> mine;
-    {
+    if (helpers.empty()) {
+      mine = stop ? order[i]->second.pixels->decodeUnlessStopped(*stop)
+                  : order[i]->second.pixels->decode();
+    } else {
       std::unique_lock guard(lock);
       changed.wait(guard, [&] { return done[i] != 0 || (stop && stop->load()); });
       if (!done[i]) {

@@ -38,7 +38,7 @@ class PictureCacheFile {
                                            Check check = Check::WhileReading);
   // Written beside and renamed over, so a reader never sees half a file, and nameless until
   // done, so a process ended in the middle leaves none. Up to `threads` entries are decoded at
-  // once. False on failure, or when `stop` is set while saving: the decodes under way are given
+  // once on threads of their own; with 0 the calling thread decodes them. False on failure, or when `stop` is set while saving: the decodes under way are given
   // up then, so it returns within a few rows of a picture.
   static bool save(const std::string& path, const std::map<std::string, Entry>& entries,
                    const std::atomic<bool>* stop = nullptr, unsigned threads = 1);

@@ -37,12 +37,16 @@ CurlLibrary& CurlLibrary::shared() {
 void CurlLibrary::preload() {
   std::call_once(_threadStarted, [this] {
     _preloaded.store(true, std::memory_order_release);
-    try {
-      _opener = std::thread([this] { open(); });
-    } catch (const std::system_error&) {
-      // With no thread to be had, waiting requests would never start: open it here instead.
-      open();
+    {
+      std::lock_guard lock(_openerLock);
+      try {
+        _opener = std::thread([this] { open(); });
+        return;
+      } catch (const std::system_error&) {
+      }
     }
+    // With no thread to be had, waiting requests would never start: open it here instead.
+    open();
   });
 }
 
@@ -83,6 +87,7 @@ void CurlLibrary::load() {
 }
 
 void CurlLibrary::waitForOpener() {
+  std::lock_guard lock(_openerLock);
   if (_opener.joinable() && _opener.get_id() != std::this_thread::get_id()) _opener.join();
 }
 

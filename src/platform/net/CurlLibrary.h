@@ -83,6 +83,8 @@ class CurlLibrary {
   std::string _file;
   std::once_flag _loaded;
   std::once_flag _threadStarted;
+  // Started on the interface thread, waited for by whichever thread forks or ends the program.
+  std::mutex _openerLock;
   std::thread _opener;
   std::atomic<bool> _preloaded{false};
   std::atomic<bool> _needed{false};
