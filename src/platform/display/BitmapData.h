@@ -100,8 +100,8 @@ class BitmapData {
   // A new picture of the same size, flipped both ways (turned half a circle).
   std::shared_ptr<BitmapData> rotated180() const;
 
-  // A picture kept compressed is decoded here. The pointer stays valid until its
-  // PictureBudget's owner trims, between frames.
+  // A picture kept compressed is decoded here. The pointer stays valid until the host's
+  // PictureBudget next trims, between two frames.
   uint32_t* data();
   const uint32_t* data() const;
   int stride() const { return _width * 4; }
