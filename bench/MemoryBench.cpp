@@ -73,7 +73,8 @@ bool tapStripItem(platform::HeadlessHost& host, app::ScreenBrowseCards& browse, 
   for (int tries = 0; tries < 40; ++tries) {
     const platform::Rectangle shown = strip->getChildAt(item)->getBounds(&host.stage());
     const double x = shown.x + shown.width / 2, y = shown.y + shown.height / 2;
-    if (x > 160 && x < 480) {
+    // Whole on the screen (where the strip comes to rest depends on the screen's proportions).
+    if ((x > 160 && x < 480) || (shown.x >= 0 && shown.x + shown.width <= 640)) {
       host.tap(x, y);
       return true;
     }
@@ -142,7 +143,10 @@ int main(int argc, char** argv) {
     browse.showScreen();
     host.advance(1);
     for (int card = 0; card < 44; ++card) {
-      if (!tapStripItem(host, browse, card)) allOpened = false;
+      if (!tapStripItem(host, browse, card)) {
+        if (allOpened) std::fprintf(stderr, "card %d of the strip never came into view\n", card);
+        allOpened = false;
+      }
       host.advance(1.5);
       if (!browse.card()) {
         if (allOpened) std::fprintf(stderr, "card %d of the strip did not open\n", card);
