@@ -457,7 +457,8 @@ TEST_F(NativeTextInputTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsTyp
   key('Z', KeyboardEvent::CONTROL);
   EXPECT_EQ(f->text(), "new moon");
 
-  // Ended empty, by a press in the field or by losing the focus, it leaves the text as it was.
+  // Ended empty or by a press in the field, it leaves the text as it was; losing the focus
+  // types it, as it was shown.
   host().composeText("x");
   host().composeText("");
   EXPECT_EQ(f->composition(), "");
@@ -470,6 +471,84 @@ TEST_F(NativeTextInputTest, AnInputMethodsCompositionShowsAtTheCaretUntilItIsTyp
   host().composeText("y");
   f->releaseFocus();
   EXPECT_EQ(f->composition(), "");
-  EXPECT_EQ(f->text(), "new ");
+  EXPECT_EQ(f->text(), "new y");
   EXPECT_TRUE(host().textInputArea().isEmpty());
+}
+
+// A press beside a field in mid-composition keeps what the user saw there, as one edit. The
+// input method, reset then, commits the composition once text input is on again, in whatever
+// field has the focus by then: that late commit is typed nowhere, and whatever comes after it
+// is typed as usual.
+TEST_F(NativeTextInputTest, ACompositionTheFocusLeavesIsTypedThereAndItsLateCommitNowhere) {
+  const std::string longText = "日月金木水火土竹戈十大中";  // 36 bytes: SDL sends two pieces
+  struct Case {
+    const char* what;
+    std::string script;  // played with "from" focused and "mail " typed in it
+    std::string from, to;
+  };
+  const std::vector<Case> cases = {
+      {"then the other field", "compose 金\ntap 300 700\ntap 300 448\ncommit 金\ncommit x\n",
+       "mail 金", "x"},
+      {"straight into the other field", "compose 金\ntap 300 448\ncommit 金\ntype y\n",
+       "mail 金", "y"},
+      {"back into the same field", "compose 金\ntap 300 700\ntap 570 328\ncommit 金\n",
+       "mail 金", ""},
+      {"a candidate other than the text shown",
+       "compose 日月\ntap 300 448\ncommit 明\ncommit 木\n", "mail 日月", "木"},
+      {"long text in pieces",
+       "compose " + longText + "\ntap 300 448\ncommit " + longText.substr(0, 30) +
+           "\ncommit " + longText.substr(30) + "\ncommit x\n",
+       "mail " + longText, "x"},
+      // Input methods clear their composition as text input starts again, before the commit.
+      {"after empty compositions",
+       "compose 金\ntap 300 448\ncompose\ncompose\ncommit 金\ncommit x\n", "mail 金", "x"},
+      // No commit is coming once a key gets past the input method or it composes anew.
+      {"a key first", "compose 金\ntap 300 448\nkey end\ncommit 金\n", "mail 金", "金"},
+      {"a new composition first", "compose 金\ntap 300 448\ncompose 木\ncommit 木\n", "mail 金",
+       "木"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto from = field();
+    auto to = NativeTextInput::create();
+    to->setFontSize(30);
+    to->setViewPort({60, 420, 520, 56});
+    to->attachTo(&stage());
+    std::vector<std::string> fromEvents;
+    from->addEventListener(Event::CHANGE, [&](Event&) { fromEvents.push_back(from->text()); });
+    from->addEventListener(FocusEvent::FOCUS_OUT, [&](Event&) { fromEvents.push_back("out"); });
+    from->assignFocus();
+    host().typeText("mail ");
+    fromEvents.clear();
+    ScriptPlayer player(host(), [&](int n) { host().advanceFrames(n); }, "");
+    ASSERT_TRUE(player.play(c.script)) << player.error();
+    EXPECT_EQ(from->text(), c.from);
+    EXPECT_EQ(to->text(), c.to);
+    EXPECT_EQ(from->composition(), "");
+    // Typed before the focus went, so whoever listens for either sees the text it kept.
+    EXPECT_EQ(fromEvents, (std::vector<std::string>{c.from, "out"}));
+    // One edit of its own, not joined to the typing before it.
+    from->assignFocus();
+    key('Z', KeyboardEvent::CONTROL);
+    EXPECT_EQ(from->text(), "mail ");
+    from->dispose();
+    to->dispose();
+    host().advanceFrames(60);  // the next case's first press is no double click
+  }
+
+  // A field disposed of in mid-composition sends no "change"; its late commit is dropped too.
+  auto from = field();
+  auto to = NativeTextInput::create();
+  to->setViewPort({60, 420, 520, 56});
+  to->attachTo(&stage());
+  int changes = 0;
+  from->addEventListener(Event::CHANGE, [&](Event&) { ++changes; });
+  from->assignFocus();
+  host().composeText("金");
+  from->dispose();
+  EXPECT_EQ(changes, 0);
+  to->assignFocus();
+  host().commitText("金");
+  host().commitText("x");
+  EXPECT_EQ(to->text(), "x");
 }

@@ -224,6 +224,10 @@ void Host::typeText(const std::string& utf8) {
   NativeTextInput::routeText(utf8);
 }
 
+void Host::commitText(const std::string& utf8) {
+  NativeTextInput::routeCommit(utf8);
+}
+
 void Host::composeText(const std::string& utf8, int cursor) {
   NativeTextInput::routeComposition(utf8, cursor);
 }

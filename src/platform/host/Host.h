@@ -66,8 +66,11 @@ class Host {
   // A focused native text input takes the key first. `modifiers`: KeyboardEvent::SHIFT, CONTROL.
   void keyDown(uint32_t keyCode, uint32_t charCode = 0, uint32_t modifiers = 0);
   void setBackKeyExits(bool v) { _backKeyExits = v; }
-  // Text typed into whatever native input has the focus.
+  // Text typed on keys into whatever native input has the focus.
   virtual void typeText(const std::string& utf8);
+  // The window system's text input: a typed key's text (its key came first) or an input
+  // method's commit, which may be the late commit of a composition a field already typed.
+  void commitText(const std::string& utf8);
   // What an input method is composing, shown in the focused input until typed ("" ends it);
   // `cursor`: its own caret, in characters (-1: its end).
   void composeText(const std::string& utf8, int cursor = -1);

@@ -142,18 +142,20 @@ bool ScriptPlayer::playLine(const std::string& raw, int number) {
       return fail("resize: W H must be from 1 to " + std::to_string(MAX_FRAME_SIDE));
     _host.resizeWindow(int(a), int(b));
     _runFrames(1);
-  } else if (cmd == "type") {
+  } else if (cmd == "type" || cmd == "compose" || cmd == "commit") {
+    // The rest of the line, after one space.
     std::string text;
     std::getline(in, text);
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    _host.typeText(text);
-    _runFrames(1);
-  } else if (cmd == "compose") {
-    // An input method's text, not yet typed; nothing after the command ends the composition.
-    std::string text;
-    std::getline(in, text);
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    _host.composeText(text);
+    if (cmd == "type")
+      _host.typeText(text);
+    else if (cmd == "compose")
+      // An input method's text, not yet typed; nothing after the command ends the composition.
+      _host.composeText(text);
+    else
+      // An input method's commit, no key pressed: after the focus moved, perhaps the late
+      // commit of a composition a field already typed.
+      _host.commitText(text);
     _runFrames(1);
   } else if (cmd == "restart") {
     if (!_restart) return fail("restart is not available on this host");

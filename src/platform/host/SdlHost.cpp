@@ -362,7 +362,7 @@ bool SdlHost::pump() {
                     ((ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) ? KeyboardEvent::CONTROL : 0));
         break;
       case SDL_TEXTINPUT:
-        typeText(ev.text.text);
+        commitText(ev.text.text);
         break;
       case SDL_TEXTEDITING:
         composeText(ev.edit.text, ev.edit.start);

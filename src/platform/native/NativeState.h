@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class NativeState : public LayerState<NativeState> {
   std::vector<DialogBox*> dialogBoxes;
   std::vector<ModalPanel*> modalPanels;
   NativeTextInput* focusedInput = nullptr;
+  // What an input method still has to commit of a composition a field typed when it lost the
+  // focus (the part not yet arrived), while it is awaited.
+  std::optional<std::string> lateCommit;
   Clipboard::Backend clipboardBackend;
   // The clipboard of a run without a window.
   std::string clipboardText;

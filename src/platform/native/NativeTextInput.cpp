@@ -26,6 +26,10 @@ NativeTextInput*& focusedInput() {
   return NativeState::current().focusedInput;
 }
 
+std::optional<std::string>& lateCommit() {
+  return NativeState::current().lateCommit;
+}
+
 constexpr double kPadding = 4;       // between the view port's edge and the text
 constexpr double kBlinkHalf = 0.53;  // seconds the caret is shown, then hidden
 
@@ -195,10 +199,28 @@ void NativeTextInput::assignFocus() {
 }
 
 void NativeTextInput::releaseFocus() {
+  loseFocus(true);
+}
+
+void NativeTextInput::loseFocus(bool keepComposition) {
   if (!hasFocus()) return;
   focusedInput() = nullptr;
-  dropComposition();
-  if (const SdlLibrary* sdl = SdlLibrary::ifVideo()) sdl->SDL_StopTextInput();
+  if (!_composition.empty()) {
+    // Kept where the user saw it, as desktop fields do. The input method, reset as text input
+    // stops, commits it too, but only once text input is on again, in whichever field then
+    // has the focus: that commit is not typed a second time.
+    lateCommit() = composition();
+    std::u32string typed = _model.typed(composition());
+    _composition.clear();
+    _layout.reset();
+    TextEditModel::Snapshot before = _model.snapshot();
+    if (keepComposition && !typed.empty() && _model.replaceSelection(std::move(typed)))
+      commitEdit(std::move(before), false);
+  }
+  if (const SdlLibrary* sdl = SdlLibrary::ifVideo()) {
+    sdl->SDL_ClearComposition();
+    sdl->SDL_StopTextInput();
+  }
   _frameListener.reset();
   stopDrag();
   changed();
@@ -241,7 +263,8 @@ void NativeTextInput::unfreeze() {
 }
 
 void NativeTextInput::dispose() {
-  releaseFocus();
+  // Its owner is going: no "change" to it now.
+  loseFocus(false);
   attachTo(nullptr);
   _layout.reset();
   _picture.reset();
@@ -434,12 +457,17 @@ bool NativeTextInput::handleKey(KeyboardEvent& e) {
 }
 
 bool NativeTextInput::routeKey(KeyboardEvent& e) {
+  // A key that reaches the program went past the input method: the user has moved on.
+  lateCommit().reset();
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
   return f->handleKey(e);
 }
 
 bool NativeTextInput::routeComposition(const std::string& utf8, int cursor) {
+  // A new composition: no commit of the old one is coming. Empty ones say nothing: input
+  // methods send them as text input starts, before the late commit.
+  if (!utf8.empty()) lateCommit().reset();
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
   f->compose(utf8, cursor);
@@ -447,6 +475,20 @@ bool NativeTextInput::routeComposition(const std::string& utf8, int cursor) {
 }
 
 bool NativeTextInput::routeText(const std::string& utf8) {
+  lateCommit().reset();
+  return routeCommit(utf8);
+}
+
+bool NativeTextInput::routeCommit(const std::string& utf8) {
+  if (std::optional<std::string>& late = lateCommit()) {
+    // The input method may commit other text than it showed (a first candidate), and long
+    // text arrives in pieces: the pieces of the text shown are awaited until it is whole.
+    if (utf8.size() < late->size() && late->compare(0, utf8.size(), utf8) == 0)
+      late->erase(0, utf8.size());
+    else
+      late.reset();
+    return true;
+  }
   NativeTextInput* f = focusedInput();
   if (!f || !f->stage() || !f->isVisibleInTree()) return false;
   f->typeText(utf8);

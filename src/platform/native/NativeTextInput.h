@@ -141,7 +141,8 @@ class NativeTextInput : public InteractiveObject {
   // Text an input method is composing: shown at the caret (in place of the selection),
   // underlined, with its own caret at `cursor` characters into it (-1: its end); not part of
   // text() and sent as no "change" until it is typed. Keys go to the input method meanwhile.
-  // "" ends the composition; typing, a new text and losing the focus end it too.
+  // "" ends the composition; typing, a new text and a press in the field end it too. Losing the
+  // focus types it, as it was shown (a field disposed of drops it).
   void compose(std::string_view utf8, int cursor = -1);
   std::string composition() const { return TextEditModel::encodeUtf8(_composition); }
   // Where the caret is drawn, in the stage's coordinates: where an input method shows its
@@ -153,8 +154,13 @@ class NativeTextInput : public InteractiveObject {
   // Host side: a key pressed while a field has the focus. True when the field took it; Escape,
   // the Back key, Tab and Enter (the dialog's default button) are left to the application.
   static bool routeKey(KeyboardEvent& e);
-  // Host side: typed text; true when a field took it.
+  // Host side: text typed on keys; true when a field took it.
   static bool routeText(const std::string& utf8);
+  // Host side: the window system's text, the text of a key typed or an input method's commit.
+  // A field that lost the focus in mid-composition has typed it already; the input method,
+  // reset then, commits it only once text input is on again, wherever the focus is: that
+  // commit is dropped. True when a field took the text or it was dropped.
+  static bool routeCommit(const std::string& utf8);
   // Host side: an input method's composition; true when a field took it.
   static bool routeComposition(const std::string& utf8, int cursor);
 
@@ -169,8 +175,11 @@ class NativeTextInput : public InteractiveObject {
   void setStage(Stage* stage) override;
 
  private:
-  // Ends the composition without typing it (a press, a new text, the focus gone).
+  // Ends the composition without typing it (a press, a new text).
   void dropComposition();
+  // The focus gone: the composition typed when `keepComposition`, dropped otherwise; the input
+  // method's late commit of it is awaited.
+  void loseFocus(bool keepComposition);
   // After the model changed the text: a new layout, the caret shown, "change" sent.
   void edited();
   // An edit made from `before`: one step of the history, typing coalesced.
