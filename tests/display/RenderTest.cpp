@@ -334,3 +334,58 @@ TEST(Render, ReadyingABandedFrameDecodesExactlyThePicturesItsDrawingReads) {
   layered->setY(150);
   EXPECT_FALSE(Renderer::prepareConcurrentDraw(*root, Matrix(), band));
 }
+
+// The stage's colour is left out under a first picture that is opaque and fills the redrawn
+// rows; wherever that does not hold, it shows through as in a whole redraw.
+TEST(Render, APartRedrawnOverAnOpaqueBackgroundHasTheWholeRedrawsPixels) {
+  struct Case {
+    const char* name;
+    bool opaque;
+    double alpha, scale, rotation;
+  } cases[] = {
+      {"opaque and filling", true, 1, 4, 0},
+      {"translucent picture", false, 1, 4, 0},
+      {"faded", true, 0.5, 4, 0},
+      {"short of the edges", true, 1, 3.9, 0},
+      {"turned", true, 1, 4.2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = std::make_shared<Stage>(200, 1000);
+    stage->setDrawThreads(1);
+    stage->setColor(0xD02020);
+    auto pixels = checker(50, 250);
+    auto backdrop =
+        Bitmap::create(c.opaque ? pixels
+                                : std::make_shared<BitmapData>(
+                                      50, 250, true, std::vector<uint32_t>(50 * 250, 0x80102030u)),
+                       true);
+    backdrop->setScaleX(c.scale), backdrop->setScaleY(c.scale);
+    backdrop->setRotation(c.rotation);
+    backdrop->setAlpha(c.alpha);
+    stage->addChild(backdrop);
+    auto moving = sampleTree();
+    stage->addChild(moving);
+    std::vector<uint32_t> frame(200 * 1000, 0xFF00FF00u), whole(200 * 1000);
+    stage->renderTo(frame.data(), 200, 1000);
+    // What the frame held before is anything but the stage's colour: a part redrawn without
+    // clearing it shows that.
+    for (int step = 1; step <= 3; ++step) {
+      std::fill(frame.begin(), frame.begin() + 200 * 400, 0xFF00FF00u);
+      moving->setX(step * 9.5);
+      const Rectangle redrawn = stage->renderTo(frame.data(), 200, 1000);
+      ASSERT_FALSE(redrawn.isEmpty());
+      ASSERT_LT(redrawn.height, 1000);
+      stage->drawWhole(whole.data(), 200, 1000);
+      // A part redrawn may round a smoothed edge a few levels apart from a whole redraw (a
+      // turned picture's most); a colour left from before is far from it.
+      int worst = 0;
+      for (int y = int(redrawn.y); y < int(redrawn.bottom()); ++y)
+        for (int x = 0; x < 200; ++x)
+          for (int sh = 0; sh < 24; sh += 8)
+            worst = std::max(worst, std::abs(int((frame[size_t(y) * 200 + x] >> sh) & 255) -
+                                             int((whole[size_t(y) * 200 + x] >> sh) & 255)));
+      EXPECT_LE(worst, 3) << "step " << step;
+    }
+  }
+}

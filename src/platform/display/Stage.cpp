@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/CairoCanvas.h"
 #include "platform/display/KeyboardFocus.h"
 #include "platform/display/Renderer.h"
@@ -106,6 +108,20 @@ void Stage::dispatchMouse(DisplayObject* target, const char* type, double x, dou
 namespace {
 SimpleButton* asButton(DisplayObject* o) {
   return dynamic_cast<SimpleButton*>(o);
+}
+// Whether the first thing drawn is an opaque picture filling all of `rows` (a screen's
+// background): the stage's colour cleared under it would be painted over pixel for pixel.
+bool coveredByFirstPicture(const std::vector<Renderer::Drawn>& drawing, const Rectangle& rows) {
+  if (drawing.empty()) return false;
+  const Renderer::Drawn& first = drawing.front();
+  if (!first.object || typeid(*first.object) != typeid(Bitmap) || first.alpha < 1) return false;
+  const auto& picture = static_cast<const Bitmap&>(*first.object);
+  const auto& data = picture.bitmapData();
+  if (!data || data->transparent() || data->slices().any() || picture.keepsShape()) return false;
+  // Upright: its edges are the rectangle's, which reach past every pixel of the rows.
+  if (first.matrix.b != 0 || first.matrix.c != 0) return false;
+  const Rectangle& d = first.device;
+  return d.x <= rows.x && d.y <= rows.y && d.right() >= rows.right() && d.bottom() >= rows.bottom();
 }
 std::shared_ptr<DisplayObject> lockOf(DisplayObject* o) {
   return o ? o->weak_from_this().lock() : nullptr;
@@ -280,10 +296,11 @@ Rectangle Stage::renderTo(uint32_t* pixels, int width, int height, bool full, in
     _lastBands = std::max(1, bands);
     // The rows that changed, clipped: their pixels come out as in a whole redraw. A clip
     // covering the whole frame is no clip: cairo then takes its plain paths.
+    const bool covered = coveredByFirstPicture(_drawn, damage);
     auto drawRows = [&](int y0, int count, bool clip) {
       CairoCanvas canvas(pixels, width, height, StageQuality::Low, true, stride);
       if (clip) canvas.limitToRows(y0, count);
-      canvas.clear(_color);
+      if (!covered) canvas.clear(_color);
       Renderer::render(*this, canvas, base);
       canvas.flush();
     };
