@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/host/Runtime.h"
+
 void registerEmbeddedResources();
 
 extern "C" const char* __lsan_default_options() {
@@ -20,6 +22,10 @@ void initialise() {
   if (done) return;
   done = true;
   registerEmbeddedResources();
+  // The run's runtime, as the program makes one at start; never destroyed, since the inputs'
+  // leftovers may be torn down after main() returns.
+  static auto* runtime = new platform::Runtime();
+  (void)runtime;
 }
 
 void broken(const std::string& what) {

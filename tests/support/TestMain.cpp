@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/PerCaseStates.h"
+
 void registerEmbeddedResources();
 
 // The leak suppressions hold whichever way a test program starts: ctest's ENVIRONMENT property
@@ -10,7 +12,8 @@ extern "C" const char* __lsan_default_options() {
 
 // Reports from inside the uninstrumented system libraries are suppressed; any other fails the case.
 extern "C" const char* __tsan_default_options() {
-  return "suppressions=" SOLTARIN_SOURCE_DIR "/tests/tsan.supp:halt_on_error=1:"
+  return "suppressions=" SOLTARIN_SOURCE_DIR
+         "/tests/tsan.supp:halt_on_error=1:"
          "second_deadlock_stack=1";
 }
 
@@ -18,8 +21,13 @@ extern "C" const char* __ubsan_default_options() {
   return "print_stacktrace=1:halt_on_error=1";
 }
 
-int main(int argc, char** argv) {
+namespace testsupport {
+
+int runCases(int argc, char** argv, testing::TestEventListener* perCase) {
   registerEmbeddedResources();
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(perCase);
   return RUN_ALL_TESTS();
 }
+
+}  // namespace testsupport

@@ -10,11 +10,14 @@
 
 #include "platform/base/RegularFile.h"
 #include "platform/display/BitmapData.h"
+#include "platform/host/Runtime.h"
 #include "platform/io/DrawingPack.h"
 #include "platform/io/LayoutLoader.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  // The loaders and pictures below reach the platform's state, as in the program.
+  platform::Runtime runtime;
   std::string assets, out;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];

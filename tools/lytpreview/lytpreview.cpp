@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/Stage.h"
+#include "platform/host/Runtime.h"
 #include "platform/io/LayoutLoader.h"
 #include "platform/text/TextField.h"
 
@@ -60,6 +61,7 @@ bool writePng(std::vector<uint32_t>& frame, int w, int h, const std::string& out
 
 int main(int argc, char** argv) {
   registerEmbeddedResources();
+  platform::Runtime runtime;
   std::string assets, sheet;
   int w = 640, h = 960;
   std::vector<std::string> files;

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace platform {
 
 // Base of the state one runtime folder keeps for the whole program (its loop, its tweens, its
 // loaders...). A state is current from its construction to its destruction; the runtime the
-// host makes builds one of each, so several runtimes may follow or nest (tests). Code that runs
-// without any host, such as one folder's own tests, gets a default state made on first use and
-// kept to the end of the process. User-interface thread only.
+// host makes builds one of each, so several runtimes may follow or nest (tests). Reaching the
+// state while none lives is a fault of the caller: it throws rather than making one nobody owns.
+// User-interface thread only.
 template <class T>
 class LayerState {
  public:
   static T& current() {
-    if (!_top) fallback();
+    if (!_top) missing();
     return *_top;
   }
   // The current state, or nullptr when none was made.
@@ -45,10 +47,11 @@ class LayerState {
   // The back of the stack, read on every access (every tween, load, frame...).
   static inline T* _top = nullptr;
 
-  static void fallback() {
-    // Never destroyed: whatever it served may be torn down after main() returns.
-    static T* made = new T();
-    (void)made;
+  [[noreturn]] static void missing() {
+    // The signature names the state that was asked for.
+    throw std::logic_error(std::string("no runtime: ") + __PRETTY_FUNCTION__ +
+                           " reached the platform's state before a platform::Runtime (or a host)"
+                           " was made, or after it was destroyed");
   }
 };
 
