@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "TestHttpServer.h"
 #include "platform/events/RunLoop.h"
@@ -473,6 +475,25 @@ TEST_F(HttpClientTest, RequestsMadeWhileTheLibraryOpensAreSentOnceItIsOpen) {
                                  : r.target == "/p" && r.method == "POST" && r.body == "body")
         << r.method << " " << r.target;
   }
+}
+
+TEST_F(HttpClientTest, AForkWhileTheSharedLibraryStartsOpeningWaitsForTheOpeningWhole) {
+  // The child's exit status: whether it found the library open.
+  auto forkAndLook = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(CurlLibrary::shared().state() == CurlLibrary::State::Open ? 0 : 1);
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  };
+  // Forks while another thread starts the opening: the fork handler looks at the opening
+  // thread as it is being set, which the thread sanitizer's build reports unless ordered.
+  std::thread starter([] { CurlLibrary::shared().preload(); });
+  for (int i = 0; i < 20; ++i) EXPECT_GE(forkAndLook(), 0);
+  starter.join();
+  // Once it has started, no child is forked before the opening has finished.
+  EXPECT_EQ(forkAndLook(), 0);
+  EXPECT_NE(CurlLibrary::shared().ready(), nullptr);
 }
 
 TEST_F(HttpClientTest, AHeadlessFrameWaitsForTheLibraryOnlyForRequestsSomeoneWaitsOn) {
