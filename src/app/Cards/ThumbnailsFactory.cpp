@@ -17,12 +17,10 @@
 #include "app/Cards/CardsFactory.h"
 #include "app/Settings.h"
 #include "larkmoss/tools/AssetLoader.h"
-#include "platform/base/Sanitizers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/ScaledPicture.h"
 #include "platform/io/AppPaths.h"
 #include "platform/io/PictureCacheFile.h"
-#include "platform/io/WorkerPool.h"
 
 namespace app {
 
@@ -191,8 +189,7 @@ void ThumbnailsFactory::_storeAndExit(const PendingStore& pPending, pid_t pParen
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != pParent) ::_exit(1);
   ::close_range(3, ~0u, 0);
-  // Only on cores nothing else wants: the program is never slowed by it. Its decoding threads
-  // inherit that.
+  // Only on cores nothing else wants: the program is never slowed by it.
   sched_param none{};
   ::sched_setscheduler(0, SCHED_IDLE, &none);
   // Pictures of its own, made from the faces: nothing another thread of the program may have
@@ -203,13 +200,9 @@ void ThumbnailsFactory::_storeAndExit(const PendingStore& pPending, pid_t pParen
       entry.pixels = std::make_shared<platform::ScaledPicture>(
           face->second.source, face->second.width, face->second.height, entry.width,
           entry.height);
-#ifdef PLATFORM_THREAD_SANITIZER
-  // ThreadSanitizer cannot follow threads started in the child of a process with threads.
-  const unsigned threads = 0;
-#else
-  const unsigned threads = unsigned(std::min<size_t>(platform::WorkerPool::usableCores(), 8));
-#endif
-  ::_exit(platform::PictureCacheFile::save(pPending.path, file, nullptr, threads) ? 0 : 1);
+  // Decoded on this thread alone: a child forked from a process with threads starts none, as
+  // a lock another thread held at the fork would stay held here for good.
+  ::_exit(platform::PictureCacheFile::save(pPending.path, file, nullptr, 0) ? 0 : 1);
 }
 
 CardThumbnailPtr ThumbnailsFactory::_stored(int32_t pCardNumber) const {
