@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sstream>
 
 #include "TempDir.h"
 #include "platform/events/RunLoop.h"
@@ -231,41 +233,74 @@ TEST(RecordStore, SurvivesAKillAtAnyMomentOfASave) {
   RecordProperty("KilledWithTemporaryFile", killedMidSave);
 }
 
+namespace {
+// What the child of the case below is told by the parent: the record's folder, the first version
+// and the pipe it reports stored versions on.
+constexpr const char* kWriterChild = "SOLTARIN_TEST_RECORD_WRITER_CHILD";
+
+std::string writerPayload(long version) {
+  return std::string(3000 + size_t(version * 7919 % 200000), char('a' + version % 26));
+}
+}  // namespace
+
+// The child of the case below: a fresh start of this program rather than a fork of it, since the
+// test process has threads (the fonts' among them) and the writer starts one of its own.
+TEST(RecordWriter, DISABLED_ChildSavingUntilKilled) {
+  const char* told = std::getenv(kWriterChild);
+  if (!told) GTEST_SKIP() << "started by SavesInTheBackgroundSurviveAKillAtAnyMoment";
+  std::istringstream in(told);
+  std::string folder;
+  long base = 0;
+  int fd = -1;
+  in >> folder >> base >> fd;
+  RecordStore store(folder);
+  store.setWriteFunction([](int out, const void* data, size_t size) {
+    return ::write(out, data, std::min<size_t>(size, 4096));
+  });
+  RunLoop loop;
+  RecordWriter writer(store);
+  for (long v = base + 1; v < base + 5000000; ++v) {
+    writer.write(
+        "AppStatus", [v] { return json{{"version", v}, {"payload", writerPayload(v)}}; }, loop,
+        [fd, v](bool stored, const std::string&) {
+          if (!stored) _exit(2);
+          if (::write(fd, &v, sizeof v) != sizeof v) _exit(3);
+        });
+    loop.waitForWork(0.001);
+    loop.runPending();
+  }
+  _exit(0);
+}
+
 // The same, with the saves asked of the writer's thread while the asking thread runs on: the
 // record is whole and at least the version last reported stored.
 TEST(RecordWriter, SavesInTheBackgroundSurviveAKillAtAnyMoment) {
   TempDir dir;
-  auto payloadFor = [](long version) {
-    return std::string(3000 + size_t(version * 7919 % 200000), char('a' + version % 26));
-  };
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=RecordWriter.DISABLED_ChildSavingUntilKilled";
+  std::string disabled = "--gtest_also_run_disabled_tests";
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     const long base = round * 100000L;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      RecordStore store(dir.path());
-      store.setWriteFunction([](int fd, const void* data, size_t size) {
-        return ::write(fd, data, std::min<size_t>(size, 4096));
-      });
-      RunLoop loop;
-      RecordWriter writer(store);
-      for (long v = base + 1; v < base + 5000000; ++v) {
-        writer.write(
-            "AppStatus", [&, v] { return json{{"version", v}, {"payload", payloadFor(v)}}; },
-            loop, [&, v](bool stored, const std::string&) {
-              if (!stored) _exit(2);
-              if (::write(pipeFds[1], &v, sizeof v) != sizeof v) _exit(3);
-            });
-        loop.waitForWork(0.001);
-        loop.runPending();
-      }
-      _exit(0);
-    }
+    std::vector<std::string> vars = {std::string(kWriterChild) + "=" + dir.path() + " " +
+                                     std::to_string(base) + " " + std::to_string(pipeFds[1])};
+    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args = {const_cast<char*>(self.c_str()), filter.data(), disabled.data(),
+                               nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
     close(pipeFds[1]);
     const int waitFor = 1 + int(random() % 3);
     long last = 0;
@@ -287,7 +322,7 @@ TEST(RecordWriter, SavesInTheBackgroundSurviveAKillAtAnyMoment) {
     ASSERT_TRUE(record.contains("version")) << record.dump().substr(0, 200);
     long version = record["version"];
     EXPECT_GE(version, last);
-    EXPECT_EQ(record["payload"], payloadFor(version));
+    EXPECT_EQ(record["payload"], writerPayload(version));
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"AppStatus.json"});
   }
 }

@@ -9,6 +9,7 @@
 
 #include <strings.h>
 #include <algorithm>
+#include <thread>
 
 #include "platform/base/StringHelpers.h"
 #include "platform/resources/EmbeddedResources.h"
@@ -81,11 +82,14 @@ FontRegistry::FontRegistry() {
   // a lock it held: a fork waits for the loading to end first.
   pthread_atfork([] { FontRegistry::embedded().fontMap(); }, nullptr, nullptr);
   // Started once every member exists.
-  _loader = std::thread([this] { _load(); });
+  std::thread([this] {
+    _load();
+    _loaded.count_down();
+  }).detach();
 }
 
 void FontRegistry::_waitLoaded() const {
-  std::call_once(_loaded, [this] { _loader.join(); });
+  _loaded.wait();
 }
 
 void FontRegistry::_load() {

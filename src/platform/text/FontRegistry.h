@@ -1,9 +1,9 @@
 #pragma once
 
+#include <latch>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 typedef struct _FcConfig FcConfig;
@@ -65,8 +65,9 @@ class FontRegistry {
   // Registers the font file at `path` in `config` under `aliases` too; false when it holds none.
   bool _addFile(FcConfig* config, const std::string& path, const std::vector<std::string>& aliases);
 
-  mutable std::thread _loader;
-  mutable std::once_flag _loaded;
+  // Counted down by the loading thread, which is detached: nothing joins it, and a process
+  // that ends (or a test case that exits) while no text was drawn leaves no thread unjoined.
+  mutable std::latch _loaded{1};
   mutable std::mutex _mutex;
   FcConfig* _config = nullptr;
   PangoFontMap* _fontMap = nullptr;
