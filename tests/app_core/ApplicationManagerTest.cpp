@@ -20,6 +20,7 @@
 #include "platform/io/RecordStore.h"
 #include "platform/native/DeviceProfile.h"
 #include "support/DeviceTweaks.h"
+#include "support/OwnCase.h"
 
 using app::ApplicationManager;
 using app::JournalEntry;
@@ -380,19 +381,10 @@ TEST_F(ApplicationManagerTest, ARecordWithoutReadPermissionIsNotTakenForAFirstRu
   ASSERT_EQ(chmod(storage.c_str(), 0777), 0);
   ASSERT_EQ(chmod(record.c_str(), 0), 0);
 
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter =
-      "--gtest_filter=ApplicationManagerTest.DISABLED_UnprivilegedRunOfAnUnreadableRecord";
-  std::string disabled = "--gtest_also_run_disabled_tests";
-  std::vector<char*> args = {const_cast<char*>(self.c_str()), filter.data(), disabled.data(),
-                             nullptr};
-  std::vector<std::string> vars = {std::string(kUnprivilegedFolder) + "=" + storage};
-  for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& v : vars) envp.push_back(v.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, args.data(), envp.data()), 0);
+  const pid_t child =
+      testsupport::startOwnCase("ApplicationManagerTest.DISABLED_UnprivilegedRunOfAnUnreadableRecord",
+                                std::string(kUnprivilegedFolder) + "=" + storage);
+  ASSERT_GT(child, 0);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/events/RunLoop.h"
 #include "platform/io/RecordStore.h"
 #include "platform/io/RecordWriter.h"
+#include "support/OwnCase.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -171,6 +171,25 @@ TEST(RecordStore, OpeningRemovesTemporariesOfAnInterruptedSave) {
   EXPECT_EQ(store.read("AppStatus"), kOld);
 }
 
+namespace {
+// The parent's side of a kill test: waits for one to three reported saves, lets the child run
+// on for a varied while, kills it, and reads what it reported before dying into `last`.
+void killAfterSomeSaves(pid_t child, int reports, std::mt19937& random, long& last) {
+  const int waitFor = 1 + int(random() % 3);
+  for (int seen = 0; seen < waitFor; ++seen)
+    ASSERT_EQ(read(reports, &last, sizeof last), ssize_t(sizeof last));
+  volatile uint32_t sink = 0;
+  for (uint32_t spin = random() % 3000000; spin > 0; --spin) sink = spin;
+  (void)sink;
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+  long v = 0;
+  while (read(reports, &v, sizeof v) == ssize_t(sizeof v)) last = v;
+}
+}  // namespace
+
 // A child process saves increasing versions as fast as it can and is killed at varied moments;
 // after each kill the record must be whole and hold the version last saved or the one being
 // saved.
@@ -202,23 +221,10 @@ TEST(RecordStore, SurvivesAKillAtAnyMomentOfASave) {
       _exit(0);
     }
     close(pipeFds[1]);
-    // Wait for a few saves, then let the child run on for a varied while.
-    const int waitFor = 1 + int(random() % 3);
     long last = 0;
-    for (int seen = 0; seen < waitFor;) {
-      ASSERT_EQ(read(pipeFds[0], &last, sizeof last), ssize_t(sizeof last));
-      ++seen;
-    }
-    volatile uint32_t sink = 0;
-    for (uint32_t spin = random() % 3000000; spin > 0; --spin) sink = spin;
-    (void)sink;
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
-    long v = 0;
-    while (read(pipeFds[0], &v, sizeof v) == ssize_t(sizeof v)) last = v;
+    killAfterSomeSaves(child, pipeFds[0], random, last);
     close(pipeFds[0]);
+    if (HasFatalFailure()) return;
 
     if (std::filesystem::exists(dir.file("AppStatus.json.tmp"))) ++killedMidSave;
     RecordStore store(dir.path());
@@ -276,46 +282,23 @@ TEST(RecordWriter, DISABLED_ChildSavingUntilKilled) {
 // record is whole and at least the version last reported stored.
 TEST(RecordWriter, SavesInTheBackgroundSurviveAKillAtAnyMoment) {
   TempDir dir;
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=RecordWriter.DISABLED_ChildSavingUntilKilled";
-  std::string disabled = "--gtest_also_run_disabled_tests";
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     const long base = round * 100000L;
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    std::vector<std::string> vars = {std::string(kWriterChild) + "=" + dir.path() + " " +
-                                     std::to_string(base) + " " + std::to_string(pipeFds[1])};
-    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::vector<char*> args = {const_cast<char*>(self.c_str()), filter.data(), disabled.data(),
-                               nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, self.c_str(), &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    const pid_t child = testsupport::startOwnCase(
+        "RecordWriter.DISABLED_ChildSavingUntilKilled",
+        std::string(kWriterChild) + "=" + dir.path() + " " + std::to_string(base) + " " +
+            std::to_string(pipeFds[1]),
+        pipeFds[0]);
+    ASSERT_GT(child, 0);
     close(pipeFds[1]);
-    const int waitFor = 1 + int(random() % 3);
     long last = 0;
-    for (int seen = 0; seen < waitFor; ++seen)
-      ASSERT_EQ(read(pipeFds[0], &last, sizeof last), ssize_t(sizeof last));
-    volatile uint32_t sink = 0;
-    for (uint32_t spin = random() % 3000000; spin > 0; --spin) sink = spin;
-    (void)sink;
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
-    long v = 0;
-    while (read(pipeFds[0], &v, sizeof v) == ssize_t(sizeof v)) last = v;
+    killAfterSomeSaves(child, pipeFds[0], random, last);
     close(pipeFds[0]);
+    if (HasFatalFailure()) return;
 
     RecordStore store(dir.path());
     json record = store.read("AppStatus");
